@@ -1,0 +1,37 @@
+#pragma once
+// What every command of lumodesk-cli shares: the global options, the exit code and the front end
+// that turns the program's messages into terminal output.
+
+#include <CLI/CLI.hpp>
+
+#include <string>
+
+#include "ConsoleFrontEnd.h"
+
+// Exit codes: 0 success, 1 the command ended in one of the program's messages, 2 a usage error.
+enum CliExit { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
+
+struct CCliOptions {
+  std::string port;  // IN and OUT by product name
+  std::string in;
+  std::string out;
+  bool yes = false;
+  bool json = false;
+  bool quiet = false;
+};
+
+struct CCliContext {
+  CCliOptions options;
+  CConsoleFrontEnd frontEnd{options.quiet};
+  int exitCode = kExitOk;
+
+  // Shows one of the program's messages and ends the command with exit code 1.
+  int Fail(const std::string& message) {
+    frontEnd.ShowMessage(message);
+    exitCode = kExitFailed;
+    return exitCode;
+  }
+};
+
+// Each command lives in its own file and registers itself here.
+// void AddXxxCommand(CLI::App& app, CCliContext& context);

@@ -1,0 +1,66 @@
+#include "ConsoleFrontEnd.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+
+// A bar with the block count, redrawn in place; on a pipe it draws nothing.
+class CConsoleProgress final : public CNotice {
+ public:
+  explicit CConsoleProgress(const char* label) : label_(label), terminal_(isatty(STDERR_FILENO) == 1) {}
+  ~CConsoleProgress() override {
+    if (terminal_ && drawn_) std::fputs("\n", stderr);
+  }
+  void SetRange(int32_t, int32_t total) override { total_ = total; }
+  void SetPos(int32_t position) override {
+    if (!terminal_ || total_ <= 0) return;
+    const int width = 30;
+    int32_t shown = position > total_ ? total_ : position;
+    int filled = static_cast<int>(static_cast<int64_t>(width) * shown / total_);
+    std::fprintf(stderr, "\r%s [%.*s%*s] %d/%d", label_, filled, "##############################",
+                 width - filled, "", static_cast<int>(position), static_cast<int>(total_));
+    std::fflush(stderr);
+    drawn_ = true;
+  }
+
+ private:
+  const char* label_;
+  bool terminal_;
+  bool drawn_ = false;
+  int32_t total_ = 0;
+};
+
+class CSilentNotice final : public CNotice {
+ public:
+  void SetRange(int32_t, int32_t) override {}
+  void SetPos(int32_t) override {}
+};
+
+}  // namespace
+
+void CConsoleFrontEnd::ShowMessage(std::string_view text, std::string_view) {
+  std::fprintf(stderr, "lumodesk-cli: %.*s\n", static_cast<int>(text.size()), text.data());
+}
+
+void CConsoleFrontEnd::ShowCompletion(CompletionNotice notice) {
+  if (quiet_) return;
+  const char* text = "";
+  switch (notice) {
+    case CompletionNotice::BulkSaved: text = "The LUMO bulk file has been created."; break;
+    case CompletionNotice::SendComplete: text = "Transmission complete."; break;
+    case CompletionNotice::SmfCreated: text = "The Standard MIDI File has been created."; break;
+    case CompletionNotice::SmfSent: text = "Transmission complete."; break;
+  }
+  std::printf("%s\n", text);
+}
+
+std::unique_ptr<CNotice> CConsoleFrontEnd::ShowNotice(NoticeKind kind) {
+  if (quiet_) return std::make_unique<CSilentNotice>();
+  switch (kind) {
+    case NoticeKind::SendProgress: return std::make_unique<CConsoleProgress>("sending  ");
+    case NoticeKind::ReceiveProgress: return std::make_unique<CConsoleProgress>("receiving");
+    default: return std::make_unique<CSilentNotice>();
+  }
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The command line's front end: messages on stderr as "lumodesk-cli: <message>", completion
+// notices on stdout, progress bars only when stderr is a terminal.
+
+#include "FrontEnd.h"
+
+class CConsoleFrontEnd : public IFrontEnd {
+ public:
+  explicit CConsoleFrontEnd(const bool& quiet) : quiet_(quiet) {}
+
+  void ShowMessage(std::string_view text, std::string_view caption = {}) override;
+  void SetCursor(CursorKind) override {}
+  // The user asked for the transfer by running the command.
+  bool AskReady(ReadyQuestion) override { return true; }
+  void ShowCompletion(CompletionNotice notice) override;
+  std::unique_ptr<CNotice> ShowNotice(NoticeKind kind) override;
+
+ private:
+  const bool& quiet_;
+};

@@ -1,0 +1,27 @@
+#include "Clock.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+class CSteadyClock final : public IClock {
+ public:
+  uint32_t NowMs() override {
+    auto since = std::chrono::steady_clock::now() - start_;
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
+  }
+  void SleepMs(uint32_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+ private:
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+CSteadyClock g_system;
+IClock* g_current = nullptr;
+
+}  // namespace
+
+IClock& SystemClock() { return g_system; }
+IClock& CurrentClock() { return g_current ? *g_current : g_system; }
+void SetCurrentClock(IClock* clock) { g_current = clock; }

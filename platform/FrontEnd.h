@@ -1,0 +1,62 @@
+#pragma once
+// The user-facing side of every layer: message boxes, cursors, transfer questions and notices.
+// Core code talks to the user only through this; the Qt program, the command line and the tests
+// each provide their own implementation.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+enum class CursorKind { Arrow, Wait };
+
+// The "Ready for data transfer" questions.
+enum class ReadyQuestion {
+  Receive,  // CReceiveReadyDlg
+  Send,     // CSendReadyDlg
+  SmfSend,  // CSmfSendReadyDlg
+};
+
+// Modal notices shown when a transfer has ended well.
+enum class CompletionNotice {
+  BulkSaved,     // CBulkSavedDlg
+  SendComplete,  // CSendCompleteDlg
+  SmfCreated,    // CSmfCreatedDlg
+  SmfSent,       // CSmfSentDlg
+};
+
+// Modeless notices shown while a transfer runs.
+enum class NoticeKind {
+  Connect,          // CConnectNoticeDlg
+  SendProgress,     // CSendProgressDlg
+  ReceiveProgress,  // CReceiveProgressDlg
+  Convert,          // CConvertNoticeDlg
+};
+
+// A modeless notice; it closes when the object is destroyed. Only the progress kinds draw a bar.
+class CNotice {
+ public:
+  virtual ~CNotice() = default;
+  virtual void SetRange(int32_t start, int32_t total) = 0;
+  virtual void SetPos(int32_t position) = 0;
+};
+
+class IFrontEnd {
+ public:
+  virtual ~IFrontEnd() = default;
+
+  // A message box with one OK button. An empty caption means the platform's default caption.
+  virtual void ShowMessage(std::string_view text, std::string_view caption = {}) = 0;
+  virtual void SetCursor(CursorKind cursor) = 0;
+  // True when the user clicked "Start".
+  virtual bool AskReady(ReadyQuestion question) = 0;
+  virtual void ShowCompletion(CompletionNotice notice) = 0;
+  virtual std::unique_ptr<CNotice> ShowNotice(NoticeKind kind) = 0;
+  // Called from long waits so notices can repaint; must not deliver user input.
+  virtual void KeepAlive() {}
+};
+
+// The front end messages without an owner window go to. Until one is installed, messages go to
+// standard error so that nothing is lost silently.
+IFrontEnd& CurrentFrontEnd();
+void SetCurrentFrontEnd(IFrontEnd* frontEnd);  // nullptr restores the standard-error fallback

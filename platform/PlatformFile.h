@@ -1,0 +1,61 @@
+#pragma once
+// Files with 1/0 results, in place of the handle-based file calls the program was designed on.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class CPlatformFile {
+ public:
+  CPlatformFile() = default;
+  ~CPlatformFile();
+  CPlatformFile(const CPlatformFile&) = delete;
+  CPlatformFile& operator=(const CPlatformFile&) = delete;
+
+  int OpenForReading(const std::string& path);         // existing file only
+  int CreateForWriting(const std::string& path);       // creates or truncates
+  int CreateNew(const std::string& path);              // fails when the file exists
+  int IsOpen() const { return file_ != nullptr; }
+  // Bytes actually read (0 at the end or on error).
+  size_t Read(void* buffer, size_t count);
+  // 1 only when every byte was written.
+  int Write(const void* buffer, size_t count);
+  int Seek(int64_t offset);  // from the start
+  // Size of the open file, -1 when unknown.
+  int64_t Size() const;
+  int Flush();
+  int Sync();  // flushes and asks the system to put the bytes on disk
+  int Close();  // 1 when the file was open and closed cleanly
+
+ private:
+  std::FILE* file_ = nullptr;
+};
+
+int ReadWholeFile(const std::string& path, std::vector<uint8_t>& contents);
+int RemoveFile(const std::string& path);
+int FileExists(const std::string& path);
+
+// Writes a file beside its target and renames it over the target only on Commit, so a failed
+// write never damages an existing file and leaves nothing behind.
+class CAtomicFileWriter {
+ public:
+  explicit CAtomicFileWriter(std::string targetPath);
+  ~CAtomicFileWriter();  // removes the temporary file unless committed
+  CAtomicFileWriter(const CAtomicFileWriter&) = delete;
+  CAtomicFileWriter& operator=(const CAtomicFileWriter&) = delete;
+
+  int Open();  // creates the temporary file
+  CPlatformFile& File() { return file_; }
+  int Write(const void* buffer, size_t count) { return file_.Write(buffer, count); }
+  const std::string& TemporaryPath() const { return tempPath_; }
+  int Commit();   // flushes, closes and renames over the target
+  void Abandon(); // closes and removes the temporary file
+
+ private:
+  std::string target_;
+  std::string tempPath_;
+  CPlatformFile file_;
+  bool committed_ = false;
+};
