@@ -1,0 +1,36 @@
+#pragma once
+// The 654-byte song header sent after the tracks of a song made from a MIDI file. One template
+// with default settings for every part, drum setup and effect; only the tempo, the time signature
+// and the name are changed before each send.
+
+#include <array>
+#include <cstdint>
+
+#include "CMessageBuffer.h"
+
+inline constexpr int kSongHeaderSize = 654;
+using SongHeaderBytes = std::array<uint8_t, kSongHeaderSize>;
+
+class CSongHeaderTemplate {
+ public:
+  CSongHeaderTemplate();
+
+  // Offsets 0x0A-0x11 become zero, then the first (up to) 8 characters of name go there.
+  void SetHeaderName(const char* name);
+  // Tenths of a beat per minute, big-endian at offsets 0x00-0x01.
+  void SetHeaderTempo(int tempo);
+  // The meter code at offset 0x19: numerator - 1 in bits 3-6, the denominator code in bits 0-2.
+  void SetHeaderTimeSignature(int numerator, int denominator);
+  // A copy of the 654 template bytes.
+  CMessageBuffer BuildSongHeader() const;
+
+  const SongHeaderBytes& Bytes() const { return bytes_; }
+  // The bytes every template starts with.
+  static const SongHeaderBytes& InitialBytes();
+
+ private:
+  SongHeaderBytes bytes_;
+};
+
+// The template the program keeps for its whole run.
+CSongHeaderTemplate& SongHeaderTemplate();
