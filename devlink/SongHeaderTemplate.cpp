@@ -80,7 +80,7 @@ constexpr SongHeaderBytes MakeInitialHeader() {
   w.Fill(0x246, 16, 0x00);
   w.Fill(0x256, 32, 0x64);
   w.Fill(0x276, 24, 0x00);
-  w.Expect(kSongHeaderSize);
+  w.Expect(kHeaderTemplateSize);
   return w.bytes;
 }
 
@@ -118,7 +118,7 @@ void CSongHeaderTemplate::SetHeaderTimeSignature(int numerator, int denominator)
 }
 
 CMessageBuffer CSongHeaderTemplate::BuildSongHeader() const {
-  return CMessageBuffer(bytes_.data(), kSongHeaderSize);
+  return CMessageBuffer(bytes_.data(), kHeaderTemplateSize);
 }
 
 CSongHeaderTemplate& SongHeaderTemplate() {

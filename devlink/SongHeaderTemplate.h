@@ -8,8 +8,8 @@
 
 #include "CMessageBuffer.h"
 
-inline constexpr int kSongHeaderSize = 654;
-using SongHeaderBytes = std::array<uint8_t, kSongHeaderSize>;
+inline constexpr int kHeaderTemplateSize = 654;
+using SongHeaderBytes = std::array<uint8_t, kHeaderTemplateSize>;
 
 class CSongHeaderTemplate {
  public:

@@ -111,7 +111,7 @@ TEST(SongHeaderTemplate, BuildSongHeaderCopiesTheCurrentBytesAndTouchesNothingEl
   header.SetHeaderTimeSignature(6, 8);
   header.SetHeaderName("Song");
   CMessageBuffer built = header.BuildSongHeader();
-  ASSERT_EQ(built.Length(), kSongHeaderSize);
+  ASSERT_EQ(built.Length(), kHeaderTemplateSize);
 
   SongHeaderBytes expected = CSongHeaderTemplate::InitialBytes();
   expected[0x00] = 0x03;
