@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdint>
+
+#include "PtrBlock.h"
+#include "SmfTrack.h"
+
+// Makes a track that takes over `list` (allocated with new; the track deletes it and its events)
+// and ends it with End of Track at the time of its last event. Deltas and length are computed.
+// On failure shows "Not enough memory.", releases the list with its events and returns null.
+CSmfTrack* BuildSmfTrack(int16_t number, CPtrBlock* list);

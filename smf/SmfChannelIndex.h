@@ -1,0 +1,48 @@
+#pragma once
+// The events of one MIDI channel, with counts per message kind and per controller.
+
+#include <cstdint>
+
+#include "SmfEventIndex.h"
+#include "SmfTrack.h"
+
+class CSmfChannelIndex : public CSmfEventIndex {
+ public:
+  static constexpr int kControllers = 128;
+
+  void Destroy() override;
+  void Clear() override;
+  // Takes, in track order, the channel events of `channel` (of every channel when `allChannels`)
+  // and, on tracks other than number 0, the System Exclusive events. 0 when memory runs out.
+  int Build(int channel, const CSmfTrack* track, bool allChannels);
+
+  // The n-th (0-based) event of `kind`; for kind 0xB0 with a value other than -1, only
+  // controller `value` counts. Null when there are not that many.
+  CSmfEvent* FindNth(int32_t n, int kind, int value) const;
+  // The same, over the events made for track `trackNumber`.
+  CSmfEvent* FindNthOnTrack(int trackNumber, int32_t n, int kind, int value) const;
+
+  int16_t GetChannel() const { return channel_; }
+  int32_t GetNoteOffCount() const { return noteOffCount_; }
+  int32_t GetNoteOnCount() const { return noteOnCount_; }
+  int32_t GetKeyPressureCount() const { return keyPressureCount_; }
+  int32_t GetControllerCount(int controller) const {
+    return controller >= 0 && controller < kControllers ? controllerCounts_[controller] : 0;
+  }
+  int32_t GetProgramCount() const { return programCount_; }
+  int32_t GetChannelPressureCount() const { return channelPressureCount_; }
+  int32_t GetPitchBendCount() const { return pitchBendCount_; }
+
+ private:
+  CSmfEvent* Find(int trackNumber, int32_t n, int kind, int value) const;
+  void Count(const CSmfEvent& event);
+
+  int16_t channel_ = 0;
+  int32_t noteOffCount_ = 0;
+  int32_t noteOnCount_ = 0;
+  int32_t keyPressureCount_ = 0;
+  int32_t controllerCounts_[kControllers] = {};
+  int32_t programCount_ = 0;
+  int32_t channelPressureCount_ = 0;
+  int32_t pitchBendCount_ = 0;
+};

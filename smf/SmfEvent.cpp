@@ -1,0 +1,109 @@
+#include "SmfEvent.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "SmfOutput.h"
+#include "VarLen.h"
+
+CSmfEvent* CSmfEvent::Make(int16_t track, int32_t time, int32_t delta, const uint8_t* bytes,
+                           int32_t length) {
+  auto* event = new (std::nothrow) CSmfEvent;
+  if (!event) return nullptr;
+  if (!event->Set(track, time, delta, bytes, length)) {
+    delete event;
+    return nullptr;
+  }
+  return event;
+}
+
+void CSmfEvent::Destroy() {
+  if (status_ >= 0xF0) {
+    std::free(block_);
+    block_ = nullptr;
+  }
+  status_ = 0;
+  channel_ = 0;
+  length_ = 0;
+  std::memset(inline_, 0, sizeof inline_);
+}
+
+int CSmfEvent::Set(int16_t track, int32_t time, int32_t delta, const uint8_t* bytes,
+                   int32_t length) {
+  Destroy();
+  if (!bytes || length < 1) return 0;
+  const uint8_t status = bytes[0];
+  if (status < 0xF0) {
+    if (length > kInlineBytes) return 0;
+    std::memcpy(inline_, bytes, static_cast<size_t>(length));
+  } else {
+    auto* block = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(length), 1));
+    if (!block) return 0;
+    std::memcpy(block, bytes, static_cast<size_t>(length));
+    block_ = block;
+  }
+  track_ = track;
+  time_ = time;
+  delta_ = delta;
+  length_ = length;
+  paired_ = 0;
+  status_ = status;
+  channel_ = status < 0xF0 ? static_cast<uint8_t>(status & 0x0F) : 0;
+  return 1;
+}
+
+int CSmfEvent::GetDeltaSize() const { return VarLenSize(static_cast<uint32_t>(delta_)); }
+
+int CSmfEvent::WriteDelta(CSmfOutput& output) const {
+  uint8_t encoded[kMaxVarLenBytes];
+  const int size = EncodeVarLen(static_cast<uint32_t>(delta_), encoded);
+  return output.Write(encoded, static_cast<size_t>(size));
+}
+
+int CSmfEvent::Write(CSmfOutput& output) const {
+  if (length_ <= 0) return 0;
+  if (status_ < 0xF0) {
+    // One write for the common short message.
+    uint8_t message[kMaxVarLenBytes + kInlineBytes];
+    const int size = EncodeVarLen(static_cast<uint32_t>(delta_), message);
+    std::memcpy(message + size, inline_, static_cast<size_t>(length_));
+    return output.Write(message, static_cast<size_t>(size + length_));
+  }
+  if (!WriteDelta(output)) return 0;
+  return output.Write(block_, static_cast<size_t>(length_));
+}
+
+bool CSmfEvent::Matches(int kind, int value) const {
+  if (GetKind() != static_cast<uint8_t>(kind)) return false;
+  if (value == -1) return true;
+  switch (GetKind()) {
+    case 0xB0:
+      return GetData1() == value;
+    case 0xFF:
+      return GetMetaType() == value;
+    default:
+      return true;
+  }
+}
+
+int CSmfEvent::GetTimeSignature(int32_t& numerator, uint32_t& denominator) const {
+  if (status_ != 0xFF || length_ < 5 || GetMetaType() != 0x58) return 0;
+  numerator = block_[3];
+  denominator = 1u << (block_[4] & 0x1F);
+  return 1;
+}
+
+int32_t CSmfEvent::GetTempo() const {
+  if (status_ != 0xFF || length_ < 6 || GetMetaType() != 0x51) return 0;
+  const uint32_t microseconds = (uint32_t{block_[3]} << 16) | (uint32_t{block_[4]} << 8) | block_[5];
+  if (microseconds == 0) return 0;
+  return static_cast<int32_t>(600000000u / microseconds);
+}
+
+int32_t CSmfEvent::CopyData(uint8_t* destination, int32_t maximum) const {
+  const int32_t count = std::clamp(maximum, 0, length_);
+  if (count > 0) std::memcpy(destination, GetBytes(), static_cast<size_t>(count));
+  return count;
+}

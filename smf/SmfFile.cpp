@@ -1,0 +1,158 @@
+#include "SmfFile.h"
+
+#include <cmath>
+#include <limits>
+
+#include "HeapBlock.h"
+
+void CSmfFile::ClearIndexes() {
+  sysIndex_.Clear();
+  for (auto& index : channelIndexes_) index.Clear();
+}
+
+void CSmfFile::Destroy() {
+  ClearIndexes();
+  for (int32_t i = 0; i < tracks_.GetCount(); ++i) delete GetTrack(i);
+  tracks_.Clear();
+  header_.Reset();
+}
+
+void CSmfFile::DeleteAllEvents() {
+  for (int32_t i = 0; i < tracks_.GetCount(); ++i) GetTrack(i)->DeleteEvents();
+  ClearIndexes();
+}
+
+int CSmfFile::WriteTo(CSmfOutput& output) {
+  if (!header_.Write(output)) return 0;
+  for (int32_t i = 0; i < tracks_.GetCount(); ++i) {
+    if (!GetTrack(i)->Write(output)) return 0;
+  }
+  return 1;
+}
+
+int CSmfFile::WriteTo(CPlatformFile& file) {
+  CSmfFileOutput output(file);
+  return WriteTo(output);
+}
+
+int CSmfFile::WriteToMemory(std::vector<uint8_t>& bytes) {
+  CSmfMemoryOutput output(bytes);
+  return WriteTo(output);
+}
+
+int CSmfFile::Save(const std::string& path) {
+  CAtomicFileWriter writer(path);
+  if (!writer.Open()) return 0;
+  if (!WriteTo(writer.File())) return 0;  // the writer removes the partial file
+  return writer.Commit();
+}
+
+int CSmfFile::Load(const std::string& path) {
+  CPlatformFile file;
+  if (!file.OpenForReading(path)) return 0;
+  const int result = ReadFrom(file);
+  file.Close();
+  return result;
+}
+
+int CSmfFile::ReadFrom(CPlatformFile& file) {
+  const int64_t size = file.Size();
+  if (size <= 0) return 0;
+  CHeapBlock image;
+  if (!image.Allocate(static_cast<size_t>(size))) return 0;
+  if (!file.Seek(0) || file.Read(image.Data(), image.Size()) != image.Size()) return 0;
+  return LoadFromMemory(image.Data(), image.Size());
+}
+
+int CSmfFile::LoadFromMemory(const uint8_t* image, size_t size) {
+  if (!image || size == 0) return 0;
+  const int parsed = Parse(image, size);
+  if (header_.GetDivision() != kStandardDivision) ConvertDivision(kStandardDivision);
+  if (parsed && BuildSysIndex()) BuildChannelIndexes();
+  return 1;
+}
+
+int CSmfFile::Parse(const uint8_t* image, size_t size) {
+  Destroy();
+  CSmfReadPosition position{image, image + size};
+  if (!header_.Read(position)) return 0;
+  for (uint32_t i = 0; i < header_.GetTrackCount(); ++i) {
+    // Chunks of kinds we do not know are skipped, as the file format asks of readers.
+    while (position.Has(kChunkHeaderSize)) {
+      CSmfReadPosition peek = position;
+      const uint32_t id = peek.TakeBigEndian32();
+      const uint32_t length = peek.TakeBigEndian32();
+      if (id == kTrackChunkId || !peek.Has(length)) break;
+      position.at = peek.at + length;
+    }
+    CSmfTrack* track = CSmfTrack::Make(static_cast<int16_t>(i));
+    if (!track) return 0;
+    if (!tracks_.Append(track)) {
+      delete track;
+      return 0;
+    }
+    if (!track->Read(position)) return 0;
+  }
+  return 1;
+}
+
+namespace {
+
+// Ticks of the given division in one quarter note; SMPTE timing at 120 beats per minute.
+double TicksPerQuarter(int16_t division) {
+  if (division > 0) return division;
+  if (division == 0) return 0;
+  const int framesPerSecond = -static_cast<int8_t>(static_cast<uint16_t>(division) >> 8);
+  const int ticksPerFrame = static_cast<uint16_t>(division) & 0xFF;
+  const double frames = framesPerSecond == 29 ? 29.97 : framesPerSecond;
+  return frames * ticksPerFrame / 2.0;
+}
+
+}  // namespace
+
+int CSmfFile::ConvertDivision(int newDivision) {
+  const double oldTicks = TicksPerQuarter(header_.GetDivision());
+  if (oldTicks <= 0 || newDivision <= 0 || newDivision > std::numeric_limits<int16_t>::max()) return 0;
+  const double factor = newDivision / oldTicks;
+  header_.SetDivision(static_cast<int16_t>(newDivision));
+  constexpr double kLatest = std::numeric_limits<int32_t>::max();
+  for (int32_t t = 0; t < tracks_.GetCount(); ++t) {
+    CSmfTrack* track = GetTrack(t);
+    const int32_t count = track->GetCount();
+    for (int32_t i = 0; i < count; ++i) {
+      CSmfEvent* event = track->GetAt(i);
+      const double scaled = std::trunc(event->GetTime() * factor);
+      event->SetTime(scaled >= kLatest ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(scaled));
+    }
+    track->RecomputeDeltas(-1);
+  }
+  return 1;
+}
+
+int CSmfFile::BuildSysIndex() { return sysIndex_.Build(GetTrack(0)); }
+
+int CSmfFile::BuildChannelIndexes() {
+  for (int channel = 0; channel < kChannels; ++channel) {
+    if (!BuildChannelIndex(channel)) return 0;
+  }
+  return 1;
+}
+
+int CSmfFile::BuildChannelIndex(int channel) {
+  if (channel < 0 || channel >= kChannels) return 0;
+  CSmfChannelIndex& index = channelIndexes_[channel];
+  if (header_.GetFormat() != 0) {
+    CSmfTrack* track = GetTrack(channel + 1);
+    if (!track) {
+      index.Clear();
+      return 1;
+    }
+    return index.Build(channel, track, true);
+  }
+  for (int32_t t = 0; t < tracks_.GetCount(); ++t) {
+    CSmfTrack* track = GetTrack(t);
+    if (track->UsesChannel(channel)) return index.Build(channel, track, false);
+  }
+  index.Clear();
+  return 1;
+}

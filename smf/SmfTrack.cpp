@@ -1,0 +1,134 @@
+#include "SmfTrack.h"
+
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "SmfEventSize.h"
+#include "SmfOutput.h"
+#include "VarLen.h"
+
+CSmfTrack::CSmfTrack(int16_t number)
+    : CSmfChunk(kTrackChunkId, 0),
+      number_(number),
+      events_(new (std::nothrow) CPtrBlock(CPtrBlock::kDefaultGrowthStep)) {}
+
+CSmfTrack* CSmfTrack::Make(int16_t number) {
+  auto* track = new (std::nothrow) CSmfTrack(number);
+  if (track && !track->events_) {
+    delete track;
+    return nullptr;
+  }
+  return track;
+}
+
+void CSmfTrack::Destroy() {
+  DeleteEvents();
+  delete events_;
+  events_ = nullptr;
+}
+
+void CSmfTrack::AdoptEventList(CPtrBlock* list) {
+  Destroy();
+  events_ = list;
+}
+
+void CSmfTrack::DeleteEvents() {
+  if (!events_) return;
+  const int32_t count = events_->GetCount();
+  for (int32_t i = 0; i < count; ++i) delete static_cast<CSmfEvent*>(events_->GetAt(i));
+  events_->Clear();
+}
+
+void CSmfTrack::RecomputeDeltas(int32_t index) {
+  const int32_t count = GetCount();
+  if (index == -1) {
+    int32_t previous = 0;
+    for (int32_t i = 0; i < count; ++i) {
+      CSmfEvent* event = GetAt(i);
+      event->SetDelta(event->GetTime() - previous);
+      previous = event->GetTime();
+    }
+    return;
+  }
+  CSmfEvent* event = GetAt(index);
+  if (!event) return;
+  const int32_t previous = index > 0 ? GetAt(index - 1)->GetTime() : 0;
+  event->SetDelta(event->GetTime() - previous);
+}
+
+void CSmfTrack::RecomputeLength() {
+  uint64_t length = 0;
+  const int32_t count = GetCount();
+  for (int32_t i = 0; i < count; ++i) {
+    const CSmfEvent* event = GetAt(i);
+    length += static_cast<uint64_t>(event->GetDeltaSize()) + static_cast<uint64_t>(event->GetLength());
+  }
+  length_ = length > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max()
+                                                          : static_cast<uint32_t>(length);
+}
+
+int CSmfTrack::Write(CSmfOutput& output) {
+  RecomputeLength();
+  if (!CSmfChunk::Write(output)) return 0;
+  const int32_t count = GetCount();
+  for (int32_t i = 0; i < count; ++i) {
+    if (!GetAt(i)->Write(output)) return 0;
+  }
+  return 1;
+}
+
+int CSmfTrack::Read(CSmfReadPosition& position) {
+  if (!events_ || !CSmfChunk::Read(position)) return 0;
+  const uint8_t* at = position.at;
+  const uint8_t* const end = position.end;
+  uint64_t consumed = 0;
+  int64_t time = 0;
+  uint8_t runningStatus = 0;
+  int result = 1;
+  // The length decides when to stop; an event that crosses it is still read whole, and the next
+  // chunk starts right after it.
+  while (consumed < length_) {
+    uint32_t delta = 0;
+    const int deltaSize = DecodeVarLen(at, static_cast<size_t>(end - at), delta);
+    if (deltaSize == 0) {
+      result = 0;
+      break;
+    }
+    time += delta;
+    if (time > std::numeric_limits<int32_t>::max()) {
+      result = 0;
+      break;
+    }
+    const uint8_t* eventStart = at + deltaSize;
+    int runningUsed = 0;
+    const int32_t size = SmfEventSize(eventStart, static_cast<size_t>(end - eventStart), runningStatus,
+                                      runningUsed);
+    if (size == 0) {
+      result = 0;
+      break;
+    }
+    const uint8_t* bytes = eventStart;
+    int32_t length = size;
+    uint8_t withStatus[4];
+    if (runningUsed) {
+      withStatus[0] = runningStatus;
+      std::memcpy(withStatus + 1, eventStart, static_cast<size_t>(size));
+      bytes = withStatus;
+      length = size + 1;
+    }
+    if (bytes[0] < 0xF0) channelMask_ = static_cast<uint16_t>(channelMask_ | (1u << (bytes[0] & 0x0F)));
+    CSmfEvent* event = CSmfEvent::Make(number_, static_cast<int32_t>(time), static_cast<int32_t>(delta),
+                                       bytes, length);
+    if (!event || !events_->Append(event)) {
+      delete event;
+      result = 0;
+      break;
+    }
+    at = eventStart + size;
+    consumed += static_cast<uint64_t>(deltaSize) + static_cast<uint64_t>(size);
+  }
+  position.at = at;
+  RecomputeLength();
+  return result;
+}

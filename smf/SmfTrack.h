@@ -1,0 +1,57 @@
+#pragma once
+// A track chunk ("MTrk"): its events in time order. The track owns its event list and every
+// event in it.
+
+#include <cstdint>
+
+#include "PtrBlock.h"
+#include "SmfChunk.h"
+#include "SmfEvent.h"
+
+class CSmfTrack : public CSmfChunk {
+ public:
+  explicit CSmfTrack(int16_t number);
+  ~CSmfTrack() override { Destroy(); }
+
+  // A new track with its empty list, or null when memory runs out. Owners release it with delete.
+  static CSmfTrack* Make(int16_t number);
+
+  // Deletes every event and the list.
+  void Destroy() override;
+  // Reads a track chunk at `position`: events until their bytes reach the chunk's length, times
+  // made absolute. 0 when an event cannot be delimited or runs past the image (the events read so
+  // far stay in the track).
+  int Read(CSmfReadPosition& position) override;
+  // Recomputes the length, then writes the chunk header and every event in list order.
+  int Write(CSmfOutput& output) override;
+
+  int16_t GetNumber() const { return number_; }
+  CPtrBlock* GetEvents() const { return events_; }
+  int32_t GetCount() const { return events_ ? events_->GetCount() : 0; }
+  CSmfEvent* GetAt(int32_t index) const {
+    return events_ ? static_cast<CSmfEvent*>(events_->GetAt(index)) : nullptr;
+  }
+  // The track takes the event on success.
+  int Append(CSmfEvent* event) { return events_ ? events_->Append(event) : 0; }
+
+  // Deletes the track's own list with its events and installs `list`, which the track then owns.
+  void AdoptEventList(CPtrBlock* list);
+  // Deletes every event of the list, then clears it.
+  void DeleteEvents();
+  // Index -1: every delta becomes the time since the previous event (the first event's is its
+  // time); another index recomputes that event only.
+  void RecomputeDeltas(int32_t index);
+  // Length = the bytes the events take on disk, delta times included.
+  void RecomputeLength();
+
+  bool UsesChannel(int channel) const {
+    return channel >= 0 && channel < 16 && (channelMask_ >> channel) & 1;
+  }
+  uint16_t GetChannelMask() const { return channelMask_; }
+  void SetChannelMask(uint16_t mask) { channelMask_ = mask; }
+
+ private:
+  int16_t number_;
+  CPtrBlock* events_;
+  uint16_t channelMask_ = 0;
+};
