@@ -1,0 +1,49 @@
+#pragma once
+// The state the whole program shares while it runs: the chosen ports, the song and pattern lists
+// last received from the device or read from a bulk file, and the KQ header choice.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// A song table holds 20 list records of 16 bytes and a pattern table 64, each followed by 16
+// further bytes: the same sizes as the list areas of a bulk file.
+constexpr int32_t kSongCount = 20;
+constexpr int32_t kPatternCount = 64;
+constexpr int32_t kListEntrySize = 16;
+constexpr int32_t kDeviceMemoryBlocks = 1000;
+using SongTable = std::array<uint8_t, kSongCount * kListEntrySize + 16>;        // 336 bytes
+using PatternTable = std::array<uint8_t, kPatternCount * kListEntrySize + 16>;  // 1040 bytes
+
+// Which kind of entry a list or dialog shows; the values are what the device link's kind takes.
+enum class EntryKind : int32_t { Songs = 0, Patterns = 1 };
+
+struct CPortSelection {
+  std::string inName;
+  int32_t inIndex = -1;
+  std::string outName;
+  int32_t outIndex = -1;
+};
+
+struct CAppState {
+  SongTable DeviceSongList{};
+  PatternTable DevicePatternList{};
+  SongTable FileSongList{};
+  PatternTable FilePatternList{};
+  CPortSelection PortSelection;
+  int32_t AddKqHeader = 0;
+};
+
+// Size of entry `index` (0-based) in blocks, which are also tenths of a percent of the memory.
+int32_t EntrySize(const uint8_t* table, int32_t index);
+// The entry's name: its first 8 bytes up to the first zero byte.
+std::string EntryName(const uint8_t* table, int32_t index);
+int32_t EntryCount(EntryKind kind);
+int32_t TableSizeSum(const uint8_t* table, int32_t count);
+
+// The device's free memory in tenths of a percent from the two device tables as they are now.
+int32_t ComputeFreeMemory(const CAppState& state);
+
+// The tables of one kind, for dialogs that switch between songs and patterns.
+const uint8_t* DeviceTable(const CAppState& state, EntryKind kind);
+const uint8_t* FileTable(const CAppState& state, EntryKind kind);

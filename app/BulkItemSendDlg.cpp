@@ -1,0 +1,41 @@
+#include "BulkItemSendDlg.h"
+
+#include "DialogTexts.h"
+
+CBulkItemSendDlg::CBulkItemSendDlg(EntryKind kind, std::string path, CAppState& state, IDeviceOperations& device,
+                                   IFrontEnd& frontEnd)
+    : kind_(kind), path_(std::move(path)), state_(state), device_(device), frontEnd_(frontEnd) {
+  destination_.onSelectionChange = [this] { destinationIndex_ = destination_.GetCurSel(); };
+  source_.onSelectionChange = [this] { sourceIndex_ = source_.GetCurSel(); };
+  FillEntryList(destination_, state_, 0, kind_);
+  FillFileEntryList(source_, state_, 0, kind_);
+  Paint();
+}
+
+bool CBulkItemSendDlg::Send() {
+  const int32_t destinationSize = EntrySize(DeviceTable(state_, kind_), destinationIndex_);
+  const int32_t sourceSize = EntrySize(FileTable(state_, kind_), sourceIndex_);
+  if (sourceSize == 0) {
+    frontEnd_.ShowMessage(kNoDataToBeSent, kCaptionQuery);
+    return false;
+  }
+  // The entry now in the slot is replaced, so its size counts as free.
+  if (sourceSize > destinationSize + freeMemory_) {
+    frontEnd_.ShowMessage(kDataSizeTooLarge, kCaptionQuery);
+    return false;
+  }
+  if (!frontEnd_.AskReady(ReadyQuestion::Send)) return false;
+
+  frontEnd_.SetCursor(CursorKind::Wait);
+  const int sent = device_.SendBulkItem(path_, kind_, sourceIndex_, destinationIndex_);
+  frontEnd_.SetCursor(CursorKind::Arrow);
+  if (sent) frontEnd_.ShowCompletion(CompletionNotice::SendComplete);
+
+  const int listed = kind_ == EntryKind::Songs ? device_.RequestSongList(state_.DeviceSongList)
+                                               : device_.RequestPatternList(state_.DevicePatternList);
+  if (listed) {
+    FillEntryList(destination_, state_, destinationIndex_, kind_);
+    Paint();
+  }
+  return sent == 1 && listed == 1;
+}

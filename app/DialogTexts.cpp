@@ -1,0 +1,9 @@
+#include "DialogTexts.h"
+
+#include <cstdio>
+
+std::string FreeMemoryText(int32_t freeMemory) {
+  char text[48];
+  std::snprintf(text, sizeof text, "LUMO8 Free Memory %.1f%%", freeMemory * 0.1);
+  return text;
+}

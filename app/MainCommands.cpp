@@ -1,0 +1,94 @@
+#include "MainCommands.h"
+
+#include "BulkItemSendDlg.h"
+#include "ControlPanelDlg.h"
+#include "ConvertSelectDlg.h"
+#include "PortSetupDlg.h"
+#include "SmfSendDlg.h"
+
+void CMainCommands::OnDeviceSetup() {
+  CPortSetupDlg dialog(state_.PortSelection, ports_);
+  // The names reach the settings at program end, not here.
+  if (frontEnd_.ShowPortSetupDlg(dialog)) state_.PortSelection = dialog.Results();
+}
+
+void CMainCommands::OnLumoControl() {
+  if (!device_.ConnectDevice()) return;
+  if (!device_.RequestSongList(state_.DeviceSongList)) return;
+  if (!device_.RequestPatternList(state_.DevicePatternList)) return;
+  {
+    CControlPanelDlg panel(state_, device_, frontEnd_);
+    frontEnd_.ShowControlPanelDlg(panel);
+  }
+  device_.LeaveBulkMode();
+}
+
+void CMainCommands::OnSaveLumoData() {
+  if (!device_.ConnectDevice()) return;
+  int saved = 0;
+  if (std::optional<std::string> path = frontEnd_.ChooseFile(kSaveBulkFileChooser)) {
+    if (frontEnd_.AskReady(ReadyQuestion::Receive)) {
+      frontEnd_.RepaintMainWindow();
+      saved = device_.SaveBulkFile(*path);
+    }
+  }
+  // A device that does not confirm leaving bulk mode may not have sent everything.
+  if (device_.LeaveBulkMode() && saved == 1) frontEnd_.ShowCompletion(CompletionNotice::BulkSaved);
+}
+
+void CMainCommands::OnSendLumoData() {
+  if (!device_.ConnectDevice()) return;
+  std::optional<std::string> path = frontEnd_.ChooseFile(kOpenBulkFileChooser);
+  if (path && device_.CheckBulkFile(*path) && device_.ReadBulkFileLists(*path)) {
+    if (std::optional<SendChoice> choice = frontEnd_.ShowSendChoiceDlg()) {
+      switch (*choice) {
+        case SendChoice::AllData:
+          if (frontEnd_.ShowReplaceWarningDlg(state_) && frontEnd_.AskReady(ReadyQuestion::Send)) {
+            frontEnd_.RepaintMainWindow();
+            if (device_.SendBulkFile(*path) == 1) frontEnd_.ShowCompletion(CompletionNotice::SendComplete);
+          }
+          break;
+        case SendChoice::OneSong: {
+          if (!device_.RequestSongList(state_.DeviceSongList)) return;
+          CSongSendDlg dialog(*path, state_, device_, frontEnd_);
+          frontEnd_.ShowSongSendDlg(dialog);
+          break;
+        }
+        case SendChoice::OnePattern: {
+          if (!device_.RequestPatternList(state_.DevicePatternList)) return;
+          CPatternSendDlg dialog(*path, state_, device_, frontEnd_);
+          frontEnd_.ShowPatternSendDlg(dialog);
+          break;
+        }
+      }
+    }
+  }
+  device_.LeaveBulkMode();
+}
+
+void CMainCommands::OnConvertToSmf() {
+  if (!device_.ConnectDevice()) return;
+  if (!device_.RequestSongList(state_.DeviceSongList)) return;
+  CConvertSelectDlg select(state_, frontEnd_);
+  if (frontEnd_.ShowConvertSelectDlg(select)) {
+    state_.AddKqHeader = frontEnd_.ShowKqHeaderDlg() == KqHeaderChoice::AddToSmf ? 1 : 0;
+    std::optional<std::string> path = frontEnd_.ChooseFile(kSaveSmfChooser);
+    if (path && frontEnd_.AskReady(ReadyQuestion::Receive)) {
+      frontEnd_.RepaintMainWindow();
+      if (device_.ReceiveAndConvertSong(*path, select.SelectedIndex()) == 1)
+        frontEnd_.ShowCompletion(CompletionNotice::SmfCreated);
+    }
+  }
+  device_.LeaveBulkMode();
+}
+
+void CMainCommands::OnSendSmf() {
+  if (!device_.ConnectDevice()) return;
+  if (std::optional<std::string> path = frontEnd_.ChooseFile(kOpenSmfChooser)) {
+    if (!device_.RequestSongList(state_.DeviceSongList)) return;
+    if (!device_.RequestPatternList(state_.DevicePatternList)) return;
+    CSmfSendDlg dialog(*path, state_, device_, frontEnd_);
+    frontEnd_.ShowSmfSendDlg(dialog);
+  }
+  device_.LeaveBulkMode();
+}

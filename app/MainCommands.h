@@ -1,0 +1,28 @@
+#pragma once
+// The six commands of the main window, each a fixed road through the device link, the
+// conversions and the dialogs. Where a road ends early after a successful connect it leaves the
+// ports open on purpose: the next connect starts over with the same ports.
+
+#include "AppFrontEnd.h"
+#include "AppState.h"
+#include "DeviceOperations.h"
+#include "PortList.h"
+
+class CMainCommands {
+ public:
+  CMainCommands(CAppState& state, IDeviceOperations& device, IAppFrontEnd& frontEnd, const IPortList& ports)
+      : state_(state), device_(device), frontEnd_(frontEnd), ports_(ports) {}
+
+  void OnDeviceSetup();
+  void OnLumoControl();
+  void OnSaveLumoData();
+  void OnSendLumoData();
+  void OnConvertToSmf();
+  void OnSendSmf();
+
+ private:
+  CAppState& state_;
+  IDeviceOperations& device_;
+  IAppFrontEnd& frontEnd_;
+  const IPortList& ports_;
+};

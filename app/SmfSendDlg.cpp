@@ -1,0 +1,86 @@
+#include "SmfSendDlg.h"
+
+#include <cstdio>
+
+#include "ControlPanelDlg.h"
+#include "DialogTexts.h"
+
+CSmfSendDlg::CSmfSendDlg(std::string path, CAppState& state, IDeviceOperations& device, IAppFrontEnd& frontEnd)
+    : path_(std::move(path)), state_(state), device_(device), frontEnd_(frontEnd) {
+  list_.onSelectionChange = [this] { selectedSong_ = list_.GetCurSel(); };
+  FillEntryList(list_, state_, 0, EntryKind::Songs);
+  frontEnd_.RepaintMainWindow();
+  Encode();
+}
+
+void CSmfSendDlg::Encode() {
+  std::unique_ptr<CNotice> notice = frontEnd_.ShowNotice(NoticeKind::Convert);
+  song_ = device_.EncodeSmfFile(path_);
+  songSize_ = song_ ? song_->CountSongBlocks() : 0;
+}
+
+std::string CSmfSendDlg::FileName() const {
+  size_t cut = path_.find_last_of("/\\");
+  return cut == std::string::npos ? path_ : path_.substr(cut + 1);
+}
+
+std::string CSmfSendDlg::FileSizeText() const {
+  char text[32];
+  std::snprintf(text, sizeof text, "File Size %.1f%%", songSize_ * 0.1);
+  return text;
+}
+
+void CSmfSendDlg::FileSelect() {
+  std::optional<std::string> chosen = frontEnd_.ChooseFile(kOpenSmfChooser);
+  if (!chosen) return;
+  path_ = *chosen;
+  frontEnd_.RepaintMainWindow();
+  Encode();
+}
+
+void CSmfSendDlg::LumoControl() {
+  if (!device_.RequestSongList(state_.DeviceSongList)) return;
+  {
+    CControlPanelDlg panel(state_, device_, frontEnd_);
+    frontEnd_.ShowControlPanelDlg(panel);
+  }
+  if (device_.RequestSongList(state_.DeviceSongList)) {
+    selectedSong_ = 0;
+    FillEntryList(list_, state_, 0, EntryKind::Songs);
+  }
+}
+
+bool CSmfSendDlg::SendSmfSong() {
+  if (songSize_ == 0) {
+    frontEnd_.ShowMessage(kNoDataToBeSent, kCaptionQuery);
+    return false;
+  }
+  // The song now in the slot gives its memory back.
+  if (songSize_ > FreeMemory() + EntrySize(state_.DeviceSongList.data(), selectedSong_)) {
+    frontEnd_.ShowMessage(kFileSizeTooLarge, kCaptionQuery);
+    return false;
+  }
+  if (!frontEnd_.AskReady(ReadyQuestion::SmfSend)) return false;
+
+  {
+    std::unique_ptr<CNotice> progress = frontEnd_.ShowNotice(NoticeKind::SendProgress);
+    frontEnd_.SetCursor(CursorKind::Wait);
+    const int32_t total = song_->CountSongBlocks();
+    progress->SetRange(0, total);
+    progress->SetPos(0);
+    int32_t counter = 1;
+    // Unacknowledged: the 60 ms after each block is what keeps the device's buffer from overrunning.
+    for (const std::vector<uint8_t>& block : song_->SongBlocks(selectedSong_)) {
+      device_.SendSysEx(block);
+      device_.DelayMs(60);
+      progress->SetPos(counter++);
+    }
+    progress->SetPos(total);
+    device_.DelayMs(400);
+    frontEnd_.SetCursor(CursorKind::Arrow);
+  }
+  frontEnd_.ShowCompletion(CompletionNotice::SmfSent);
+
+  if (device_.RequestSongList(state_.DeviceSongList)) FillEntryList(list_, state_, selectedSong_, EntryKind::Songs);
+  return true;
+}

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "AppDoubles.h"
+#include "Lumo8App.h"
+#include "PortSetupDlg.h"
+
+namespace {
+
+TEST(ResolvePortNames, TakesTheFirstExactMatchAndMinusOneForNone) {
+  CFakePortList ports;
+  ports.ins = {"lumo8", std::nullopt, "LUMO8", "LUMO8"};
+  ports.outs = {"Other"};
+  CPortSelection selection{"LUMO8", 7, "LUMO8", 7};
+  ResolvePortNames(selection, ports);
+  EXPECT_EQ(selection.inIndex, 2);
+  EXPECT_EQ(selection.outIndex, -1);
+  CPortSelection none;
+  ResolvePortNames(none, ports);
+  EXPECT_EQ(none.inIndex, -1);
+}
+
+TEST(CPortSetupDlg, OpensOnTheCurrentChoiceAndOkReturnsIt) {
+  CFakePortList ports;
+  ports.ins = {"A", std::nullopt, "LUMO8"};
+  ports.outs = {"LUMO8", "B"};
+  CPortSetupDlg dialog({"LUMO8", 2, "B", 1}, ports);
+  EXPECT_EQ(dialog.InLines(), (std::vector<std::string>{"A", "", "LUMO8"}));
+  EXPECT_EQ(dialog.InSelection(), 2);
+  EXPECT_EQ(dialog.OutSelection(), 1);
+  dialog.Ok();
+  EXPECT_EQ(dialog.Results().inName, "LUMO8");
+  EXPECT_EQ(dialog.Results().inIndex, 2);
+  EXPECT_EQ(dialog.Results().outName, "B");
+  EXPECT_EQ(dialog.Results().outIndex, 1);
+}
+
+TEST(CPortSetupDlg, NoOutLineGivesMinusOneAndAnEmptyName) {
+  CFakePortList ports;
+  ports.ins = {"LUMO8"};
+  CPortSetupDlg dialog({}, ports);
+  EXPECT_EQ(dialog.InSelection(), -1);
+  dialog.SelectIn(0);
+  dialog.SelectOut(0);  // there is no OUT port
+  dialog.Ok();
+  EXPECT_EQ(dialog.Results().inName, "LUMO8");
+  EXPECT_EQ(dialog.Results().outIndex, -1);
+  EXPECT_EQ(dialog.Results().outName, "");
+}
+
+class FakeLibrary : public IPortLibrary {
+ public:
+  explicit FakeLibrary(Log& log, int loads) : log_(log), loads_(loads) {}
+  int LoadPortLibrary() override {
+    log_.push_back(loads_ ? "load" : "load fails");
+    return loads_;
+  }
+  void UnloadPortLibrary() override { log_.push_back("unload"); }
+
+ private:
+  Log& log_;
+  int loads_;
+};
+
+class Lumo8AppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = std::filesystem::temp_directory_path() /
+             ("lumo-app-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    path = (folder / "lumodesk.ini").string();
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+
+  std::filesystem::path folder;
+  std::string path;
+  Log log;
+  CAppState state;
+  CFakePortList ports;
+};
+
+TEST_F(Lumo8AppTest, StartUpResolvesTheStoredNamesAndShutDownWritesThemBack) {
+  {
+    CSettingsFile settings(path);
+    settings.Set("MidiDevice", "MidiInDevice", "LUMO8");
+    settings.Set("MidiDevice", "MidiOutDevice", "Gone");
+    ASSERT_EQ(settings.Save(), 1);
+  }
+  ports.ins = {"X", "LUMO8"};
+  ports.outs = {"LUMO8"};
+  CSettingsFile settings(path);
+  FakeLibrary library(log, 1);
+  CLumo8App app(state, library, settings);
+  CFakeDevice device(state, log);
+  ASSERT_TRUE(app.StartUp(ports));
+  EXPECT_EQ(state.PortSelection.inIndex, 1);
+  EXPECT_EQ(state.PortSelection.outName, "Gone");
+  EXPECT_EQ(state.PortSelection.outIndex, -1);
+  state.PortSelection.outName = "LUMO8";
+  EXPECT_EQ(app.ShutDown(device), 1);
+  EXPECT_EQ(log, (Log{"load", "exit bulk mode", "unload"}));
+
+  CSettingsFile reread(path);
+  ASSERT_EQ(reread.Load(), 1);
+  EXPECT_EQ(reread.GetString("MidiDevice", "MidiInDevice"), "LUMO8");
+  EXPECT_EQ(reread.GetString("MidiDevice", "MidiOutDevice"), "LUMO8");
+}
+
+TEST_F(Lumo8AppTest, NoSettingsMeansNoPorts) {
+  CSettingsFile settings(path);
+  FakeLibrary library(log, 1);
+  CLumo8App app(state, library, settings);
+  ports.ins = {""};
+  ASSERT_TRUE(app.StartUp(ports));
+  EXPECT_EQ(state.PortSelection.inName, "");
+  EXPECT_EQ(state.PortSelection.inIndex, -1);
+  EXPECT_EQ(state.PortSelection.outIndex, -1);
+}
+
+TEST_F(Lumo8AppTest, AStartUpThatEndedEarlyLeavesTheStoredNamesAlone) {
+  {
+    CSettingsFile settings(path);
+    settings.Set("MidiDevice", "MidiInDevice", "KEEP");
+    ASSERT_EQ(settings.Save(), 1);
+  }
+  CSettingsFile settings(path);
+  FakeLibrary library(log, 0);
+  CLumo8App app(state, library, settings);
+  CFakeDevice device(state, log);
+  EXPECT_FALSE(app.StartUp(ports));
+  app.ShutDown(device);
+  CSettingsFile reread(path);
+  ASSERT_EQ(reread.Load(), 1);
+  EXPECT_EQ(reread.GetString("MidiDevice", "MidiInDevice"), "KEEP");
+}
+
+}  // namespace
