@@ -2,18 +2,16 @@
 // The state the whole program shares while it runs: the chosen ports, the song and pattern lists
 // last received from the device or read from a bulk file, and the KQ header choice.
 
-#include <array>
 #include <cstdint>
 #include <string>
 
-// A song table holds 20 list records of 16 bytes and a pattern table 64, each followed by 16
-// further bytes: the same sizes as the list areas of a bulk file.
-constexpr int32_t kSongCount = 20;
-constexpr int32_t kPatternCount = 64;
-constexpr int32_t kListEntrySize = 16;
-constexpr int32_t kDeviceMemoryBlocks = 1000;
-using SongTable = std::array<uint8_t, kSongCount * kListEntrySize + 16>;        // 336 bytes
-using PatternTable = std::array<uint8_t, kPatternCount * kListEntrySize + 16>;  // 1040 bytes
+#include "BulkFileLayout.h"
+#include "ListEntry.h"
+
+// A song table holds 20 list records and a pattern table 64, each followed by 16 further bytes:
+// the same sizes as the list areas of a bulk file.
+using SongTable = CSongListArea;        // 336 bytes
+using PatternTable = CPatternListArea;  // 1040 bytes
 
 // Which kind of entry a list or dialog shows; the values are what the device link's kind takes.
 enum class EntryKind : int32_t { Songs = 0, Patterns = 1 };

@@ -30,9 +30,6 @@ class CEntryListModel {
   int selection_ = -1;
 };
 
-// "song03    BALLAD   12.5%": the line of entry k (1-based number) of a table.
-std::string FormatEntryLine(EntryKind kind, int32_t number, const std::string& name, int32_t size);
-
 // Refill a list from the device tables or the file tables; the result is that of SetCurSel(index).
 int FillEntryList(CEntryListModel& list, const CAppState& state, int index, EntryKind kind);
 int FillFileEntryList(CEntryListModel& list, const CAppState& state, int index, EntryKind kind);

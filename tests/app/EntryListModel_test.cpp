@@ -6,26 +6,11 @@
 
 namespace {
 
-TEST(FormatEntryLine, PadsNamesToEightCharactersAndShowsTenthsOfAPercent) {
-  struct Case {
-    EntryKind kind;
-    int32_t number;
-    const char* name;
-    int32_t size;
-    const char* line;
-  } cases[] = {
-      {EntryKind::Songs, 3, "BALLAD", 125, "song03    BALLAD   12.5%"},
-      {EntryKind::Patterns, 64, "", 0, "ptrn64              0.0%"},
-      {EntryKind::Songs, 20, "EIGHTCHR", 1000, "song20  EIGHTCHR  100.0%"},
-      {EntryKind::Patterns, 1, "A&B", 7, "ptrn01       A&B    0.7%"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(FormatEntryLine(c.kind, c.number, c.name, c.size), c.line) << c.line;
-}
-
 TEST(FillEntryList, ListsEveryEntryOfTheDeviceOrFileTableAndSelects) {
   CAppState state;
   SetEntry(state.DeviceSongList.data(), 0, "FIRST", 12);
   SetEntry(state.FilePatternList.data(), 63, "LASTONE", 300);
+  SetEntry(state.DeviceSongList.data(), 2, "EIGHTCHR", 1000);
   CEntryListModel list;
   int notified = 0;
   list.onSelectionChange = [&] { ++notified; };
@@ -33,6 +18,7 @@ TEST(FillEntryList, ListsEveryEntryOfTheDeviceOrFileTableAndSelects) {
   EXPECT_EQ(FillEntryList(list, state, 5, EntryKind::Songs), 0);
   ASSERT_EQ(list.Count(), 20);
   EXPECT_EQ(list.Lines()[0], "song01     FIRST    1.2%");
+  EXPECT_EQ(list.Lines()[2], "song03  EIGHTCHR  100.0%");
   EXPECT_EQ(list.Lines()[19], "song20              0.0%");
   EXPECT_EQ(list.GetCurSel(), 5);
 
