@@ -1,0 +1,18 @@
+#pragma once
+// Turns a device song into a Standard MIDI File: format 0, one track, 480 ticks a quarter note.
+
+#include <cstdint>
+#include <vector>
+
+#include "PlatformFile.h"
+#include "SmfOutput.h"
+#include "SongData.h"
+
+// Writes the whole file to `output`; addHeader non-zero adds the voice data header. 0 after
+// "Not enough memory." when the events cannot be made (then nothing is written), or 0 without a
+// message when writing fails.
+int ConvertSongToSmf(const CSongData& song, int addHeader, CSmfOutput& output);
+// The same into an open, empty file.
+int ConvertSongToSmf(const CSongData& song, int addHeader, CPlatformFile& file);
+// The same into memory: `bytes` is replaced by the file's bytes (empty on failure).
+int ConvertSongToSmf(const CSongData& song, int addHeader, std::vector<uint8_t>& bytes);

@@ -1,0 +1,48 @@
+#include "DecodeSequenceTrack.h"
+
+#include "AddEventAt.h"
+#include "ClassifyTrackByte.h"
+#include "EmitTrackEvent.h"
+#include "MergeEventLists.h"
+#include "ReportError.h"
+
+int DecodeSequenceTrack(const uint8_t* stream, int32_t length, CPtrBlock& output, int channel) {
+  DeleteListEvents(output);
+  CPtrBlock events;
+  CPtrBlock noteOffs;
+  int32_t time = 0;
+  size_t position = 0;
+  const size_t end = length > 0 ? static_cast<size_t>(length) : 0;
+  int ok = 1;
+  while (ok && position < end) {
+    const uint8_t* entry = stream + position;
+    const CTrackByteClass entryClass = ClassifyTrackByte(entry, end - position);
+    if (entryClass.kind == TrackByteKind::EndOfTrack) break;
+    // An entry cut off by the end of the stream is not read.
+    if (entryClass.length > end - position) break;
+    switch (entryClass.kind) {
+      case TrackByteKind::ShortDelta: time += entry[0] & 0x1F; break;
+      case TrackByteKind::LongDelta: time += (entry[0] & 0x1F) * 128 + entry[1]; break;
+      // A stray data byte is stepped over alone, so decoding picks up again at the next entry.
+      case TrackByteKind::DataByte:
+      case TrackByteKind::TrackStart:
+      case TrackByteKind::Ignored: break;
+      default:
+        ok = EmitTrackEvent(entry, static_cast<int32_t>(entryClass.length), time, events, noteOffs, channel);
+        break;
+    }
+    position += entryClass.length;
+  }
+  if (ok && !MergeTwoEventLists(&events, &noteOffs, &output)) {
+    ReportError(nullptr);
+    ok = 0;
+  }
+  if (!ok) {
+    DeleteListEvents(events);
+    DeleteListEvents(noteOffs);
+    DeleteListEvents(output);
+  }
+  events.Destroy();
+  noteOffs.Destroy();
+  return ok;
+}
