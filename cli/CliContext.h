@@ -35,3 +35,5 @@ struct CCliContext {
 
 // Each command lives in its own file and registers itself here.
 // void AddXxxCommand(CLI::App& app, CCliContext& context);
+void AddListCommand(CLI::App& app, CCliContext& context);
+void AddBlk2SmfCommand(CLI::App& app, CCliContext& context);

@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
   app.add_flag("--quiet", context.options.quiet, "Print no completion notices or progress");
 
   // Commands are added here as they are built.
+  AddListCommand(app, context);
+  AddBlk2SmfCommand(app, context);
 
   try {
     app.parse(argc, argv);
