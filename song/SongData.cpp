@@ -80,3 +80,33 @@ void CSongData::ClearTrack(int track) {
   if (track < 0 || track >= kSongTrackCount) return;
   std::vector<uint8_t>().swap(tracks_[static_cast<size_t>(track)]);
 }
+
+void CSongData::ClearTracks(int track) {
+  if (track != -1) {
+    ClearTrack(track);
+    return;
+  }
+  for (int t = 0; t < kSongTrackCount; ++t) ClearTrack(t);
+  tempo = 0;
+  numerator = 0;
+  denominator = 0;
+  name[0] = 0;
+}
+
+void CSongData::SetTempo(int32_t value) {
+  tempo = std::clamp(static_cast<int16_t>(value), int16_t{250}, int16_t{3000});
+}
+
+void CSongData::SetTimeSignature(int newNumerator, int newDenominator) {
+  numerator = static_cast<int16_t>(newNumerator);
+  denominator = static_cast<int16_t>(newDenominator);
+}
+
+void CSongData::SetName(std::string_view text) {
+  constexpr size_t kNameSize = 8;
+  for (size_t i = 0; i < kNameSize; ++i) {
+    const auto byte = static_cast<uint8_t>(i < text.size() ? text[i] : ' ');
+    name[i] = byte < 0x20 || byte > 0x7F ? '#' : static_cast<char>(byte);
+  }
+  name[kNameSize] = 0;
+}

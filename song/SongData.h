@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 constexpr size_t kSongHeaderSize = 654;
@@ -45,6 +46,16 @@ class CSongData {
   int16_t numerator = 0;    // time signature at tick 0
   int16_t denominator = 0;  // a power of two
   std::array<char, 9> name{};  // space-padded, 0-terminated
+
+  // What the SMF encoder sets. ClearTracks(-1) empties all 20 streams and unsets tempo, time
+  // signature and name; any other number empties that one stream.
+  void ClearTracks(int track);
+  bool IsTrackEmpty(int track) const { return TrackLength(track) == 0; }
+  // Kept as a 16-bit number, then held to 250-3000 (25.0 to 300.0 beats per minute).
+  void SetTempo(int32_t value);
+  void SetTimeSignature(int numerator, int denominator);
+  // The first 8 bytes of text, space-padded; bytes outside 0x20-0x7F become '#'.
+  void SetName(std::string_view text);
 
  private:
   int16_t songNumber_ = 0;
