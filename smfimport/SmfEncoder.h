@@ -1,0 +1,26 @@
+#pragma once
+// Reads a Standard MIDI File and turns it into one device song.
+//
+// Device tracks: 0-15 from the sixteen channel lists (track 0 also takes the System Exclusive
+// events of the first track chunk), 18 the tempo changes, 19 the time signatures after a 4/4 at
+// tick 0; 16 and 17 stay empty. Events the device cannot hold are dropped without a word.
+
+#include <string>
+
+class CPtrBlock;
+class CSongData;
+
+// Replaces the contents of `song` with the file at `path`. 0 when the file cannot be read (the
+// song is then empty, so an older file's song is never mistaken for this one) or when memory runs
+// out; a file that is not a MIDI file gives 1 and an empty song.
+int EncodeSmfFile(const std::string& path, CSongData& song);
+
+// The collecting steps over the conductor list (System Exclusive and meta events of the first
+// track chunk). Each clears `out` first; 0 when an append fails.
+// Tempo changes; the last one at tick 0 becomes the song's tempo.
+int CollectTempoEvents(const CPtrBlock& conductor, CPtrBlock& out, CSongData& song);
+// Time signatures; one at tick 0 sets the song's, and a 4/4 at tick 0 is not listed.
+int CollectTimeSignatureEvents(const CPtrBlock& conductor, CPtrBlock& out, CSongData& song);
+int CollectSysExEvents(const CPtrBlock& conductor, CPtrBlock& out);
+// The last sequence or track name becomes the song's name; without one it stays unset.
+void TakeSongName(const CPtrBlock& conductor, CSongData& song);

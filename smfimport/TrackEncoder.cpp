@@ -1,0 +1,282 @@
+#include "TrackEncoder.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <new>
+
+#include "FrontEnd.h"
+#include "NotePartners.h"
+#include "PtrBlock.h"
+#include "SmfEvent.h"
+#include "SongData.h"
+
+namespace {
+
+constexpr int32_t kTicksPerWhole = 1920;
+constexpr int kNoBank = -1;
+
+enum class ParameterMode { None, Rpn, Nrpn };
+
+// Per-track state; bytes collect in `stream` and go into the song in one piece at the end, so
+// huge tracks do not regrow the song's buffer thousands of times.
+class CTrackEncoder {
+ public:
+  explicit CTrackEncoder(const CSongData& song) {
+    if (song.numerator != 0) {
+      meterNumerator_ = song.numerator;
+      meterDenominator_ = static_cast<uint16_t>(song.denominator);
+    }
+  }
+
+  // 0 when a System Exclusive work buffer cannot be had.
+  int Encode(const CPtrBlock& events);
+  const std::vector<uint8_t>& Stream() const { return stream_; }
+
+ private:
+  void Write(int32_t time, std::initializer_list<uint8_t> bytes) {
+    AppendWaitCodes(stream_, position_, time);
+    stream_.insert(stream_.end(), bytes);
+    position_ = time;
+  }
+  void EncodeNote(const CSmfEvent& on, const CSmfEvent& off);
+  void EncodeController(const CSmfEvent& event);
+  void EncodeProgram(const CSmfEvent& event);
+  void WriteParameter(int32_t time, uint8_t msb, uint8_t lsb, bool nrpn, uint8_t value);
+  void EncodeTimeSignature(const CSmfEvent& event);
+  int EncodeSysEx(const CSmfEvent& event);
+
+  std::vector<uint8_t> stream_;
+  int32_t position_ = 0;
+  int bankMsb_ = kNoBank;
+  int bankLsb_ = kNoBank;
+  ParameterMode mode_ = ParameterMode::None;
+  uint8_t rpnMsb_ = 0, rpnLsb_ = 0;
+  uint8_t nrpnMsb_ = 0, nrpnLsb_ = 0;
+  // Wider than the song's fields: a file may claim a denominator of 2^31.
+  int32_t meterNumerator_ = 4;
+  uint32_t meterDenominator_ = 4;
+};
+
+int CTrackEncoder::Encode(const CPtrBlock& events) {
+  const std::vector<int32_t> partners = FindNotePartners(events);
+  stream_.insert(stream_.end(), {0xF0, 0x00});
+  const int32_t count = events.GetCount();
+  for (int32_t i = 0; i < count; ++i) {
+    const CSmfEvent& event = *static_cast<const CSmfEvent*>(events.GetAt(i));
+    switch (event.GetKind()) {
+      case 0x90:
+        if (partners[i] >= 0) {
+          auto* off = static_cast<CSmfEvent*>(events.GetAt(partners[i]));
+          EncodeNote(event, *off);
+          off->SetPairedMark(1);
+        }
+        break;
+      case 0xA0:
+        Write(event.GetTime(), {0xFA, event.GetData1(), event.GetData2()});
+        break;
+      case 0xB0:
+        EncodeController(event);
+        break;
+      case 0xC0:
+        EncodeProgram(event);
+        break;
+      case 0xD0:
+        Write(event.GetTime(), {0xFD, event.GetData1()});
+        break;
+      case 0xE0: {
+        const int32_t bend = event.GetBend();
+        Write(event.GetTime(), {0xFE, static_cast<uint8_t>(bend & 0x7F),
+                                static_cast<uint8_t>((bend >> 7) & 0x7F)});
+        break;
+      }
+      case 0xFF:
+        if (event.Matches(0xFF, 0x51) && event.GetLength() >= 6) {
+          const int32_t tempo = event.GetTempo();
+          Write(event.GetTime(), {0xF5, static_cast<uint8_t>(tempo & 0x7F),
+                                  static_cast<uint8_t>((tempo >> 7) & 0x7F)});
+        } else if (event.Matches(0xFF, 0x58)) {
+          EncodeTimeSignature(event);
+        }
+        break;
+      case 0xF0:
+        if (!EncodeSysEx(event)) return 0;
+        break;
+      default:  // note-offs met on their own, other metas
+        break;
+    }
+  }
+  stream_.push_back(0xF2);
+  return 1;
+}
+
+void CTrackEncoder::EncodeNote(const CSmfEvent& on, const CSmfEvent& off) {
+  const uint32_t gate = static_cast<uint32_t>(off.GetTime() - on.GetTime());
+  const uint8_t key = on.GetData1();
+  const uint8_t velocity = on.GetData2();
+  if (gate < 16) {
+    Write(on.GetTime(), {static_cast<uint8_t>(0xC0 + gate), key, velocity});
+  } else if (gate < 2048) {
+    Write(on.GetTime(),
+          {static_cast<uint8_t>(0xD0 + (gate >> 7)), static_cast<uint8_t>(gate & 0x7F), key, velocity});
+  } else {
+    // Gates of 2^18 ticks and more keep their low 18 bits.
+    Write(on.GetTime(), {static_cast<uint8_t>(0xE0 + ((gate >> 14) & 0x0F)),
+                         static_cast<uint8_t>((gate >> 7) & 0x7F), static_cast<uint8_t>(gate & 0x7F),
+                         key, velocity});
+  }
+}
+
+void CTrackEncoder::EncodeController(const CSmfEvent& event) {
+  const int32_t time = event.GetTime();
+  const uint8_t controller = event.GetData1();
+  const uint8_t value = event.GetData2();
+  switch (controller) {
+    case 0:
+      bankMsb_ = value;
+      break;
+    case 32:
+      bankLsb_ = value;
+      break;
+    case 101:
+      mode_ = ParameterMode::Rpn;
+      rpnMsb_ = value;
+      break;
+    case 100:
+      mode_ = ParameterMode::Rpn;
+      rpnLsb_ = value;
+      if (value == 127) {
+        WriteParameter(time, 127, 127, false, 0);
+        mode_ = ParameterMode::None;
+      }
+      break;
+    case 99:
+      mode_ = ParameterMode::Nrpn;
+      nrpnMsb_ = value;
+      break;
+    case 98:
+      mode_ = ParameterMode::Nrpn;
+      nrpnLsb_ = value;
+      if (value == 127) {
+        WriteParameter(time, 127, 127, true, 0);
+        mode_ = ParameterMode::None;
+      }
+      break;
+    case 6:
+      if (mode_ == ParameterMode::Rpn) {
+        WriteParameter(time, rpnMsb_, rpnLsb_, false, value);
+      } else if (mode_ == ParameterMode::Nrpn) {
+        WriteParameter(time, nrpnMsb_, nrpnLsb_, true, value);
+      } else {
+        Write(time, {0xFB, 0x06, value});
+      }
+      break;
+    default:
+      Write(time, {0xFB, controller, value});
+      break;
+  }
+}
+
+void CTrackEncoder::WriteParameter(int32_t time, uint8_t msb, uint8_t lsb, bool nrpn, uint8_t value) {
+  const bool isNull = lsb == 127;
+  const uint8_t flags = static_cast<uint8_t>((isNull ? 0x00 : 0x20) | (nrpn ? 0x01 : 0x00));
+  Write(time, {0xF3, flags, lsb, msb, 0x00, isNull ? uint8_t{0} : value});
+}
+
+void CTrackEncoder::EncodeProgram(const CSmfEvent& event) {
+  const int32_t time = event.GetTime();
+  const uint8_t program = event.GetData1();
+  if (bankMsb_ != kNoBank && bankLsb_ != kNoBank) {
+    Write(time, {0xFC, 0x01, static_cast<uint8_t>(bankMsb_), static_cast<uint8_t>(bankLsb_), program});
+  } else if (bankMsb_ != kNoBank) {
+    Write(time, {0xFB, 0x00, static_cast<uint8_t>(bankMsb_), 0xFC, 0x00, 0x00, 0x00, program});
+  } else if (bankLsb_ != kNoBank) {
+    Write(time, {0xFB, 0x20, static_cast<uint8_t>(bankLsb_), 0xFC, 0x00, 0x00, 0x00, program});
+  } else {
+    Write(time, {0xFC, 0x00, 0x00, 0x00, program});
+  }
+  bankMsb_ = bankLsb_ = kNoBank;
+}
+
+void CTrackEncoder::EncodeTimeSignature(const CSmfEvent& event) {
+  int32_t numerator = 0;
+  uint32_t denominator = 0;
+  if (!event.GetTimeSignature(numerator, denominator)) return;  // too short to hold a meter
+  const int32_t time = event.GetTime();
+  if (time != 0) {
+    const int32_t ticks = time - position_;
+    // A meter whose bar comes out as 0 ticks cannot measure the distance: such an event is
+    // dropped like one less than a bar away.
+    const int64_t bar = meterDenominator_ == 0 || meterDenominator_ > kTicksPerWhole
+                            ? 0
+                            : int64_t{kTicksPerWhole / static_cast<int32_t>(meterDenominator_)} *
+                                  meterNumerator_;
+    const int64_t bars = ticks == 0 || bar <= 0 ? 0 : ticks / bar;
+    if (bars <= 0) {
+      position_ = time;
+      return;
+    }
+    // The meter track's wait counts bars, not ticks.
+    stream_.insert(stream_.end(), {static_cast<uint8_t>(0xC0 + ((bars >> 7) & 0x0F)),
+                                   static_cast<uint8_t>(bars & 0x7F)});
+  }
+  meterNumerator_ = numerator;
+  meterDenominator_ = denominator;
+  const uint32_t code = denominator == 0 ? 0 : (16 / denominator) & 7;
+  stream_.insert(stream_.end(),
+                 {0xF7, static_cast<uint8_t>((((numerator - 1) & 0x0F) << 3) | static_cast<int32_t>(code))});
+  position_ = time;
+}
+
+int CTrackEncoder::EncodeSysEx(const CSmfEvent& event) {
+  const int32_t length = event.GetLength();
+  std::vector<uint8_t> bytes;
+  try {
+    bytes.resize(static_cast<size_t>(length));
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  event.CopyData(bytes.data(), length);
+  // Skip the status and the 1-4 bytes of the length count; the last byte is the closing F7.
+  int32_t first = 1;
+  while (first < length && first < 4 && (bytes[first] & 0x80) != 0) ++first;
+  if (first < length) ++first;
+  const int32_t last = length - 1;  // exclusive
+  Write(event.GetTime(), {0xF6});
+  if (last > first) stream_.insert(stream_.end(), bytes.begin() + first, bytes.begin() + last);
+  stream_.push_back(0xF7);
+  return 1;
+}
+
+}  // namespace
+
+void AppendWaitCodes(std::vector<uint8_t>& stream, int32_t position, int32_t time) {
+  int64_t ticks = int64_t{time} - position;
+  while (ticks >= 32) {
+    const int64_t piece = std::min<int64_t>(ticks, 4095);
+    stream.push_back(static_cast<uint8_t>(0xA0 + (piece >> 7)));
+    stream.push_back(static_cast<uint8_t>(piece & 0x7F));
+    ticks -= piece;
+  }
+  if (ticks > 0) stream.push_back(static_cast<uint8_t>(0x80 + ticks));
+}
+
+int WriteWait(CSongData& song, int track, int32_t position, int32_t time) {
+  std::vector<uint8_t> codes;
+  AppendWaitCodes(codes, position, time);
+  if (codes.empty()) return 1;
+  return song.AddTrackData(track, codes.data(), static_cast<int32_t>(codes.size()));
+}
+
+int EncodeTrack(const CPtrBlock& events, CSongData& song, int track) {
+  if (events.GetCount() == 0) return 1;
+  try {
+    CTrackEncoder encoder(song);
+    if (!encoder.Encode(events)) return 0;
+    const std::vector<uint8_t>& stream = encoder.Stream();
+    return song.AddTrackData(track, stream.data(), static_cast<int32_t>(stream.size()));
+  } catch (const std::bad_alloc&) {
+    // The stream could not grow, as when the song's own buffer cannot.
+    CurrentFrontEnd().ShowMessage("Not enough memory.");
+    return 0;
+  }
+}
