@@ -11,6 +11,7 @@ void CSmfFile::ClearIndexes() {
 }
 
 void CSmfFile::Destroy() {
+  completelyParsed_ = false;
   ClearIndexes();
   for (int32_t i = 0; i < tracks_.GetCount(); ++i) delete GetTrack(i);
   tracks_.Clear();
@@ -74,6 +75,7 @@ int CSmfFile::LoadFromMemory(const uint8_t* image, size_t size) {
 
 int CSmfFile::Parse(const uint8_t* image, size_t size) {
   Destroy();
+  if (!image) return 0;
   CSmfReadPosition position{image, image + size};
   if (!header_.Read(position)) return 0;
   for (uint32_t i = 0; i < header_.GetTrackCount(); ++i) {
@@ -93,6 +95,7 @@ int CSmfFile::Parse(const uint8_t* image, size_t size) {
     }
     if (!track->Read(position)) return 0;
   }
+  completelyParsed_ = true;
   return 1;
 }
 
@@ -125,6 +128,7 @@ int CSmfFile::ConvertDivision(int newDivision) {
       event->SetTime(scaled >= kLatest ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(scaled));
     }
     track->RecomputeDeltas(-1);
+    track->RecomputeLength();
   }
   return 1;
 }

@@ -65,6 +65,9 @@ class CSmfFile {
   // The file owns the track once this succeeds.
   int AddTrack(CSmfTrack* track) { return track ? tracks_.Append(track) : 0; }
 
+  // Whether the last Parse read the header and every track it announced.
+  bool IsCompletelyParsed() const { return completelyParsed_; }
+
   const CSmfSysIndex* GetSysIndex() const { return &sysIndex_; }
   const CSmfChannelIndex* GetChannelIndex(int channel) const {
     return channel >= 0 && channel < kChannels ? &channelIndexes_[channel] : nullptr;
@@ -74,6 +77,7 @@ class CSmfFile {
   void ClearIndexes();
 
   CSmfHeader header_;
+  bool completelyParsed_ = false;
   CPtrBlock tracks_;
   CSmfSysIndex sysIndex_;
   CSmfChannelIndex channelIndexes_[kChannels];
