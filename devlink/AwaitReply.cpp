@@ -1,0 +1,103 @@
+#include "AwaitReply.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "BulkMessages.h"
+#include "MillisecondClock.h"
+#include "ReceiveRing.h"
+
+namespace {
+
+enum class StripSpan { None, Message, Capacity };
+enum class OnMismatch { RestartWait, KeepWaiting, Fail };
+
+struct CReplyRule {
+  int32_t capacity;
+  StripSpan strip;
+  const uint8_t* expected;  // null: any message matches
+  int32_t expectedLength;
+  OnMismatch onMismatch;
+  bool limitedInAll;
+};
+
+// 0xFF in an expected head matches any byte (only the identity reply's version bytes use it).
+bool HeadMatches(const uint8_t* buffer, int32_t ownLength, const uint8_t* expected, int32_t length) {
+  // Bytes left behind by an earlier, longer message must not complete a match.
+  if (ownLength < length) return false;
+  for (int32_t i = 0; i < length; ++i) {
+    if (expected[i] != 0xFF && buffer[i] != expected[i]) return false;
+  }
+  return true;
+}
+
+CReplyRule RuleFor(ReplyKind kind) {
+  switch (kind) {
+    case ReplyKind::Identity:
+      return {16, StripSpan::Message, kIdentityReplyPattern.data(),
+              static_cast<int32_t>(kIdentityReplyPattern.size()), OnMismatch::RestartWait, true};
+    case ReplyKind::ModeAcknowledgement:
+      return {16, StripSpan::None, nullptr, 0, OnMismatch::KeepWaiting, false};
+    case ReplyKind::ModeConfirmationOn:
+      return {16, StripSpan::Message, kBulkModeOn.data(), static_cast<int32_t>(kBulkModeOn.size()),
+              OnMismatch::RestartWait, true};
+    case ReplyKind::ModeConfirmationOff:
+      return {16, StripSpan::Message, kBulkModeOff.data(), static_cast<int32_t>(kBulkModeOff.size()),
+              OnMismatch::RestartWait, true};
+    case ReplyKind::SongList:
+      return {336, StripSpan::Capacity, kSongListReplyHead.data(),
+              static_cast<int32_t>(kSongListReplyHead.size()), OnMismatch::Fail, false};
+    case ReplyKind::PatternList:
+      return {1040, StripSpan::None, kPatternListReplyHead.data(),
+              static_cast<int32_t>(kPatternListReplyHead.size()), OnMismatch::Fail, false};
+    case ReplyKind::DataBlock:
+      break;
+  }
+  return {208, StripSpan::Capacity, nullptr, 0, OnMismatch::KeepWaiting, false};
+}
+
+int32_t CountRealtimeBytes(const uint8_t* bytes, int32_t length) {
+  return static_cast<int32_t>(std::count_if(bytes, bytes + length,
+                                            [](uint8_t b) { return b == 0xF8 || b == 0xFE; }));
+}
+
+}  // namespace
+
+int32_t ReplyCapacity(ReplyKind kind) { return RuleFor(kind).capacity; }
+
+AwaitResult AwaitReply(uint8_t* buffer, int32_t capacity, const CAwaitOptions& options,
+                       int32_t* messageLength) {
+  const CReplyRule rule = RuleFor(options.kind);
+  if (options.zeroFill) std::memset(buffer, 0, static_cast<size_t>(capacity));
+  const uint32_t start = MillisecondClock();
+  uint32_t t0 = start;
+  for (;;) {
+    const uint32_t now = MillisecondClock();
+    if (now - t0 > kReplySilenceMs) return AwaitResult::TimedOut;
+    if (rule.limitedInAll && now - start > kRestartingWaitLimitMs) return AwaitResult::TimedOut;
+
+    const int32_t taken = ReceiveMessage(buffer, capacity);
+    if (taken == 0) {
+      PollPause();
+      continue;
+    }
+    const int32_t ownLength =
+        rule.strip == StripSpan::None ? taken : taken - CountRealtimeBytes(buffer, taken);
+    if (messageLength) *messageLength = ownLength;
+    if (rule.strip == StripSpan::Message) StripRealtimeBytes(buffer, taken);
+    if (rule.strip == StripSpan::Capacity) StripRealtimeBytes(buffer, capacity);
+
+    if (!rule.expected || HeadMatches(buffer, ownLength, rule.expected, rule.expectedLength)) {
+      return AwaitResult::Matched;
+    }
+    switch (rule.onMismatch) {
+      case OnMismatch::RestartWait:
+        t0 = MillisecondClock();
+        break;
+      case OnMismatch::KeepWaiting:
+        break;
+      case OnMismatch::Fail:
+        return AwaitResult::Failed;
+    }
+  }
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The paced exchanges with the device. Each sends its messages to the given output device with
+// the fixed waits the device needs and reports how it ended; none shows anything to the user.
+
+#include <cstdint>
+#include <functional>
+
+#include "CMessageBuffer.h"
+
+// The device acknowledges nothing it receives, so these waits are all the pacing there is.
+inline constexpr uint32_t kBeforeRequestMs = 16;
+inline constexpr uint32_t kAfterModeSwitchMs = 100;
+inline constexpr uint32_t kBeforePatternListMs = 100;
+inline constexpr uint32_t kBeforeDumpRequestMs = 128;
+inline constexpr uint32_t kBetweenPatternHalvesMs = 200;
+inline constexpr uint32_t kAfterPreambleMs = 200;
+inline constexpr uint32_t kAfterBlockMs = 60;
+inline constexpr uint32_t kAfterLastBlockMs = 400;
+
+enum class HandshakeResult {
+  Connected,             // a LUMO8 answered and is in bulk mode
+  NoIdentityReply,       // nothing that looks like a LUMO8 answered
+  BulkModeNotConfirmed,  // it answered but stays in a mode that refuses transfer
+};
+
+// Identity handshake and bulk mode on, once both ports are open.
+HandshakeResult RunConnectionHandshake(int32_t outDevice);
+// Bulk mode off, confirmed: 1 when the device confirmed it.
+int RunLeaveBulkMode(int32_t outDevice);
+// Bulk mode off at exit, no answer awaited.
+void RunLeaveAtExit(int32_t outDevice);
+// The 320 list bytes of the Song List Reply into list320; 1 when received.
+int RunSongListExchange(int32_t outDevice, uint8_t* list320);
+// Both halves of the pattern list into the first 1024 bytes of list1040; 1 when both came.
+// What arrived before a failure stays in the list.
+int RunPatternListExchange(int32_t outDevice, uint8_t* list1040);
+// Sends a clear message with its waits.
+void RunClearExchange(const CMessageBuffer& message, int32_t outDevice);
+
+enum class DumpResult {
+  Complete,  // the device fell silent for 3000 ms after its last message
+  NoAnswer,  // not one message within 3000 ms of the request
+  Stopped,   // the receiver asked to stop
+};
+
+// Called with each message of a dump in the receive buffer (realtime bytes removed over the whole
+// buffer); return false to stop receiving.
+using DumpMessageHandler = std::function<bool(int32_t messageLength)>;
+
+// Requests everything the device holds. buffer holds 208 bytes and is not cleared here, so each
+// message lies over the bytes of the one before.
+DumpResult RunAllDataDump(int32_t outDevice, uint8_t* buffer208, const DumpMessageHandler& onMessage);
+// Requests one song (0-19), received the same way.
+DumpResult RunSongDump(int32_t outDevice, int song, uint8_t* buffer208, const DumpMessageHandler& onMessage);

@@ -1,0 +1,9 @@
+#include "BulkMessages.h"
+
+CRequestMessage MakePatternListRequest(int half) {
+  return {0xF0, 0x43, 0x20, 0x5F, 0x05, 0x01, static_cast<uint8_t>(half & 0x7F), 0xF7};
+}
+
+CRequestMessage MakeSongDumpRequest(int song) {
+  return {0xF0, 0x43, 0x20, 0x5F, 0x01, static_cast<uint8_t>(song & 0x7F), 0x00, 0xF7};
+}

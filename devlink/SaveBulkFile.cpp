@@ -1,0 +1,118 @@
+#include "SaveBulkFile.h"
+
+#include <array>
+
+#include "BulkExchanges.h"
+#include "BulkRecordReader.h"
+#include "DeviceConnection.h"
+#include "DeviceLinkPorts.h"
+#include "LinkMessages.h"
+#include "ListEntry.h"
+#include "MillisecondClock.h"
+#include "PlatformFile.h"
+
+namespace {
+
+// Counts the full data blocks that arrive for each song and pattern, to tell a complete backup
+// from one the device broke off.
+class CBlockTally {
+ public:
+  void Count(const CBulkRecord& record, int32_t length) {
+    if (length != 158 || record[157] != 0xF7) return;
+    const int number = record[7];
+    if (number < kSongCount && IsSongBlockRecord(record, number)) ++songs_[number];
+    if (number < kPatternCount && IsPatternBlockRecord(record, number)) ++patterns_[number];
+  }
+
+  bool CoversLists(const CSongListArea& songList, const CPatternListArea& patternList) const {
+    for (int i = 0; i < kSongCount; ++i) {
+      if (songs_[i] < ListEntry::At(songList.data(), i).Size()) return false;
+    }
+    for (int i = 0; i < kPatternCount; ++i) {
+      if (patterns_[i] < ListEntry::At(patternList.data(), i).Size()) return false;
+    }
+    return true;
+  }
+
+ private:
+  std::array<int32_t, kSongCount> songs_{};
+  std::array<int32_t, kPatternCount> patterns_{};
+};
+
+class CSaveRun {
+ public:
+  CSaveRun(IFrontEnd& owner, const std::string& fileName) : owner_(owner), file_(fileName) {}
+
+  int Fail(const char* message) {
+    if (message) owner_.ShowMessage(message);
+    file_.Abandon();
+    return Finish(0);
+  }
+
+  int Finish(int result) {
+    notice_.reset();
+    owner_.SetCursor(CursorKind::Arrow);
+    return result;
+  }
+
+  IFrontEnd& owner_;
+  CAtomicFileWriter file_;
+  std::unique_ptr<CNotice> notice_;
+};
+
+}  // namespace
+
+int SaveBulkFile(IFrontEnd& owner, const std::string& fileName, CSongListArea& deviceSongList,
+                 CPatternListArea& devicePatternList) {
+  CSaveRun run(owner, fileName);
+  owner.SetCursor(CursorKind::Wait);
+  run.notice_ = owner.ShowNotice(NoticeKind::ReceiveProgress);
+  CBulkRecord record{};
+
+  // Written beside the target and renamed over it only when complete, so a failed save never
+  // costs the user the previous backup of that name.
+  if (!run.file_.Open()) {
+    owner.ShowMessage(kMessageCannotOpenFile);
+    return run.Finish(0);
+  }
+  if (!RequestSongList(owner, deviceSongList)) return run.Fail(nullptr);
+  if (!run.file_.Write(deviceSongList.data(), deviceSongList.size())) {
+    return run.Fail(kMessageCannotCreateBulkFile);
+  }
+  if (!RequestPatternList(owner, devicePatternList)) return run.Fail(nullptr);
+  if (!run.file_.Write(devicePatternList.data(), devicePatternList.size())) {
+    return run.Fail(kMessageCannotCreateBulkFile);
+  }
+
+  const int32_t maximum = 1003 - FreeBlocksLeftBy(deviceSongList.data(), devicePatternList.data());
+  run.notice_->SetRange(0, maximum);
+  int32_t count = 0;
+  int32_t records = 0;
+  bool writeFailed = false;
+  CBlockTally tally;
+
+  const DumpResult dump = RunAllDataDump(
+      DeviceLinkPorts().outDevice, record.data(), [&](int32_t length) {
+        if (++records > kMostDumpRecords) return false;
+        if (!run.file_.Write(record.data(), record.size())) writeFailed = true;
+        tally.Count(record, length);
+        if (count < maximum) {
+          run.notice_->SetPos(count);
+          ++count;
+        }
+        if (records == 1) {
+          run.notice_->SetPos(1);
+          count = 2;
+        }
+        return true;
+      });
+
+  if (dump != DumpResult::Complete) return run.Fail(kMessageBulkNotReceived);
+  if (writeFailed) return run.Fail(kMessageCannotCreateBulkFile);
+  if (!tally.CoversLists(deviceSongList, devicePatternList)) return run.Fail(kMessageBulkNotReceived);
+  if (!run.file_.Commit()) return run.Fail(kMessageCannotCreateBulkFile);
+
+  run.notice_->SetPos(maximum);
+  DelayMs(kAfterLastBlockMs);
+  return run.Finish(1);
+}

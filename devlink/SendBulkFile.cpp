@@ -1,0 +1,83 @@
+#include "SendBulkFile.h"
+
+#include <algorithm>
+
+#include "BulkExchanges.h"
+#include "BulkMessages.h"
+#include "BulkRecordReader.h"
+#include "DataBlock.h"
+#include "DeviceLinkPorts.h"
+#include "LinkMessages.h"
+#include "ListEntry.h"
+#include "MidiPortLibrary.h"
+#include "MillisecondClock.h"
+
+namespace {
+
+int32_t ProgressValue(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, 0, INT32_MAX));
+}
+
+}  // namespace
+
+int SendBulkFile(IFrontEnd& owner, const std::string& fileName) {
+  const int32_t outDevice = DeviceLinkPorts().outDevice;
+  CBulkRecordReader reader;
+  if (!reader.Open(fileName)) {
+    owner.ShowMessage(kMessageCannotOpenFile);
+    return 0;
+  }
+  const int64_t fileSize = reader.FileSize();
+  std::unique_ptr<CNotice> notice = owner.ShowNotice(NoticeKind::SendProgress);
+  notice->SetRange(0, ProgressValue(fileSize));
+  int64_t offset = static_cast<int64_t>(kBulkRecordsOffset);
+  notice->SetPos(ProgressValue(offset));
+
+  SendSysEx(kSendAllPreamble.data(), static_cast<int32_t>(kSendAllPreamble.size()), outDevice);
+  DelayMs(kAfterPreambleMs);
+
+  // Records go out whole, 208 bytes, as the save stored them.
+  while (const size_t read = reader.Next()) {
+    SendSysEx(reader.Record().data(), static_cast<int32_t>(kBulkRecordSize), outDevice);
+    offset += static_cast<int64_t>(read);
+    notice->SetPos(ProgressValue(offset));
+    DelayMs(kAfterBlockMs);
+  }
+
+  notice->SetPos(ProgressValue(fileSize));
+  DelayMs(kAfterLastBlockMs);
+  return 1;
+}
+
+int SendBulkItem(IFrontEnd& owner, const std::string& fileName, BulkItemKind kind, int index,
+                 int target, const CSongListArea& fileSongList, const CPatternListArea& filePatternList) {
+  const bool song = kind == BulkItemKind::Song;
+  const int count = song ? kSongCount : kPatternCount;
+  if (index < 0 || index >= count || target < 0 || target >= count) return 0;
+
+  const int32_t outDevice = DeviceLinkPorts().outDevice;
+  std::unique_ptr<CNotice> notice = owner.ShowNotice(NoticeKind::SendProgress);
+  CBulkRecordReader reader;
+  if (!reader.Open(fileName)) {
+    owner.ShowMessage(kMessageCannotOpenFile);
+    return 0;
+  }
+  const int32_t size = ListEntry::At(song ? fileSongList.data() : filePatternList.data(), index).Size();
+  notice->SetRange(0, size);
+  int32_t sent = 0;
+
+  while (reader.Next() > 0) {
+    const CBulkRecord& record = reader.Record();
+    if (song ? !IsSongBlockRecord(record, index) : !IsPatternBlockRecord(record, index)) continue;
+    CBulkRecord moved = record;
+    ReaddressBlock(moved.data(), static_cast<uint8_t>(target));
+    SendSysEx(moved.data(), static_cast<int32_t>(moved.size()), outDevice);
+    notice->SetPos(sent);
+    ++sent;
+    DelayMs(kAfterBlockMs);
+  }
+
+  notice->SetPos(size);
+  DelayMs(kAfterLastBlockMs);
+  return 1;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "BulkFileLayout.h"
+#include "FrontEnd.h"
+
+// Replays every record of a bulk file to the device, after the send-all preamble. 1 when the file
+// was read to its end; 0 (after telling owner) when it cannot be opened.
+int SendBulkFile(IFrontEnd& owner, const std::string& fileName);
+
+enum class BulkItemKind { Song = 0, Pattern = 1 };
+
+// Sends the data blocks of song or pattern `index` of a bulk file as song or pattern `target` of
+// the device (both 0-based). The progress range is the item's size in the file's own lists.
+int SendBulkItem(IFrontEnd& owner, const std::string& fileName, BulkItemKind kind, int index,
+                 int target, const CSongListArea& fileSongList, const CPatternListArea& filePatternList);

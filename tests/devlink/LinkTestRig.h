@@ -1,0 +1,287 @@
+#pragma once
+// A device link on a fake clock: fake port library exports bound in process, wired to a device
+// that runs on the same clock. Every millisecond the clock advances, the device runs and what it
+// sent reaches the program's receive callback, as the library's input thread would deliver it.
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Clock.h"
+#include "DeviceLinkPorts.h"
+#include "FrontEnd.h"
+#include "MidiPortLibrary.h"
+#include "ReceiveRing.h"
+
+namespace linktest {
+
+using Bytes = std::vector<uint8_t>;
+
+class CFakeClock : public IClock {
+ public:
+  uint32_t NowMs() override { return now; }
+  void SleepMs(uint32_t ms) override {
+    ++sleeps;
+    for (uint32_t i = 0; i < ms; ++i) {
+      ++now;
+      if (onTick) onTick(now);
+    }
+  }
+
+  uint32_t now = 0;
+  uint64_t sleeps = 0;
+  std::function<void(uint32_t)> onTick;
+};
+
+// The far end of the cable.
+class IFakeDevice {
+ public:
+  virtual ~IFakeDevice() = default;
+  virtual void Receive(const Bytes& bytes, uint32_t nowMs) = 0;
+  // Bytes that have left the device by nowMs.
+  virtual Bytes AdvanceTo(uint32_t nowMs) = 0;
+};
+
+// Answers requests from a script: each rule replies to messages that begin with its request.
+class CScriptedDevice : public IFakeDevice {
+ public:
+  void On(Bytes requestHead, std::vector<Bytes> replies, uint32_t delayMs = 5) {
+    rules_.push_back({std::move(requestHead), std::move(replies), delayMs});
+  }
+  // Sends bytes at a fixed time, whatever was asked.
+  void At(uint32_t ms, Bytes bytes) { scheduled_.emplace(ms, std::move(bytes)); }
+
+  void Receive(const Bytes& bytes, uint32_t nowMs) override {
+    for (const auto& rule : rules_) {
+      if (bytes.size() >= rule.request.size() && std::equal(rule.request.begin(), rule.request.end(), bytes.begin())) {
+        for (const Bytes& reply : rule.replies) scheduled_.emplace(nowMs + rule.delayMs, reply);
+      }
+    }
+  }
+  Bytes AdvanceTo(uint32_t nowMs) override {
+    Bytes out;
+    while (!scheduled_.empty() && scheduled_.begin()->first <= nowMs) {
+      const Bytes& b = scheduled_.begin()->second;
+      out.insert(out.end(), b.begin(), b.end());
+      scheduled_.erase(scheduled_.begin());
+    }
+    return out;
+  }
+
+ private:
+  struct CRule {
+    Bytes request;
+    std::vector<Bytes> replies;
+    uint32_t delayMs;
+  };
+  std::vector<CRule> rules_;
+  std::multimap<uint32_t, Bytes> scheduled_;
+};
+
+struct CSentMessage {
+  uint32_t atMs;
+  Bytes bytes;
+};
+
+// The library's two ports as the program sees them through the exports.
+struct CFakePorts {
+  int32_t inDevice = 0;
+  int32_t outDevice = 0;
+  bool inOpen = false;
+  bool inStarted = false;
+  bool outOpen = false;
+  // An open that fails leaves the port on the device it had (as when another program holds it).
+  std::set<int32_t> busyDevices;
+  PortReceiveCallback callback = nullptr;
+  std::vector<std::string> calls;
+  std::vector<CSentMessage> sent;
+  IFakeDevice* device = nullptr;
+  CFakeClock* clock = nullptr;
+
+  void Pump(uint32_t now) {
+    if (!device) return;
+    const Bytes out = device->AdvanceTo(now);
+    // Nothing listens while the input port is closed; those bytes are lost as on the cable.
+    if (!inOpen || !inStarted || !callback) return;
+    for (size_t at = 0; at < out.size(); at += 1024) {
+      const size_t n = std::min<size_t>(1024, out.size() - at);
+      callback(out.data() + at, static_cast<int32_t>(n));
+    }
+  }
+};
+
+inline CFakePorts* g_ports = nullptr;
+
+extern "C" {
+inline int32_t FakeGetInstrument(char*, int32_t) { return 0; }
+inline int32_t FakeSelectDevice(const char*, const char*, const char*) { return 1; }
+inline int32_t FakeSetDeviceId(int32_t, int32_t) { return 0; }
+inline int32_t FakeGetDeviceId(int32_t kind) { return kind == 1 ? g_ports->inDevice : g_ports->outDevice; }
+inline int32_t FakeGetErrorText(int32_t, char*, int32_t) { return 0; }
+inline int32_t FakeGetLastResult(int32_t) { return 0; }
+inline int32_t FakeInOpen(PortReceiveCallback callback, int32_t device) {
+  g_ports->calls.push_back("inOpen " + std::to_string(device));
+  if (g_ports->busyDevices.count(device)) return 0;
+  if (g_ports->inOpen) return 1;
+  if (device != -1) g_ports->inDevice = device;
+  g_ports->callback = callback;
+  g_ports->inOpen = true;
+  return 1;
+}
+inline int32_t FakeInClose() {
+  g_ports->calls.push_back("inClose");
+  g_ports->inOpen = g_ports->inStarted = false;
+  g_ports->callback = nullptr;
+  return 1;
+}
+inline int32_t FakeInStart() {
+  g_ports->calls.push_back("inStart");
+  g_ports->inStarted = g_ports->inOpen;
+  return 1;
+}
+inline int32_t FakeInStop() {
+  g_ports->calls.push_back("inStop");
+  g_ports->inStarted = false;
+  return 1;
+}
+inline int32_t FakeOutOpen(int32_t device) {
+  g_ports->calls.push_back("outOpen " + std::to_string(device));
+  if (g_ports->busyDevices.count(device)) return 0;
+  if (g_ports->outOpen) return 1;
+  if (device != -1) g_ports->outDevice = device;
+  g_ports->outOpen = true;
+  return 1;
+}
+inline int32_t FakeOutClose() {
+  g_ports->calls.push_back("outClose");
+  g_ports->outOpen = false;
+  return 1;
+}
+inline int32_t FakeOutWrite(const uint8_t*, int32_t) { return 0; }
+inline int32_t FakeOutDump(const uint8_t* bytes, int32_t count) {
+  g_ports->calls.push_back("outDump");
+  Bytes message(bytes, bytes + count);
+  g_ports->sent.push_back({g_ports->clock ? g_ports->clock->now : 0, message});
+  if (g_ports->device) g_ports->device->Receive(message, g_ports->clock ? g_ports->clock->now : 0);
+  return 1;
+}
+}
+
+// The 14 exports by name; names listed in `missing` are not found.
+class CFakeModule : public IPortModule {
+ public:
+  explicit CFakeModule(std::set<std::string> missing = {}, bool* destroyed = nullptr)
+      : missing_(std::move(missing)), destroyed_(destroyed) {}
+  ~CFakeModule() override {
+    if (destroyed_) *destroyed_ = true;
+  }
+  void* Find(const char* name) override {
+    if (missing_.count(name)) return nullptr;
+    static const std::map<std::string, void*> table = {
+        {"_ENTRYctrlGetSysCurInstrument", reinterpret_cast<void*>(&FakeGetInstrument)},
+        {"_ENTRYctrlSelectDevice", reinterpret_cast<void*>(&FakeSelectDevice)},
+        {"_ENTRYcomSetDeviceID", reinterpret_cast<void*>(&FakeSetDeviceId)},
+        {"_ENTRYcomGetDeviceID", reinterpret_cast<void*>(&FakeGetDeviceId)},
+        {"_ENTRYcomGetErrorText", reinterpret_cast<void*>(&FakeGetErrorText)},
+        {"_ENTRYcomGetLastResult", reinterpret_cast<void*>(&FakeGetLastResult)},
+        {"_ENTRYinOpen", reinterpret_cast<void*>(&FakeInOpen)},
+        {"_ENTRYinClose", reinterpret_cast<void*>(&FakeInClose)},
+        {"_ENTRYinStart", reinterpret_cast<void*>(&FakeInStart)},
+        {"_ENTRYinStop", reinterpret_cast<void*>(&FakeInStop)},
+        {"_ENTRYoutOpen", reinterpret_cast<void*>(&FakeOutOpen)},
+        {"_ENTRYoutClose", reinterpret_cast<void*>(&FakeOutClose)},
+        {"_ENTRYoutWrite", reinterpret_cast<void*>(&FakeOutWrite)},
+        {"_ENTRYoutDump", reinterpret_cast<void*>(&FakeOutDump)},
+    };
+    auto it = table.find(name);
+    return it == table.end() ? nullptr : it->second;
+  }
+
+ private:
+  std::set<std::string> missing_;
+  bool* destroyed_;
+};
+
+// A notice or message as the user saw it, in order.
+class CLinkFrontEnd : public IFrontEnd {
+ public:
+  std::vector<std::string> messages;
+  std::vector<std::string> events;  // cursors, notices, progress
+
+  void ShowMessage(std::string_view text, std::string_view) override {
+    messages.emplace_back(text);
+    events.push_back("message " + std::string(text));
+  }
+  void SetCursor(CursorKind cursor) override {
+    events.push_back(cursor == CursorKind::Wait ? "cursor wait" : "cursor arrow");
+  }
+  bool AskReady(ReadyQuestion) override { return true; }
+  void ShowCompletion(CompletionNotice) override {}
+  std::unique_ptr<CNotice> ShowNotice(NoticeKind kind) override {
+    events.push_back("notice " + std::to_string(static_cast<int>(kind)));
+    return std::make_unique<CRecordedNotice>(*this);
+  }
+  // The SetPos values of every notice, in order.
+  std::vector<int32_t> positions;
+  std::vector<std::pair<int32_t, int32_t>> ranges;
+
+ private:
+  class CRecordedNotice : public CNotice {
+   public:
+    explicit CRecordedNotice(CLinkFrontEnd& owner) : owner_(owner) {}
+    ~CRecordedNotice() override { owner_.events.push_back("notice closed"); }
+    void SetRange(int32_t start, int32_t total) override { owner_.ranges.emplace_back(start, total); }
+    void SetPos(int32_t position) override { owner_.positions.push_back(position); }
+
+   private:
+    CLinkFrontEnd& owner_;
+  };
+};
+
+// Binds the fake library on a fake clock for one test; device numbers 0 for both ports.
+class CLinkRig {
+ public:
+  explicit CLinkRig(IFakeDevice* device = nullptr) {
+    ports.device = device;
+    ports.clock = &clock;
+    g_ports = &ports;
+    clock.onTick = [this](uint32_t now) { ports.Pump(now); };
+    SetCurrentClock(&clock);
+    bound = BindPortLibrary(std::make_unique<CFakeModule>());
+    SetDeviceLinkPorts(0, 0);
+  }
+  ~CLinkRig() {
+    UnloadPortLibrary();
+    SetDeviceLinkPorts(-1, -1);
+    SetCurrentClock(nullptr);
+    g_ports = nullptr;
+    ResetReceiveRing();
+  }
+  CLinkRig(const CLinkRig&) = delete;
+  CLinkRig& operator=(const CLinkRig&) = delete;
+
+  // Opens the input port the way a connected command has it.
+  void OpenPorts() {
+    OpenMidiIn(0);
+    OpenMidiOut(0);
+  }
+
+  // The messages sent, without their times.
+  std::vector<Bytes> SentBytes() const {
+    std::vector<Bytes> out;
+    for (const auto& s : ports.sent) out.push_back(s.bytes);
+    return out;
+  }
+
+  CFakeClock clock;
+  CFakePorts ports;
+  int bound = 0;
+};
+
+}  // namespace linktest
