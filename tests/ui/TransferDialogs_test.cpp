@@ -1,0 +1,198 @@
+#include "TransferDialogs.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "DialogDriver.h"
+#include "QtFrontEnd.h"
+
+namespace {
+
+QString StaticText(const CTemplateDialog& dialog) {
+  auto* label = qobject_cast<QLabel*>(dialog.Control(113));
+  return label ? label->text() : QString("<no static 113>");
+}
+
+QList<int> IconIds(const QWidget& dialog) {
+  QList<int> ids;
+  for (auto* label : dialog.findChildren<QLabel*>())
+    if (label->property("iconId").isValid()) ids << label->property("iconId").toInt();
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+QPushButton* Button(const CTemplateDialog& dialog, int id) { return qobject_cast<QPushButton*>(dialog.Control(id)); }
+
+TEST(TransferDialogsTest, ReadyQuestionsShowTheirTextsStartAndCancel) {
+  const struct {
+    ReadyQuestion question;
+    int templateId;
+    QSize size;
+    const char* text;
+    QRect start;
+  } cases[] = {
+      {ReadyQuestion::Receive, 105, {387, 101}, "Ready for data transfer. Click \"Start\" to receive the bulk data.",
+       DluRect(142, 43, 50, 12)},
+      {ReadyQuestion::Send, 215, {375, 98}, "Ready for data transfer. Click \"Start\" to send the bulk data.",
+       DluRect(141, 44, 50, 12)},
+      {ReadyQuestion::SmfSend, 221, {375, 98}, "Ready for data transfer. Click \"Start\" to send the SMF data.",
+       DluRect(141, 44, 50, 12)},
+  };
+  for (const auto& c : cases) {
+    CReadyQuestionDlg dialog(c.question, nullptr);
+    EXPECT_EQ(dialog.TemplateId(), c.templateId);
+    EXPECT_EQ(dialog.size(), c.size);
+    EXPECT_EQ(dialog.windowTitle(), "");
+    EXPECT_EQ(StaticText(dialog), c.text);
+    ASSERT_TRUE(Button(dialog, 1) && Button(dialog, 2));
+    EXPECT_EQ(Button(dialog, 1)->text(), "Start");
+    EXPECT_TRUE(Button(dialog, 1)->isDefault());
+    EXPECT_EQ(Button(dialog, 1)->geometry(), c.start);
+    EXPECT_EQ(Button(dialog, 2)->text(), "Cancel");
+    EXPECT_EQ(Button(dialog, 2)->geometry(), DluRect(73, 44, 50, 12));
+    EXPECT_EQ(IconIds(dialog), QList<int>{142});
+  }
+}
+
+TEST(TransferDialogsTest, AskReadyIsTrueOnlyForStart) {
+  CQtFrontEnd frontEnd;
+  const struct {
+    int answer;
+    bool expected;
+  } cases[] = {{1, true}, {2, false}, {0, false}};  // 0: Escape
+  for (const auto& c : cases) {
+    SeenDialog seen;
+    AnswerNextDialog(c.answer, &seen);
+    EXPECT_EQ(frontEnd.AskReady(ReadyQuestion::Receive), c.expected) << c.answer;
+    EXPECT_EQ(seen.buttons, (QStringList{"Start", "Cancel"}));
+  }
+}
+
+TEST(TransferDialogsTest, CompletionNoticesShowTheirTextAndOneOk) {
+  const struct {
+    CompletionNotice notice;
+    int templateId;
+    QSize size;
+    const char* text;
+    QRect ok;
+  } cases[] = {
+      {CompletionNotice::BulkSaved, 102, {375, 104}, "The LUMO bulk file has been created.", DluRect(98, 45, 50, 12)},
+      {CompletionNotice::SendComplete, 216, {377, 104}, "Transmission complete.", DluRect(101, 43, 50, 12)},
+      {CompletionNotice::SmfCreated, 217, {377, 104}, "The Standard MIDI File has been created.",
+       DluRect(98, 45, 50, 12)},
+      {CompletionNotice::SmfSent, 218, {372, 104}, "Transmission complete.", DluRect(97, 45, 50, 12)},
+  };
+  CQtFrontEnd frontEnd;
+  for (const auto& c : cases) {
+    CCompletionNoticeDlg dialog(c.notice, nullptr);
+    EXPECT_EQ(dialog.TemplateId(), c.templateId);
+    EXPECT_EQ(dialog.size(), c.size);
+    EXPECT_EQ(StaticText(dialog), c.text);
+    ASSERT_TRUE(Button(dialog, 1));
+    EXPECT_EQ(Button(dialog, 1)->text(), "OK");
+    EXPECT_EQ(Button(dialog, 1)->geometry(), c.ok);
+    EXPECT_EQ(ButtonTexts(&dialog), QStringList{"OK"});
+
+    SeenDialog seen;
+    AnswerNextDialog(1, &seen);
+    frontEnd.ShowCompletion(c.notice);
+    EXPECT_EQ(seen.text, c.text);
+  }
+}
+
+TEST(TransferDialogsTest, ModelessNoticesShowTheirTextAndIconsAndHaveNoButtons) {
+  const struct {
+    NoticeKind kind;
+    int templateId;
+    QSize size;
+    const char* text;
+    QList<int> icons;
+    bool bar;
+  } cases[] = {
+      {NoticeKind::Connect, 191, {380, 76}, "Now confirming the connection...", {115, 118}, false},
+      {NoticeKind::SendProgress, 103, {341, 59}, "Now sending the bulk data...", {121}, true},
+      {NoticeKind::ReceiveProgress, 220, {341, 63}, "Now receiving the bulk data...", {122}, true},
+      {NoticeKind::Convert, 222, {380, 76}, "Now converting...", {117}, false},
+  };
+  CQtFrontEnd frontEnd;
+  for (const auto& c : cases) {
+    std::unique_ptr<CNotice> notice = frontEnd.ShowNotice(c.kind);
+    auto* dialog = dynamic_cast<CTransferNoticeDlg*>(notice.get());
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_EQ(dialog->TemplateId(), c.templateId);
+    EXPECT_EQ(dialog->size(), c.size);
+    EXPECT_EQ(StaticText(*dialog), c.text);
+    EXPECT_EQ(IconIds(*dialog), c.icons);
+    EXPECT_TRUE(ButtonTexts(dialog).isEmpty());
+    EXPECT_EQ(dialog->ProgressFrame() != nullptr, c.bar);
+    if (c.bar) {
+      EXPECT_EQ(dialog->ProgressFrame()->geometry(), DluRect(41, 20, 152, 8));
+    }
+    dialog->close();  // the user cannot close it
+    EXPECT_TRUE(dialog->isVisible());
+  }
+}
+
+// Blue pixels of the bar's row, counted from the inner left edge.
+int BlueRun(const CTransferNoticeDlg& notice) {
+  const QImage image = notice.ProgressFrame()->grab().toImage();
+  const QRect inner = notice.ProgressFrame()->InnerRect();
+  int run = 0;
+  while (inner.left() + run < image.width() && image.pixelColor(inner.left() + run, inner.center().y()) == QColor(0, 0, 255))
+    ++run;
+  return run;
+}
+
+TEST(TransferDialogsTest, TheBarFillsInnerWidthTimesPositionOverTotal) {
+  CTransferNoticeDlg notice(NoticeKind::SendProgress, nullptr);
+  const QRect inner = notice.ProgressFrame()->InnerRect();
+  ASSERT_EQ(inner.width(), DluRect(41, 20, 152, 8).width() - 2);
+  const QImage empty = notice.ProgressFrame()->grab().toImage();
+  EXPECT_EQ(empty.pixelColor(0, 0), QColor(0, 0, 0));  // the black frame
+
+  notice.SetPos(5);  // no range yet: nothing
+  EXPECT_EQ(BlueRun(notice), 0);
+  notice.SetRange(0, 10);
+  notice.SetPos(0);
+  EXPECT_EQ(BlueRun(notice), 0);
+  notice.SetPos(5);
+  EXPECT_EQ(BlueRun(notice), inner.width() * 5 / 10);
+  notice.SetPos(3);  // a smaller position takes nothing back
+  EXPECT_EQ(BlueRun(notice), inner.width() * 5 / 10);
+  notice.SetPos(10);
+  EXPECT_EQ(BlueRun(notice), inner.width());
+  const QImage full = notice.ProgressFrame()->grab().toImage();
+  EXPECT_EQ(full.pixelColor(inner.right() + 1, inner.center().y()), QColor(0, 0, 0));
+  EXPECT_EQ(full.pixelColor(inner.center().x(), inner.top() - 1), QColor(0, 0, 0));
+}
+
+TEST(TransferDialogsTest, APositionBeyondTheTotalStopsAtTheInnerEdge) {
+  CTransferNoticeDlg notice(NoticeKind::ReceiveProgress, nullptr);
+  notice.SetRange(0, 1000);
+  notice.SetPos(2000);
+  EXPECT_EQ(BlueRun(notice), notice.ProgressFrame()->InnerRect().width());
+  const QImage image = notice.ProgressFrame()->grab().toImage();
+  EXPECT_EQ(image.pixelColor(image.width() - 1, image.height() / 2), QColor(0, 0, 0));
+}
+
+TEST(TransferDialogsTest, MessagesHaveOneOkAndTheDefaultOrGivenCaption) {
+  CQtFrontEnd frontEnd;
+  SeenDialog seen;
+  AnswerNextDialog(1, &seen);
+  frontEnd.ShowMessage("The MIDI device cannot be found.");
+  EXPECT_EQ(seen.caption, kDefaultCaption);
+  EXPECT_EQ(seen.text, "The MIDI device cannot be found.");
+  EXPECT_EQ(seen.buttons, QStringList{"OK"});
+
+  AnswerNextDialog(1, &seen);
+  frontEnd.ShowMessage("No data to be cleared.", "!?");
+  EXPECT_EQ(seen.caption, "!?");
+  EXPECT_EQ(seen.text, "No data to be cleared.");
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+// The desktop program's answer to every point where a road talks to the user: message boxes
+// owned by the main window, the wait cursor, the transfer questions and notices.
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include "FrontEnd.h"
+
+// The caption a message box gets when its caller names none.
+inline const char* const kDefaultCaption = "LUMO DATA DESK";
+
+class CQtFrontEnd : public IFrontEnd {
+ public:
+  // Owner of the message boxes and dialogs; none until the main window exists.
+  void SetOwner(QWidget* owner) { owner_ = owner; }
+  QWidget* Owner() const { return owner_; }
+
+  void ShowMessage(std::string_view text, std::string_view caption = {}) override;
+  void SetCursor(CursorKind cursor) override;
+  bool AskReady(ReadyQuestion question) override;
+  void ShowCompletion(CompletionNotice notice) override;
+  std::unique_ptr<CNotice> ShowNotice(NoticeKind kind) override;
+  // Lets the notices repaint during a transfer without delivering any user input.
+  void KeepAlive() override;
+
+ private:
+  QPointer<QWidget> owner_;
+  bool waiting_ = false;
+};
+
+// Text from the device link's byte strings; names from the device are Latin-1.
+QString FromBytes(std::string_view text);
