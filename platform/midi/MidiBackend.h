@@ -1,0 +1,47 @@
+#pragma once
+// What a family of MIDI ports (the system's, the simulator's sockets) offers to the device layer.
+// Each backend lives in a folder of its own with the same three classes: the backend (its port
+// list and how to open a port), an input connection and an output connection.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Receives the raw bytes an input connection reads, on the connection's own thread.
+class IMidiByteSink {
+ public:
+  virtual ~IMidiByteSink() = default;
+  virtual void OnMidiBytes(const uint8_t* bytes, size_t count) = 0;
+};
+
+// An open input port. It calls its sink from its own thread until it is destroyed; the
+// destructor returns only when no call is running and none will follow.
+class IMidiInputConnection {
+ public:
+  virtual ~IMidiInputConnection() = default;
+};
+
+// An open output port.
+class IMidiOutputConnection {
+ public:
+  virtual ~IMidiOutputConnection() = default;
+  // Sends the bytes; may block while the port is busy. Returns early, with what is left unsent,
+  // once cancel is set and WakeUp was called.
+  virtual int32_t Send(const uint8_t* bytes, size_t count, const std::atomic<bool>& cancel) = 0;
+  // Wakes a Send that waits for the port (called from another thread).
+  virtual void WakeUp() = 0;
+};
+
+class IMidiBackend {
+ public:
+  virtual ~IMidiBackend() = default;
+  virtual std::vector<std::string> InputPortNames() = 0;
+  virtual std::vector<std::string> OutputPortNames() = 0;
+  // index is a position in the current name list. Results are MidiResult codes.
+  virtual int32_t OpenInput(size_t index, IMidiByteSink& sink,
+                            std::unique_ptr<IMidiInputConnection>& connection) = 0;
+  virtual int32_t OpenOutput(size_t index, std::unique_ptr<IMidiOutputConnection>& connection) = 0;
+};

@@ -1,0 +1,24 @@
+#pragma once
+// MIDI devices by number, as the port library sees them: the system's ports first, then the
+// simulator's socket ports. The list is read afresh on every call, so a simulator started after
+// the program shows up at the next query.
+
+#include <cstdint>
+#include <string>
+
+class IMidiBackend;
+
+struct MidiDeviceCaps {
+  std::string productName;
+};
+
+uint32_t MidiInGetNumDevs();
+uint32_t MidiOutGetNumDevs();
+// kMidiOk with the product name, or kMidiBadDeviceId.
+int32_t MidiInGetDevCaps(uint32_t device, MidiDeviceCaps& caps);
+int32_t MidiOutGetDevCaps(uint32_t device, MidiDeviceCaps& caps);
+
+enum class MidiPortKind { kInput, kOutput };
+
+// Which backend serves a device number and its index there; kMidiBadDeviceId when none does.
+int32_t ResolveMidiDevice(MidiPortKind kind, uint32_t device, IMidiBackend*& backend, size_t& index);
