@@ -37,3 +37,4 @@ struct CCliContext {
 // void AddXxxCommand(CLI::App& app, CCliContext& context);
 void AddListCommand(CLI::App& app, CCliContext& context);
 void AddBlk2SmfCommand(CLI::App& app, CCliContext& context);
+void AddSmfToBlkCommand(CLI::App& app, CCliContext& context);

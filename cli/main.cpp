@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
   // Commands are added here as they are built.
   AddListCommand(app, context);
   AddBlk2SmfCommand(app, context);
+  AddSmfToBlkCommand(app, context);
 
   try {
     app.parse(argc, argv);

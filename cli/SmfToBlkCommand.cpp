@@ -1,0 +1,90 @@
+// lumodesk-cli smf2blk IN.MID N OUT.BLK: a Standard MIDI File made into one device song and written
+// as a bulk file that the program's "One Song" send can play to the device, without the device.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CliContext.h"
+#include "ListEntry.h"
+#include "PlatformFile.h"
+#include "SmfEncoder.h"
+#include "SongBlocks.h"
+#include "SongBulkFile.h"
+#include "SongData.h"
+
+namespace {
+
+struct CSmfToBlkArguments {
+  std::string midiFile;
+  int songNumber = 0;  // 1-20 as the lists number them
+  std::string bulkFile;
+};
+
+// Passes everything on and notes whether a message was shown, so a failure is reported once.
+class CMessageWatch final : public IFrontEnd {
+ public:
+  explicit CMessageWatch(IFrontEnd& inner) : inner_(inner) {}
+  void ShowMessage(std::string_view text, std::string_view caption) override {
+    shown_ = true;
+    inner_.ShowMessage(text, caption);
+  }
+  void SetCursor(CursorKind cursor) override { inner_.SetCursor(cursor); }
+  bool AskReady(ReadyQuestion question) override { return inner_.AskReady(question); }
+  void ShowCompletion(CompletionNotice notice) override { inner_.ShowCompletion(notice); }
+  std::unique_ptr<CNotice> ShowNotice(NoticeKind kind) override { return inner_.ShowNotice(kind); }
+  void KeepAlive() override { inner_.KeepAlive(); }
+  bool Shown() const { return shown_; }
+
+ private:
+  IFrontEnd& inner_;
+  bool shown_ = false;
+};
+
+bool IsReadable(const std::string& path) {
+  CPlatformFile file;
+  return file.OpenForReading(path) && file.Size() > 0;
+}
+
+int RunSmfToBlk(const CSmfToBlkArguments& arguments, CCliContext& context) {
+  if (!IsReadable(arguments.midiFile)) return context.Fail("Can't open the file.");
+
+  CSongData song;
+  CMessageWatch watch(context.frontEnd);
+  SetCurrentFrontEnd(&watch);
+  const int encoded = EncodeSmfFile(arguments.midiFile, song);
+  SetCurrentFrontEnd(&context.frontEnd);
+  if (!encoded) return watch.Shown() ? (context.exitCode = kExitFailed) : context.Fail("Can't open the file.");
+
+  const int32_t size = CountSongBlocks(song);
+  if (size == 0) return context.Fail("No data to be sent.");
+  if (size > kDeviceMemoryBlocks) return context.Fail("File size is too large.");
+
+  const std::vector<uint8_t> bulk = BuildSongBulkFile(song, arguments.songNumber - 1);
+  // Written beside the target and renamed over it, so a failure never damages an existing file.
+  CAtomicFileWriter writer(arguments.bulkFile);
+  if (!writer.Open()) return context.Fail("Can't open the file.");
+  if (!writer.Write(bulk.data(), bulk.size()) || !writer.Commit()) {
+    writer.Abandon();
+    return context.Fail("Can't write the file.");
+  }
+  context.frontEnd.ShowCompletion(CompletionNotice::BulkSaved);
+  return kExitOk;
+}
+
+}  // namespace
+
+void AddSmfToBlkCommand(CLI::App& app, CCliContext& context) {
+  auto* command = app.add_subcommand(
+      "smf2blk",
+      "Convert a Standard MIDI File (format 0 or 1) into a bulk file holding it as one song, ready for "
+      "Send LUMO Data (One Song)");
+  auto arguments = std::make_shared<CSmfToBlkArguments>();
+  command->add_option("IN.MID", arguments->midiFile, "The MIDI file to convert")->required();
+  command->add_option("N", arguments->songNumber, "The song number, 1-20, the bulk file lists it under")
+      ->required()
+      ->check(CLI::Range(1, 20));
+  command->add_option("OUT.BLK", arguments->bulkFile, "The bulk file to write; an existing one is replaced only on success")
+      ->required();
+  command->callback([&context, arguments] { context.exitCode = RunSmfToBlk(*arguments, context); });
+}
