@@ -1,0 +1,37 @@
+#include "Lumo8Faults.h"
+
+#include <charconv>
+
+namespace sim {
+
+bool CLumo8Faults::Add(const std::string& kind, std::string& error) {
+  static const std::string kDropAfter = "drop-after:";
+  if (kind == "silent") {
+    silent = true;
+  } else if (kind == "no-bulk-mode") {
+    noBulkMode = true;
+  } else if (kind == "noise") {
+    noise = true;
+  } else if (kind == "chatter") {
+    chatter = true;
+  } else if (kind == "endless-dump") {
+    endlessDump = true;
+  } else if (kind.rfind(kDropAfter, 0) == 0) {
+    const char* first = kind.data() + kDropAfter.size();
+    const char* last = kind.data() + kind.size();
+    int n = -1;
+    const auto [end, ec] = std::from_chars(first, last, n);
+    if (ec != std::errc() || end != last || first == last || n < 0) {
+      error = "drop-after needs a block count of 0 or more, as in drop-after:5";
+      return false;
+    }
+    dropAfterBlocks = n;
+  } else {
+    error = "unknown fault '" + kind +
+            "' (known: silent, no-bulk-mode, drop-after:N, noise, chatter, endless-dump)";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace sim

@@ -1,0 +1,22 @@
+#pragma once
+// Misbehaviours the simulated device can be told to show, so that tests can watch the program
+// cope with a device that is not well.
+
+#include <string>
+
+namespace sim {
+
+struct CLumo8Faults {
+  bool silent = false;       // transmits nothing at all
+  bool noBulkMode = false;   // answers the identity request but never enters bulk mode
+  int dropAfterBlocks = -1;  // every dump stops after this many blocks (-1: off)
+  bool noise = false;        // F8/FE inside its messages and a channel message before each
+  bool chatter = false;      // an unrelated SysEx message every second
+  bool endlessDump = false;  // dumps start over when they reach their end and never finish
+
+  // Takes one fault as written on the command line: silent, no-bulk-mode, drop-after:N, noise,
+  // chatter, endless-dump. False with a message for anything else.
+  bool Add(const std::string& kind, std::string& error);
+};
+
+}  // namespace sim

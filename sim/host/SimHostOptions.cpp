@@ -1,0 +1,74 @@
+#include "SimHostOptions.h"
+
+#include <charconv>
+
+const char* SimHostUsage() {
+  return "usage: lumo8-sim [--name NAME] [--memory FILE.BLK] [--save-memory FILE.BLK]\n"
+         "                 [--stats FILE.json] [--baud N] [--active-sensing] [--fault KIND]...\n"
+         "\n"
+         "A simulated LUMO8 on a socket MIDI port. It listens on <dir>/<NAME>.sock, where <dir> is\n"
+         "$LUMO_MIDI_SOCKET_DIR, else $XDG_RUNTIME_DIR/lumodesk-midi, else /tmp/lumodesk-midi-<uid>,\n"
+         "prints \"listening <path>\" when ready and runs until SIGTERM or SIGINT.\n"
+         "\n"
+         "  --name NAME          port name (default \"LUMO8 Simulator\")\n"
+         "  --memory FILE        start with the songs and styles of this bulk file\n"
+         "  --save-memory FILE   write the memory as a bulk file when stopped\n"
+         "  --stats FILE         write the transfer counters as JSON when stopped\n"
+         "  --baud N             wire rate in both directions (default 31250)\n"
+         "  --active-sensing     send FE every 300 ms\n"
+         "  --fault KIND         misbehave; may be given more than once:\n"
+         "                         silent         answer nothing\n"
+         "                         no-bulk-mode   answer the identity request, never enter bulk mode\n"
+         "                         drop-after:N   stop every dump after N blocks\n"
+         "                         noise          F8/FE inside replies, a channel message before each\n"
+         "                         chatter        an unrelated SysEx message every second\n"
+         "                         endless-dump   dumps start over and never end (until bulk mode off)\n"
+         "  --help               show this text\n";
+}
+
+bool ParseSimHostOptions(const std::vector<std::string>& args, CSimHostOptions& options, std::string& error) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = arg + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string text;
+    if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--name") {
+      if (!value(options.name)) return false;
+      if (options.name.empty() || options.name.find('/') != std::string::npos || options.name[0] == '.') {
+        error = "the name must not be empty, begin with a dot or hold a '/'";
+        return false;
+      }
+    } else if (arg == "--memory") {
+      if (!value(options.memoryFile)) return false;
+    } else if (arg == "--save-memory") {
+      if (!value(options.saveMemoryFile)) return false;
+    } else if (arg == "--stats") {
+      if (!value(options.statsFile)) return false;
+    } else if (arg == "--baud") {
+      if (!value(text)) return false;
+      int baud = 0;
+      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), baud);
+      if (ec != std::errc() || end != text.data() + text.size() || baud < 300 || baud > 10'000'000) {
+        error = "--baud needs a rate between 300 and 10000000";
+        return false;
+      }
+      options.device.baud = baud;
+    } else if (arg == "--active-sensing") {
+      options.device.activeSensing = true;
+    } else if (arg == "--fault") {
+      if (!value(text) || !options.device.faults.Add(text, error)) return false;
+    } else {
+      error = "unknown option '" + arg + "' (see --help)";
+      return false;
+    }
+  }
+  return true;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The command line of lumo8-sim.
+
+#include <string>
+#include <vector>
+
+#include "Lumo8Device.h"
+
+struct CSimHostOptions {
+  std::string name = "LUMO8 Simulator";
+  std::string memoryFile;      // bulk file to start from
+  std::string saveMemoryFile;  // bulk file written at the end
+  std::string statsFile;       // JSON written at the end
+  sim::CLumo8Options device;
+  bool help = false;
+};
+
+// False with a message when the arguments make no sense.
+bool ParseSimHostOptions(const std::vector<std::string>& args, CSimHostOptions& options, std::string& error);
+const char* SimHostUsage();
