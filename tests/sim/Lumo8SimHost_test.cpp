@@ -1,0 +1,239 @@
+// lumo8-sim as a process behind its socket port.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "DeviceCable.h"
+
+namespace {
+
+const std::string kSimulator = std::string(LUMO_BIN_DIR) + "/lumo8-sim";
+
+class CTempFolder {
+ public:
+  CTempFolder() {
+    char pattern[] = "/tmp/lumo-sim-XXXXXX";
+    path_ = mkdtemp(pattern);
+  }
+  ~CTempFolder() { std::filesystem::remove_all(path_); }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// The simulator started with its socket folder in a temporary folder; killed if still running.
+class CSimProcess {
+ public:
+  CSimProcess(const std::string& socketFolder, std::vector<std::string> args) {
+    int out[2], err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(out[1], STDOUT_FILENO);
+      dup2(err[1], STDERR_FILENO);
+      close(out[0]);
+      close(err[0]);
+      setenv("LUMO_MIDI_SOCKET_DIR", socketFolder.c_str(), 1);
+      std::vector<char*> argv{const_cast<char*>(kSimulator.c_str())};
+      for (auto& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(kSimulator.c_str(), argv.data());
+      _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    out_ = out[0];
+    err_ = err[0];
+  }
+  ~CSimProcess() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (out_ >= 0) close(out_);
+    if (err_ >= 0) close(err_);
+  }
+
+  // The first line on stdout, or "" after 10 s.
+  std::string FirstLine() {
+    std::string line;
+    char c;
+    pollfd p{out_, POLLIN, 0};
+    while (poll(&p, 1, 10000) > 0 && read(out_, &c, 1) == 1 && c != '\n') line += c;
+    return line;
+  }
+  std::string RestOfOutput() { return ReadAll(out_); }
+  std::string Errors() { return ReadAll(err_); }
+
+  // Exit code, or -1 when it did not end within 10 s.
+  int Wait() {
+    for (int i = 0; i < 1000; ++i) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      usleep(10000);
+    }
+    return -1;
+  }
+  void Signal(int signal) { kill(pid_, signal); }
+
+ private:
+  static std::string ReadAll(int fd) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    return text;
+  }
+  pid_t pid_ = -1;
+  int out_ = -1, err_ = -1;
+  bool exited_ = false;
+};
+
+int Connect(const std::string& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Reads until count bytes came or 5 s passed.
+Bytes ReadBytes(int fd, std::size_t count) {
+  Bytes bytes;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (bytes.size() < count && std::chrono::steady_clock::now() < deadline) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    std::uint8_t buffer[4096];
+    const ssize_t n = read(fd, buffer, std::min(sizeof buffer, count - bytes.size()));
+    if (n <= 0) break;
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  }
+  return bytes;
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+const Bytes kIdentityRequest = Msg({0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7});
+const Bytes kBulkOn = Msg({0xF0, 0x43, 0x10, 0x5F, 0x00, 0x00, 0x00, 0x01, 0xF7});
+
+}  // namespace
+
+TEST(Lumo8SimHost, AnswersOverItsSocketAndOnSigtermWritesItsFilesAndRemovesTheSocket) {
+  CTempFolder temp;
+  const std::string memory = temp / "in.blk";
+  {
+    const Bytes fixture = ReadFixture("smf1002-song4.blk");
+    std::ofstream(memory, std::ios::binary).write(reinterpret_cast<const char*>(fixture.data()), static_cast<std::streamsize>(fixture.size()));
+  }
+  CSimProcess sim(temp / "sockets", {"--name", "Bench Unit", "--memory", memory, "--save-memory", temp / "out.blk",
+                                     "--stats", temp / "stats.json"});
+  const std::string socketPath = temp / "sockets/Bench Unit.sock";
+  ASSERT_EQ(sim.FirstLine(), "listening " + socketPath);
+
+  // Like the port library: IN reads only, OUT writes only and shuts its reading side at once.
+  const int in = Connect(socketPath);
+  const int out = Connect(socketPath);
+  ASSERT_GE(in, 0);
+  ASSERT_GE(out, 0);
+  shutdown(out, SHUT_RD);
+  ASSERT_EQ(write(out, kIdentityRequest.data(), kIdentityRequest.size()), 6);
+  EXPECT_EQ(ReadBytes(in, 15), Msg({0xF0, 0x7E, 0x7F, 0x06, 0x02, 0x43, 0x00, 0x41, 0x02, 0x55, 0x01, 0x00, 0x00, 0x00, 0xF7}));
+
+  // A new song replaces song 4 of the loaded memory.
+  ASSERT_EQ(write(out, kBulkOn.data(), kBulkOn.size()), 9);
+  EXPECT_EQ(ReadBytes(in, 9), kBulkOn);
+  const Bytes block = SongBlock(3, 0, 0x2A);
+  ASSERT_EQ(write(out, block.data(), block.size()), 158);
+  usleep(150000);
+  close(in);
+  close(out);
+
+  sim.Signal(SIGTERM);
+  EXPECT_EQ(sim.Wait(), 0);
+  EXPECT_EQ(sim.RestOfOutput(), "");
+  EXPECT_FALSE(std::filesystem::exists(socketPath));
+
+  std::ifstream file(temp / "out.blk", std::ios::binary);
+  const Bytes saved{std::istreambuf_iterator<char>(file), {}};
+  sim::CLumo8Memory reloaded;
+  sim::CMemoryLoadReport report;
+  ASSERT_TRUE(reloaded.LoadBulkFile(saved, report));
+  ASSERT_EQ(reloaded.Blocks({sim::EItemKind::Song, 3}).size(), 1u);
+  EXPECT_EQ(Bytes(reloaded.Blocks({sim::EItemKind::Song, 3})[0].begin(), reloaded.Blocks({sim::EItemKind::Song, 3})[0].end()), block);
+
+  const std::string stats = ReadText(temp / "stats.json");
+  for (const char* field : {"\"messages_in\": 3", "\"blocks_in\": 1", "\"checksum_errors\": 0", "\"overruns\": 0",
+                            "\"memory_full_drops\": 0", "\"bytes_in\": 173", "\"bytes_out\": 24", "\"unexpected_messages\": 0"}) {
+    EXPECT_NE(stats.find(field), std::string::npos) << field << " in " << stats;
+  }
+}
+
+TEST(Lumo8SimHost, SigintStopsItTooAndAStaleSocketIsReplaced) {
+  CTempFolder temp;
+  std::filesystem::create_directories(temp / "sockets");
+  {
+    // A socket file nobody listens on, as a killed simulator leaves it.
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = temp / "sockets/LUMO8 Simulator.sock";
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    close(fd);
+  }
+  CSimProcess sim(temp / "sockets", {});
+  ASSERT_EQ(sim.FirstLine(), "listening " + temp / "sockets/LUMO8 Simulator.sock");
+
+  CSimProcess second(temp / "sockets", {});
+  EXPECT_EQ(second.Wait(), 1);
+  EXPECT_NE(second.Errors().find("in use"), std::string::npos);
+
+  sim.Signal(SIGINT);
+  EXPECT_EQ(sim.Wait(), 0);
+  EXPECT_FALSE(std::filesystem::exists(temp / "sockets/LUMO8 Simulator.sock"));
+}
+
+TEST(Lumo8SimHost, BadOptionsEndWithAMessageAndHelpDescribesThem) {
+  CTempFolder temp;
+  const std::vector<std::vector<std::string>> bad = {
+      {"--fault", "loud"}, {"--baud", "fast"}, {"--name"}, {"--color"}, {"--memory", temp / "missing.blk"},
+  };
+  for (const auto& args : bad) {
+    CSimProcess sim(temp / "sockets", args);
+    EXPECT_EQ(sim.Wait(), 2) << args[0];
+    EXPECT_EQ(sim.Errors().rfind("lumo8-sim: ", 0), 0u) << args[0];
+    EXPECT_EQ(sim.RestOfOutput(), "") << args[0];
+  }
+  CSimProcess help(temp / "sockets", {"--help"});
+  EXPECT_EQ(help.Wait(), 0);
+  const std::string usage = help.RestOfOutput();
+  for (const char* word : {"--memory", "--save-memory", "--stats", "--baud", "--active-sensing", "drop-after:N", "endless-dump"}) {
+    EXPECT_NE(usage.find(word), std::string::npos) << word;
+  }
+}
