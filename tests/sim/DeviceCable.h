@@ -23,12 +23,13 @@ class CDeviceCable {
     raw.insert(raw.end(), out.begin(), out.end());
     return out;
   }
-  // Sends and waits until the device has been quiet for a while; returns the SysEx messages.
+  // Sends, waits until the device has taken everything in and been quiet for a while, and
+  // returns the SysEx messages that came meanwhile.
   std::vector<Bytes> Exchange(const Bytes& request, std::int64_t quietMs = 200) {
     const std::size_t from = raw.size();
     Send(request);
     std::int64_t quiet = 0;
-    while (quiet < quietMs) {
+    while (quiet < quietMs || device.ReceiveBufferFill() > 0) {
       quiet = Wait(10).empty() ? quiet + 10 : 0;
     }
     return SysExMessages(Bytes(raw.begin() + static_cast<std::ptrdiff_t>(from), raw.end()));

@@ -242,3 +242,18 @@ TEST(Lumo8Exchanges, MessagesItDoesNotKnowAreCountedAsUnexpected) {
     EXPECT_GE(cable.device.Stats().unexpectedMessages, 1u) << ::testing::PrintToString(message);
   }
 }
+
+TEST(Lumo8Exchanges, AfterGarbageTheNextRequestIsAnsweredAsUsual) {
+  CDeviceCable cable;
+  Bytes garbage = Msg({0x12, 0x34, 0xF7, 0x90, 0x3C, 0x40, 0x3E, 0x40, 0xF0, 0x43, 0x10});  // ends in an open SysEx
+  Bytes overlong = Msg({0xF0, 0x43});
+  overlong.resize(5000, 0x01);
+  overlong.push_back(0xF7);
+  cable.Send(garbage);
+  cable.Send(overlong);
+  cable.Send(garbage);
+  EXPECT_EQ(cable.Exchange(kIdentityRequest), std::vector<Bytes>{kIdentityReply});
+  // Two notes, the SysEx broken by the overlong one, the overlong one, the second garbage's note
+  // pair and its broken SysEx.
+  EXPECT_EQ(cable.device.Stats().unexpectedMessages, 2u + 1u + 1u + 2u + 1u);
+}

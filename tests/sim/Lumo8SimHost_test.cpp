@@ -170,7 +170,11 @@ TEST(Lumo8SimHost, AnswersOverItsSocketAndOnSigtermWritesItsFilesAndRemovesTheSo
   EXPECT_EQ(ReadBytes(in, 9), kBulkOn);
   const Bytes block = SongBlock(3, 0, 0x2A);
   ASSERT_EQ(write(out, block.data(), block.size()), 158);
-  usleep(150000);
+  const Bytes listRequest = Msg({0xF0, 0x43, 0x20, 0x5F, 0x05, 0x00, 0x00, 0xF7});
+  ASSERT_EQ(write(out, listRequest.data(), listRequest.size()), 8);
+  const Bytes list = ReadBytes(in, 331);  // answered only after the block went in
+  ASSERT_EQ(list.size(), 331u);
+  EXPECT_EQ(list[9 + 16 * 3 + 9], 1);  // song 4 now has one block
   close(in);
   close(out);
 
@@ -188,8 +192,8 @@ TEST(Lumo8SimHost, AnswersOverItsSocketAndOnSigtermWritesItsFilesAndRemovesTheSo
   EXPECT_EQ(Bytes(reloaded.Blocks({sim::EItemKind::Song, 3})[0].begin(), reloaded.Blocks({sim::EItemKind::Song, 3})[0].end()), block);
 
   const std::string stats = ReadText(temp / "stats.json");
-  for (const char* field : {"\"messages_in\": 3", "\"blocks_in\": 1", "\"checksum_errors\": 0", "\"overruns\": 0",
-                            "\"memory_full_drops\": 0", "\"bytes_in\": 173", "\"bytes_out\": 24", "\"unexpected_messages\": 0"}) {
+  for (const char* field : {"\"messages_in\": 4", "\"blocks_in\": 1", "\"checksum_errors\": 0", "\"overruns\": 0",
+                            "\"memory_full_drops\": 0", "\"bytes_in\": 181", "\"bytes_out\": 355", "\"unexpected_messages\": 0"}) {
     EXPECT_NE(stats.find(field), std::string::npos) << field << " in " << stats;
   }
 }
