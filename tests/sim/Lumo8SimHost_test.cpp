@@ -241,3 +241,32 @@ TEST(Lumo8SimHost, BadOptionsEndWithAMessageAndHelpDescribesThem) {
     EXPECT_NE(usage.find(word), std::string::npos) << word;
   }
 }
+
+TEST(Lumo8SimHost, DeviceOptionsReachTheDevice) {
+  struct CCase {
+    std::vector<std::string> args;
+    Bytes request;
+    Bytes expected;
+  };
+  const std::vector<CCase> cases = {
+      {{"--active-sensing"}, {}, Msg({0xFE})},
+      {{"--fault", "no-bulk-mode"}, kBulkOn, Msg({0xF0, 0x43, 0x10, 0x5F, 0x00, 0x00, 0x00, 0x00, 0xF7})},
+      {{"--fault", "noise", "--baud", "62500"}, kBulkOn, Msg({0xB0, 0x01, 0x40, 0xF0, 0x43, 0x10, 0x5F, 0x00, 0x00, 0x00, 0x01, 0xF7})},
+  };
+  for (const CCase& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    CTempFolder temp;
+    CSimProcess sim(temp / "sockets", c.args);
+    const std::string line = sim.FirstLine();
+    ASSERT_EQ(line.rfind("listening ", 0), 0u);
+    const int fd = Connect(line.substr(10));
+    ASSERT_GE(fd, 0);
+    if (!c.request.empty()) {
+      ASSERT_EQ(write(fd, c.request.data(), c.request.size()), static_cast<ssize_t>(c.request.size()));
+    }
+    EXPECT_EQ(ReadBytes(fd, c.expected.size()), c.expected);
+    close(fd);
+    sim.Signal(SIGTERM);
+    EXPECT_EQ(sim.Wait(), 0);
+  }
+}
