@@ -30,9 +30,9 @@
 //   received data blocks. Dumps go out back to back at the wire rate, with no end marker.
 // - A data block is stored when its checksum is right (else counted in checksum_errors) and it
 //   fits the 1000 blocks (else memory_full_drops). The first block a song or style receives since
-//   the last other command to the device (any F0 43 .. 5F message other than a data block or a
-//   bulk-mode switch that changes nothing) replaces what the item held; later ones append. So a
-//   send of one song, or a whole bulk file whose songs are interleaved, arrives as it was sent.
+//   the last other command the device acted on (a request, a clear, the preamble, the bulk mode
+//   query or a change of bulk mode) replaces what the item held; later ones append. So a send of
+//   one song, or a whole bulk file whose songs are interleaved, arrives as it was sent.
 //   Blocks with address high byte 03 (0-2 in the middle byte) replace the system blocks.
 // - Everything else (channel messages, other makers' SysEx, malformed or truncated messages) is
 //   counted in unexpected_messages and otherwise ignored.
