@@ -104,6 +104,7 @@ void CMidiInDevice::OnMidiBytes(const uint8_t* bytes, size_t count) {
 }
 
 void CMidiInDevice::OnShortMessage(uint32_t packed) {
+  FillBuffers();  // what came before it is reported before it
   notify_.Post({kMidiInDataMessage, packed, 0});
 }
 

@@ -1,0 +1,65 @@
+#include "MidiDeviceList.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "MidiResult.h"
+#include "SocketTestPeer.h"
+#include "socket/SocketBackend.h"
+
+namespace {
+
+std::vector<std::string> InputNames() {
+  std::vector<std::string> names;
+  for (uint32_t device = 0; device < MidiInGetNumDevs(); ++device) {
+    MidiDeviceCaps caps;
+    EXPECT_EQ(MidiInGetDevCaps(device, caps), kMidiOk);
+    names.push_back(caps.productName);
+  }
+  return names;
+}
+
+std::vector<std::string> OutputNames() {
+  std::vector<std::string> names;
+  for (uint32_t device = 0; device < MidiOutGetNumDevs(); ++device) {
+    MidiDeviceCaps caps;
+    EXPECT_EQ(MidiOutGetDevCaps(device, caps), kMidiOk);
+    names.push_back(caps.productName);
+  }
+  return names;
+}
+
+TEST(MidiDeviceList, ListsEverySocketOfTheFolderAfterTheSystemPortsSortedByNameAndPrintsNothing) {
+  CTempSocketFolder folder;
+  testing::internal::CaptureStderr();
+  std::vector<std::string> before = InputNames();  // the system's ports only (none without a MIDI service)
+
+  CSocketTestPeer simulator(folder.SocketPath("LUMO8 Simulator"));
+  CSocketTestPeer other(folder.SocketPath("a"));
+  CSocketTestPeer notMidi(folder.Path() + "/d.txt");
+  std::ofstream(folder.Path() + "/c.sock") << "a file, not a socket";
+
+  std::vector<std::string> expected = before;
+  expected.push_back("LUMO8 Simulator");
+  expected.push_back("a");
+  EXPECT_EQ(InputNames(), expected);
+  EXPECT_EQ(OutputNames(), expected);
+  MidiDeviceCaps caps;
+  EXPECT_EQ(MidiInGetDevCaps(MidiInGetNumDevs(), caps), kMidiBadDeviceId);
+  EXPECT_EQ(MidiOutGetDevCaps(static_cast<uint32_t>(-1), caps), kMidiBadDeviceId);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(MidiSocketFolder, ComesFromTheEnvironment) {
+  setenv("LUMO_MIDI_SOCKET_DIR", "/tmp/explicit", 1);
+  setenv("XDG_RUNTIME_DIR", "/run/user/4321", 1);
+  EXPECT_EQ(MidiSocketFolder(), "/tmp/explicit");
+  unsetenv("LUMO_MIDI_SOCKET_DIR");
+  EXPECT_EQ(MidiSocketFolder(), "/run/user/4321/lumodesk-midi");
+  unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_EQ(MidiSocketFolder(), "/tmp/lumodesk-midi-" + std::to_string(getuid()));
+}
+
+}  // namespace
