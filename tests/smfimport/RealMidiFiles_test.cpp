@@ -1,10 +1,11 @@
 // Every MIDI file of two packaged games: each must encode, and either fit the device as blocks that
-// decode back to the same notes, or be refused for its size.
+// decode back to the same notes, or be refused for its size. And damaged files must do no harm.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "ConvertSongToSmf.h"
 #include "ListEntry.h"
 #include "NoteList.h"
+#include "PlatformFile.h"
+#include "SmfTestData.h"
 #include "SmfEncoder.h"
 #include "SmfFile.h"
 #include "SongBlocks.h"
@@ -70,4 +73,26 @@ TEST(PackagedMidiFiles, EncodeIntoBlocksThatGiveBackTheirNotesOrAreTooLarge) {
   }
   // Four of the game's tunes are longer than the device's memory.
   EXPECT_EQ(tooLarge, 4);
+}
+
+TEST(DamagedMidiFiles, EncodeWithoutHarmIntoSongsThatStillCutIntoBlocks) {
+  Bytes original;
+  ASSERT_EQ(ReadWholeFile(std::string(LUMO_FIXTURES_DIR) + "/smfimport/smf1001.mid", original), 1);
+  std::mt19937 random(4);
+  int encoded = 0;
+  for (int round = 0; round < 300; ++round) {
+    Bytes damaged = original;
+    if (round % 3 == 0) damaged.resize(random() % damaged.size());  // cut short
+    for (int flips = 1 + static_cast<int>(random() % 8); flips > 0 && !damaged.empty(); --flips)
+      damaged[random() % damaged.size()] = static_cast<uint8_t>(random());
+    CTempFile file("damaged.mid", damaged);
+    CSongData song;
+    if (!EncodeSmfFile(file.Path(), song)) {
+      EXPECT_EQ(CountSongBlocks(song), 0) << "round " << round;
+      continue;
+    }
+    ++encoded;
+    EXPECT_EQ(static_cast<int32_t>(BuildSongSendBlocks(song, 0).size()), CountSongBlocks(song)) << "round " << round;
+  }
+  EXPECT_GT(encoded, 200);
 }
