@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Lumo8Device.h"
+#include "PlatformFile.h"
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -73,12 +74,8 @@ inline Bytes Msg(std::initializer_list<int> values) {
 }
 
 inline Bytes ReadFixture(const std::string& name) {
-  std::vector<std::uint8_t> bytes;
-  if (std::FILE* f = std::fopen((std::string(LUMO_FIXTURES_DIR) + "/sim/" + name).c_str(), "rb")) {
-    std::uint8_t buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
-    std::fclose(f);
-  }
+  Bytes bytes;
+  ReadWholeFile(std::string(LUMO_FIXTURES_DIR) + "/sim/" + name, bytes);
   return bytes;
 }
 

@@ -147,10 +147,7 @@ const Bytes kBulkOn = Msg({0xF0, 0x43, 0x10, 0x5F, 0x00, 0x00, 0x00, 0x01, 0xF7}
 TEST(Lumo8SimHost, AnswersOverItsSocketAndOnSigtermWritesItsFilesAndRemovesTheSocket) {
   CTempFolder temp;
   const std::string memory = temp / "in.blk";
-  {
-    const Bytes fixture = ReadFixture("smf1002-song4.blk");
-    std::ofstream(memory, std::ios::binary).write(reinterpret_cast<const char*>(fixture.data()), static_cast<std::streamsize>(fixture.size()));
-  }
+  std::filesystem::copy_file(std::string(LUMO_FIXTURES_DIR) + "/sim/smf1002-song4.blk", memory);
   CSimProcess sim(temp / "sockets", {"--name", "Bench Unit", "--memory", memory, "--save-memory", temp / "out.blk",
                                      "--stats", temp / "stats.json"});
   const std::string socketPath = temp / "sockets/Bench Unit.sock";
@@ -183,8 +180,8 @@ TEST(Lumo8SimHost, AnswersOverItsSocketAndOnSigtermWritesItsFilesAndRemovesTheSo
   EXPECT_EQ(sim.RestOfOutput(), "");
   EXPECT_FALSE(std::filesystem::exists(socketPath));
 
-  std::ifstream file(temp / "out.blk", std::ios::binary);
-  const Bytes saved{std::istreambuf_iterator<char>(file), {}};
+  Bytes saved;
+  ASSERT_TRUE(ReadWholeFile(temp / "out.blk", saved));
   sim::CLumo8Memory reloaded;
   sim::CMemoryLoadReport report;
   ASSERT_TRUE(reloaded.LoadBulkFile(saved, report));
