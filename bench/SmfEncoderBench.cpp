@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include "SmfEncoder.h"
@@ -120,6 +121,11 @@ void Encode(benchmark::State& state, const Bytes& contents) {
   const CBenchFile file(contents);
   CSongData song;
   for (auto _ : state) {
+    // Every run starts from memory handed back to the system, as the first encode of a session
+    // does; otherwise small files would find the previous run's pages still mapped.
+    state.PauseTiming();
+    malloc_trim(0);
+    state.ResumeTiming();
     if (!EncodeSmfFile(file.Path(), song)) state.SkipWithError("the file did not encode");
     benchmark::DoNotOptimize(CountSongBlocks(song));
   }
