@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "EntryListModel.h"
 #include "SkinDrawing.h"
 
 namespace {
@@ -164,4 +165,15 @@ void CEntryList::mousePressEvent(QMouseEvent* event) {
   const int line = slot + 10 * scroll_;
   if (line >= kMaxLines || line == selection_) return;
   Select(line);
+}
+
+void CEntryList::ShowModel(const CEntryListModel& model) {
+  const auto& lines = model.Lines();
+  bool same = int(lines.size()) == count_;
+  for (int i = 0; same && i < count_; ++i) same = lines_[size_t(i)] == QString::fromLatin1(lines[size_t(i)].c_str());
+  if (!same) {
+    ResetContent();
+    for (const std::string& line : lines) AddEntry(-1, QString::fromLatin1(line.c_str()));
+  }
+  if (model.GetCurSel() >= 0) SetCurSel(model.GetCurSel());
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class QScrollBar;
+class CEntryListModel;
 
 class CEntryList : public QWidget {
   Q_OBJECT
@@ -29,6 +30,9 @@ class CEntryList : public QWidget {
   int AddEntry(int position, const QString& text);
   int SetCurSel(int index);
   int16_t GetCurSel() const { return selection_; }
+  // Shows the lines and selection of a dialog's list: refilled only when the lines changed, then
+  // the same selection (told to the parent as any change is).
+  void ShowModel(const CEntryListModel& model);
 
   int16_t Count() const { return count_; }
   uint16_t Id() const { return id_; }

@@ -1,7 +1,21 @@
 #include "QtFrontEnd.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QStandardPaths>
+
+#include "BulkItemSendDlg.h"
+#include "BulkItemSendWindow.h"
+#include "ChoiceDialogs.h"
+#include "ControlPanelDlg.h"
+#include "ControlPanelWindow.h"
+#include "ConvertSelectDlg.h"
+#include "ConvertSelectWindow.h"
+#include "PortSetupDlg.h"
+#include "PortSetupWindow.h"
+#include "SmfSendDlg.h"
+#include "SmfSendWindow.h"
 
 #include "TransferDialogs.h"
 
@@ -44,3 +58,90 @@ std::unique_ptr<CNotice> CQtFrontEnd::ShowNotice(NoticeKind kind) {
 }
 
 void CQtFrontEnd::KeepAlive() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+bool CQtFrontEnd::ShowPortSetupDlg(CPortSetupDlg& dialog) {
+  ui::CPortSetupDlg window(dialog, owner_);
+  return window.exec() == QDialog::Accepted;
+}
+
+void CQtFrontEnd::ShowControlPanelDlg(CControlPanelDlg& dialog) {
+  ui::CControlPanelDlg window(dialog, owner_);
+  if (window.IsReady()) window.exec();
+}
+
+std::optional<SendChoice> CQtFrontEnd::ShowSendChoiceDlg() {
+  CSendChoiceDlg window(owner_);
+  if (window.exec() != QDialog::Accepted) return std::nullopt;
+  return static_cast<SendChoice>(window.Choice());
+}
+
+bool CQtFrontEnd::ShowReplaceWarningDlg(const CAppState& state) {
+  CReplaceWarningDlg window(state, owner_);
+  return window.exec() == QDialog::Accepted;
+}
+
+void CQtFrontEnd::ShowSongSendDlg(CSongSendDlg& dialog) {
+  ui::CBulkItemSendDlg window(dialog, owner_);
+  if (window.IsReady()) window.exec();
+}
+
+void CQtFrontEnd::ShowPatternSendDlg(CPatternSendDlg& dialog) {
+  ui::CBulkItemSendDlg window(dialog, owner_);
+  if (window.IsReady()) window.exec();
+}
+
+bool CQtFrontEnd::ShowConvertSelectDlg(CConvertSelectDlg& dialog) {
+  ui::CConvertSelectDlg window(dialog, owner_);
+  // Cancel is "Convert..."; OK is "Exit". A dialog that cannot open converts nothing.
+  return window.IsReady() && window.exec() == QDialog::Rejected;
+}
+
+KqHeaderChoice CQtFrontEnd::ShowKqHeaderDlg() {
+  CKqHeaderDlg window(owner_);
+  window.exec();
+  return static_cast<KqHeaderChoice>(window.Choice());
+}
+
+void CQtFrontEnd::ShowSmfSendDlg(CSmfSendDlg& dialog) {
+  ui::CSmfSendDlg window(dialog, owner_);
+  if (window.IsReady()) window.exec();
+}
+
+QString FileDialogFilter(const char* filter) {
+  // The first part is the description, the second the pattern, e.g. "*.BLK".
+  const QStringList parts = QString::fromLatin1(filter).split('|');
+  if (parts.size() < 2) return QString::fromLatin1(filter);
+  QString pattern;
+  for (QChar c : parts[1]) {
+    if (c.isLetter()) {
+      pattern += QString("[%1%2]").arg(c.toLower()).arg(c.toUpper());
+    } else {
+      pattern += c;
+    }
+  }
+  QString description = parts[0];
+  const int open = description.indexOf('(');
+  if (open >= 0) description = description.left(open).trimmed();
+  return QString("%1 (%2)").arg(description, pattern);
+}
+
+std::optional<std::string> CQtFrontEnd::ChooseFile(const CFileChooser& chooser) {
+  QFileDialog dialog(owner_);
+  dialog.setObjectName("fileChooser");
+  dialog.setAcceptMode(chooser.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(chooser.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  dialog.setNameFilter(FileDialogFilter(chooser.filter));
+  dialog.setDefaultSuffix(QString::fromLatin1(chooser.defaultExtension));
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !chooser.promptOverwrite);
+  dialog.setOption(QFileDialog::ReadOnly, false);
+  dialog.setDirectory(lastFolder_.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::HomeLocation)
+                                            : lastFolder_);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  const QString path = dialog.selectedFiles().first();
+  lastFolder_ = QFileInfo(path).absolutePath();
+  return path.toLocal8Bit().toStdString();
+}
+
+void CQtFrontEnd::RepaintMainWindow() {
+  if (owner_) owner_->repaint();
+}

@@ -6,12 +6,12 @@
 #include <QString>
 #include <QWidget>
 
-#include "FrontEnd.h"
+#include "AppFrontEnd.h"
 
 // The caption a message box gets when its caller names none.
 inline const char* const kDefaultCaption = "LUMO DATA DESK";
 
-class CQtFrontEnd : public IFrontEnd {
+class CQtFrontEnd : public IAppFrontEnd {
  public:
   // Owner of the message boxes and dialogs; none until the main window exists.
   void SetOwner(QWidget* owner) { owner_ = owner; }
@@ -25,10 +25,26 @@ class CQtFrontEnd : public IFrontEnd {
   // Lets the notices repaint during a transfer without delivering any user input.
   void KeepAlive() override;
 
+  bool ShowPortSetupDlg(CPortSetupDlg& dialog) override;
+  void ShowControlPanelDlg(CControlPanelDlg& dialog) override;
+  std::optional<SendChoice> ShowSendChoiceDlg() override;
+  bool ShowReplaceWarningDlg(const CAppState& state) override;
+  void ShowSongSendDlg(CSongSendDlg& dialog) override;
+  void ShowPatternSendDlg(CPatternSendDlg& dialog) override;
+  bool ShowConvertSelectDlg(CConvertSelectDlg& dialog) override;
+  KqHeaderChoice ShowKqHeaderDlg() override;
+  void ShowSmfSendDlg(CSmfSendDlg& dialog) override;
+  std::optional<std::string> ChooseFile(const CFileChooser& chooser) override;
+  void RepaintMainWindow() override;
+
  private:
   QPointer<QWidget> owner_;
+  QString lastFolder_;
   bool waiting_ = false;
 };
 
 // Text from the device link's byte strings; names from the device are Latin-1.
 QString FromBytes(std::string_view text);
+
+// "Bulk Files (*.blk)|*.BLK|" as a file dialog filter that matches the extension in any case.
+QString FileDialogFilter(const char* filter);

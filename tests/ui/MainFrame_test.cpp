@@ -1,0 +1,111 @@
+#include "MainFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "BitmapButton.h"
+#include "Lumo8View.h"
+
+namespace {
+
+TEST(MainFrameTest, TheViewIsExactlyTheMainPictureAndTheFrameCannotBeResized) {
+  CMainFrame frame;
+  frame.FitToPicture();
+  frame.show();
+  QApplication::processEvents();
+  EXPECT_EQ(frame.View()->size(), QSize(328, 290));
+  EXPECT_EQ(frame.View()->ClientSize(), QSize(328, 290));
+  EXPECT_EQ(frame.minimumSize(), frame.maximumSize());
+  EXPECT_EQ(frame.windowTitle(), "LUMO DATA DESK");
+  EXPECT_FALSE(frame.windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(frame.View()->grab().toImage().pixelColor(300, 280), frame.View()->Picture().Image().pixelColor(300, 280));
+}
+
+TEST(MainFrameTest, FiveButtonsSitAtTheirPlacesWithTheirPicturesAndSendTheirIds) {
+  CMainFrame frame;
+  std::vector<int> sent;
+  frame.View()->onCommand = [&](int id) { sent.push_back(id); };
+  const struct {
+    int id;
+    QPoint at;
+    int up, pressed;
+  } expected[] = {
+      {32774, {17, 68}, 130, 131}, {32775, {17, 123}, 132, 133}, {32776, {176, 68}, 134, 135},
+      {32777, {176, 123}, 132, 133}, {32778, {17, 203}, 128, 129},
+  };
+  const auto& buttons = frame.View()->Buttons();
+  ASSERT_EQ(buttons.size(), std::size(expected));
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    EXPECT_EQ(buttons[i]->CommandId(), expected[i].id);
+    EXPECT_EQ(buttons[i]->geometry(), QRect(expected[i].at, QSize(37, 37))) << expected[i].id;
+    EXPECT_EQ(buttons[i]->UpPicture(), expected[i].up);
+    EXPECT_EQ(buttons[i]->PressedPicture(), expected[i].pressed);
+    QTest::mouseClick(buttons[i], Qt::LeftButton);
+  }
+  EXPECT_EQ(sent, (std::vector<int>{32774, 32775, 32776, 32777, 32778}));
+}
+
+TEST(MainFrameTest, APressedButtonShowsItsPressedPicture) {
+  CMainFrame frame;
+  CBitmapButton* save = frame.View()->Buttons()[0];
+  const QImage up = save->grab().toImage();
+  save->setDown(true);
+  const QImage down = save->grab().toImage();
+  CDIBitmap pressed;
+  ASSERT_EQ(pressed.LoadFromResource(131), 1);
+  EXPECT_NE(up, down);
+  EXPECT_EQ(down.pixelColor(18, 5), pressed.Image().pixelColor(18, 5));
+}
+
+QStringList MenuTexts(QMenu* menu) {
+  QStringList texts;
+  for (QAction* action : menu->actions()) texts << (action->isSeparator() ? QString("-") : action->text());
+  return texts;
+}
+
+TEST(MainFrameTest, TheMenuHasTheCommandsInOrderAndSendsTheirIds) {
+  CMainFrame frame;
+  std::vector<int> sent;
+  frame.View()->onCommand = [&](int id) { sent.push_back(id); };
+  QList<QAction*> menus = frame.menuBar()->actions();
+  QStringList titles;
+  for (QAction* m : menus) titles << m->text();
+  EXPECT_EQ(titles, (QStringList{"&File", "&Convert", "&Setup", "&Help"}));
+  EXPECT_EQ(MenuTexts(menus[0]->menu()), QStringList{"E&xit"});
+  EXPECT_EQ(MenuTexts(menus[1]->menu()), (QStringList{"Save LUMO Data", "Send LUMO Data", "-", "Convert to SMF",
+                                                      "Send SMF", "-", "LUMO Control"}));
+  EXPECT_EQ(MenuTexts(menus[2]->menu()), QStringList{"Device Setup"});
+  EXPECT_EQ(MenuTexts(menus[3]->menu()),
+            (QStringList{"&Contents", "How to &Use Help", "-", "&About Lumo Data Desk"}));
+  for (int id : {32773, 32774, 32775, 32776, 32777, 32778, 57664, 57665}) {
+    ASSERT_TRUE(frame.Action(id)) << id;
+    frame.Action(id)->trigger();
+  }
+  EXPECT_EQ(sent, (std::vector<int>{32773, 32774, 32775, 32776, 32777, 32778, 57664, 57665}));
+}
+
+TEST(MainFrameTest, DocumentKeysChangeNoFileAndRunNoCommand) {
+  QTemporaryDir folder;
+  const QString previous = QDir::currentPath();
+  QDir::setCurrent(folder.path());
+  CMainFrame frame;
+  std::vector<int> sent;
+  frame.View()->onCommand = [&](int id) { sent.push_back(id); };
+  frame.show();
+  frame.activateWindow();
+  QApplication::processEvents();
+  for (Qt::Key key : {Qt::Key_N, Qt::Key_O, Qt::Key_S}) QTest::keyClick(&frame, key, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_TRUE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+  EXPECT_TRUE(sent.empty());
+  EXPECT_FALSE(QApplication::activeModalWidget());
+  QDir::setCurrent(previous);
+}
+
+}  // namespace

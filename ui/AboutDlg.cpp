@@ -1,0 +1,25 @@
+#include "AboutDlg.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "SkinDrawing.h"
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+  setObjectName("dialog100");
+  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+  setWindowTitle("About Lumo Data Desk");
+  LoadPictureOrFail(picture_, 109);
+  if (!paletteMade_) paletteMade_ = picture_.CreatePalette(palette_) != 0;
+  FitClientToPicture(*this, picture_);
+}
+
+void CAboutDlg::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  picture_.Paint(painter, rect());
+}
+
+void CAboutDlg::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) done(0);
+  QDialog::mousePressEvent(event);
+}

@@ -1,0 +1,50 @@
+#include "BulkItemSendWindow.h"
+
+#include <QPainter>
+#include <QPushButton>
+
+#include "BulkItemSendDlg.h"
+#include "EntryList.h"
+#include "SkinDrawing.h"
+
+namespace ui {
+
+namespace {
+
+bool IsSongs(const ::CBulkItemSendDlg& logic) { return logic.Kind() == EntryKind::Songs; }
+
+}  // namespace
+
+CBulkItemSendDlg::CBulkItemSendDlg(::CBulkItemSendDlg& logic, QWidget* parent)
+    : CSkinnedDialog(IsSongs(logic) ? 182 : 219, IsSongs(logic) ? 114 : 123,
+                     IsSongs(logic) ? "LUMO BULK SONG" : "LUMO BULK PATTERN", parent),
+      logic_(logic) {
+  destination_ = new CEntryList(320, 48, this, 1003);
+  destination_->ShowModel(logic_.DestinationList());
+  source_ = new CEntryList(0, 48, this, 1009);
+  source_->ShowModel(logic_.SourceList());
+  connect(destination_, &CEntryList::selectionChanged, this, [this] {
+    logic_.SelectDestination(destination_->GetCurSel());
+    update();
+  });
+  connect(source_, &CEntryList::selectionChanged, this, [this] {
+    logic_.SelectSource(source_->GetCurSel());
+    update();
+  });
+  connect(AddButton("Exit", 400, 258, 480, 283, 1, true), &QPushButton::clicked, this, &QDialog::accept);
+  connect(AddButton(logic_.SendButtonLabel(), 270, 258, 390, 283, 300), &QPushButton::clicked, this, [this] {
+    repaint();
+    logic_.Send();
+    destination_->ShowModel(logic_.DestinationList());
+    update();
+  });
+  FitToPicture();
+}
+
+void CBulkItemSendDlg::PaintOverlays(QPainter& painter) {
+  DrawNamePlate(painter, 375, 10, QString::fromLatin1(logic_.DestinationName().c_str()));
+  DrawNamePlate(painter, 47, 10, QString::fromLatin1(logic_.SourceName().c_str()));
+  logic_.Paint();
+}
+
+}  // namespace ui

@@ -1,0 +1,49 @@
+#pragma once
+// The main window's face: the main picture and the five command buttons on it. Clicks and menu
+// entries both end in OnCommand with the command's id.
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+#include "DIBitmap.h"
+
+class CBitmapButton;
+
+// Command ids of the main window.
+enum MainCommandId : int {
+  kCmdDeviceSetup = 32773,
+  kCmdSaveLumoData = 32774,
+  kCmdSendLumoData = 32775,
+  kCmdConvertToSmf = 32776,
+  kCmdSendSmf = 32777,
+  kCmdLumoControl = 32778,
+  kCmdAppAbout = 57664,
+  kCmdAppExit = 57665,
+};
+
+class CLumo8View : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit CLumo8View(QWidget* parent = nullptr);
+  const std::array<CBitmapButton*, 5>& Buttons() const { return buttons_; }
+  const CDIBitmap& Picture() const { return picture_; }
+  // The client size last reported by a resize.
+  QSize ClientSize() const { return clientSize_; }
+
+  std::function<void(int)> onCommand;
+  void OnCommand(int id) {
+    if (onCommand) onCommand(id);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  CDIBitmap picture_;
+  std::array<CBitmapButton*, 5> buttons_{};
+  QSize clientSize_;
+};

@@ -1,0 +1,85 @@
+#include "MainFrame.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShortcut>
+#include <QWhatsThis>
+
+#include "Lumo8View.h"
+#include "SkinDrawing.h"
+
+CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
+  setObjectName("mainFrame");
+  // Overlapped with system menu and minimise box; it cannot be resized or maximised.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setWindowIcon(QIcon(":/lumodesk.png"));
+  view_ = new CLumo8View(this);
+  setCentralWidget(view_);
+
+  QMenu* file = menuBar()->addMenu("&File");
+  QAction* exit = AddCommand(file, "E&xit", kCmdAppExit);
+  exit->setMenuRole(QAction::QuitRole);
+
+  QMenu* convert = menuBar()->addMenu("&Convert");
+  AddCommand(convert, "Save LUMO Data", kCmdSaveLumoData);
+  AddCommand(convert, "Send LUMO Data", kCmdSendLumoData);
+  convert->addSeparator();
+  AddCommand(convert, "Convert to SMF", kCmdConvertToSmf);
+  AddCommand(convert, "Send SMF", kCmdSendSmf);
+  convert->addSeparator();
+  AddCommand(convert, "LUMO Control", kCmdLumoControl);
+
+  QMenu* setup = menuBar()->addMenu("&Setup");
+  AddCommand(setup, "Device Setup", kCmdDeviceSetup);
+
+  QMenu* help = menuBar()->addMenu("&Help");
+  QAction* contents = help->addAction("&Contents");
+  contents->setShortcut(QKeySequence(Qt::Key_F1));
+  connect(contents, &QAction::triggered, this, [this] {
+    if (onHelp) onHelp({});
+  });
+  QAction* usingHelp = help->addAction("How to &Use Help");
+  connect(usingHelp, &QAction::triggered, this, [this] {
+    if (onHelp) onHelp("using-this-manual");
+  });
+  help->addSeparator();
+  AddCommand(help, "&About Lumo Data Desk", kCmdAppAbout);
+
+  new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1), this, [] { QWhatsThis::enterWhatsThisMode(); });
+  // There is no document to make, open or save: these keys are taken so that they do nothing.
+  for (QKeySequence key : {QKeySequence::New, QKeySequence::Open, QKeySequence::Save})
+    new QShortcut(key, this, [] {});
+
+  // Created 330 × 290 in the middle of the screen; start-up fits it to the picture afterwards.
+  resize(330, 290);
+  CentreOnDesktop(*this);
+}
+
+QAction* CMainFrame::AddCommand(QMenu* menu, const QString& text, int id) {
+  QAction* action = menu->addAction(text);
+  action->setData(id);
+  connect(action, &QAction::triggered, this, [this, id] { view_->OnCommand(id); });
+  return action;
+}
+
+QAction* CMainFrame::Action(int commandId) const {
+  for (QAction* action : findChildren<QAction*>())
+    if (action->data().isValid() && action->data().toInt() == commandId) return action;
+  return nullptr;
+}
+
+void CMainFrame::FitToPicture() {
+  view_->setFixedSize(view_->Picture().GetSize());
+  layout()->activate();
+  setFixedSize(sizeHint());
+  CentreOnDesktop(*this);
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+  setWindowTitle("LUMO DATA DESK");
+  QMainWindow::showEvent(event);
+}
