@@ -15,7 +15,8 @@ QRect DluRect(int x, int y, int width, int height) {
 }
 
 QFont DialogFont() {
-  QFont font("DejaVu Sans");
+  // A condensed face keeps the texts within the widths the layouts give them.
+  QFont font("DejaVu Sans Condensed");
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(11);
   return font;

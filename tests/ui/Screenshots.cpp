@@ -1,0 +1,207 @@
+// Writes a picture of the main window and of every dialog, filled with a realistic device memory,
+// into <build>/screenshots so that a person can look at them.
+
+#include <QApplication>
+#include <QDir>
+#include <QStyleFactory>
+
+#include <cstdio>
+#include <cstring>
+
+#include "AboutDlg.h"
+#include "BulkItemSendDlg.h"
+#include "BulkItemSendWindow.h"
+#include "BulkListDlg.h"
+#include "BulkListWindow.h"
+#include "ChoiceDialogs.h"
+#include "ControlPanelDlg.h"
+#include "ControlPanelWindow.h"
+#include "ConvertSelectDlg.h"
+#include "ConvertSelectWindow.h"
+#include "EntryList.h"
+#include "MainFrame.h"
+#include "PortSetupDlg.h"
+#include "PortSetupWindow.h"
+#include "QtFrontEnd.h"
+#include "SmfSendDlg.h"
+#include "SmfSendWindow.h"
+#include "TransferDialogs.h"
+
+namespace {
+
+void PutEntry(uint8_t* table, int index, const char* name, int size) {
+  uint8_t* entry = table + index * 16;
+  std::memset(entry, 0, 16);
+  std::memcpy(entry, name, std::min<size_t>(8, std::strlen(name)));
+  entry[8] = uint8_t(size >> 7);  // 14-bit size, high seven bits first
+  entry[9] = uint8_t(size & 0x7F);
+}
+
+void FillDemoMemory(CAppState& state) {
+  const struct {
+    const char* name;
+    int size;
+  } songs[] = {{"BALLAD", 125}, {"FUNKY 01", 64}, {"BOSSA", 38}, {"NIGHTRUN", 92}, {"", 0}, {"WALTZ", 17}};
+  for (int i = 0; i < int(std::size(songs)); ++i) {
+    PutEntry(state.DeviceSongList.data(), i, songs[i].name, songs[i].size);
+    PutEntry(state.FileSongList.data(), i, songs[i].name, songs[i].size);
+  }
+  PutEntry(state.FileSongList.data(), 7, "ENCORE", 51);
+  const char* styles[] = {"ROCK 1", "SHUFFLE", "HOUSE", "REGGAE", "SWING 8", "LATIN"};
+  for (int i = 0; i < int(std::size(styles)); ++i) {
+    PutEntry(state.DevicePatternList.data(), i * 3, styles[i], 3 + i);
+    PutEntry(state.FilePatternList.data(), i * 3, styles[i], 3 + i);
+  }
+}
+
+class CEncodedDemoSong : public IEncodedSong {
+ public:
+  int32_t CountSongBlocks() const override { return 57; }
+  std::vector<std::vector<uint8_t>> SongBlocks(int32_t) const override { return {}; }
+};
+
+// Only what painting the dialogs asks for; nothing here talks to a device.
+class CPaintingOnlyDevice : public IDeviceOperations {
+ public:
+  int ConnectDevice() override { return 1; }
+  int LeaveBulkMode() override { return 1; }
+  void ExitBulkMode() override {}
+  int RequestSongList(SongTable&) override { return 1; }
+  int RequestPatternList(PatternTable&) override { return 1; }
+  void ClearSong(int32_t) override {}
+  void ClearUserStyle(int32_t) override {}
+  int SaveBulkFile(const std::string&) override { return 1; }
+  int CheckBulkFile(const std::string&) override { return 1; }
+  int ReadBulkFileLists(const std::string&) override { return 1; }
+  int SendBulkFile(const std::string&) override { return 1; }
+  int SendBulkItem(const std::string&, EntryKind, int32_t, int32_t) override { return 1; }
+  int ReceiveAndConvertSong(const std::string&, int32_t) override { return 1; }
+  std::unique_ptr<IEncodedSong> EncodeSmfFile(const std::string&) override {
+    return std::make_unique<CEncodedDemoSong>();
+  }
+  void SendSysEx(std::span<const uint8_t>) override {}
+  void DelayMs(uint32_t) override {}
+};
+
+class CDemoPorts : public IPortList {
+ public:
+  int32_t InCount() const override { return 2; }
+  int32_t OutCount() const override { return 2; }
+  std::optional<std::string> InName(int32_t d) const override { return d == 0 ? "USB MIDI Interface" : "lumo8-sim"; }
+  std::optional<std::string> OutName(int32_t d) const override { return d == 0 ? "USB MIDI Interface" : "lumo8-sim"; }
+};
+
+QString g_folder;
+int g_written = 0;
+
+void Save(QWidget& widget, const QString& name) {
+  widget.show();
+  QApplication::processEvents();
+  const QString path = g_folder + "/" + name + ".png";
+  if (widget.grab().save(path)) {
+    ++g_written;
+  } else {
+    std::fprintf(stderr, "ui_screenshots: cannot write %s\n", qPrintable(path));
+  }
+  widget.hide();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QApplication::setStyle(QStyleFactory::create("Fusion"));
+  g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath() + "/screenshots";
+  QDir().mkpath(g_folder);
+
+  CAppState state;
+  FillDemoMemory(state);
+  CPaintingOnlyDevice device;
+  CQtFrontEnd frontEnd;
+  CDemoPorts ports;
+
+  CMainFrame frame;
+  frame.FitToPicture();
+  Save(frame, "main-window");
+
+  CAboutDlg about;
+  Save(about, "about");
+
+  ::CPortSetupDlg portLogic(CPortSelection{"lumo8-sim", 1, "lumo8-sim", 1}, ports);
+  ui::CPortSetupDlg portSetup(portLogic, nullptr);
+  Save(portSetup, "port-setup");
+
+  const struct {
+    ReadyQuestion q;
+    const char* name;
+  } questions[] = {{ReadyQuestion::Receive, "receive-ready"}, {ReadyQuestion::Send, "send-ready"},
+                   {ReadyQuestion::SmfSend, "smf-send-ready"}};
+  for (const auto& q : questions) {
+    CReadyQuestionDlg dialog(q.q, nullptr);
+    Save(dialog, q.name);
+  }
+  const struct {
+    CompletionNotice n;
+    const char* name;
+  } notices[] = {{CompletionNotice::BulkSaved, "bulk-saved"},
+                 {CompletionNotice::SendComplete, "send-complete"},
+                 {CompletionNotice::SmfCreated, "smf-created"},
+                 {CompletionNotice::SmfSent, "smf-sent"}};
+  for (const auto& n : notices) {
+    CCompletionNoticeDlg dialog(n.n, nullptr);
+    Save(dialog, n.name);
+  }
+  const struct {
+    NoticeKind k;
+    const char* name;
+  } running[] = {{NoticeKind::Connect, "connect-notice"},
+                 {NoticeKind::SendProgress, "send-progress"},
+                 {NoticeKind::ReceiveProgress, "receive-progress"},
+                 {NoticeKind::Convert, "convert-notice"}};
+  for (const auto& r : running) {
+    CTransferNoticeDlg dialog(r.k, nullptr);
+    dialog.SetRange(0, 100);
+    dialog.SetPos(62);
+    Save(dialog, r.name);
+  }
+
+  ::CControlPanelDlg panelLogic(state, device, frontEnd);
+  ui::CControlPanelDlg panel(panelLogic, nullptr);
+  QApplication::processEvents();
+  Save(panel, "control-panel-songs");
+  panelLogic.SwitchMode();
+  ui::CControlPanelDlg panelStyles(panelLogic, nullptr);
+  Save(panelStyles, "control-panel-user-styles");
+
+  CSendChoiceDlg choice(nullptr);
+  Save(choice, "send-choice");
+  CReplaceWarningDlg warning(state, nullptr);
+  Save(warning, "replace-warning");
+  ::CBulkListDlg listLogic(state);
+  listLogic.SelectEntry(3);
+  ui::CBulkListDlg list(listLogic, nullptr);
+  Save(list, "bulk-list");
+
+  CSongSendDlg songLogic("/home/owner/backup.BLK", state, device, frontEnd);
+  songLogic.SelectSource(7);
+  songLogic.SelectDestination(4);
+  ui::CBulkItemSendDlg songSend(songLogic, nullptr);
+  Save(songSend, "song-send");
+  CPatternSendDlg patternLogic("/home/owner/backup.BLK", state, device, frontEnd);
+  ui::CBulkItemSendDlg patternSend(patternLogic, nullptr);
+  Save(patternSend, "pattern-send");
+
+  ::CConvertSelectDlg convertLogic(state, frontEnd);
+  ui::CConvertSelectDlg convert(convertLogic, nullptr);
+  Save(convert, "convert-select");
+  CKqHeaderDlg kq(nullptr);
+  Save(kq, "kq-header");
+
+  ::CSmfSendDlg smfLogic("/home/owner/midi/groove.mid", state, device, frontEnd);
+  ui::CSmfSendDlg smf(smfLogic, nullptr);
+  Save(smf, "smf-send");
+
+  std::printf("ui_screenshots: %d pictures in %s\n", g_written, qPrintable(g_folder));
+  return g_written == 24 ? 0 : 1;
+}
