@@ -110,7 +110,7 @@ int CTrackEncoder::Encode(const CPtrBlock& events) {
 }
 
 void CTrackEncoder::EncodeNote(const CSmfEvent& on, const CSmfEvent& off) {
-  const uint32_t gate = static_cast<uint32_t>(off.GetTime() - on.GetTime());
+  const auto gate = static_cast<uint32_t>(int64_t{off.GetTime()} - on.GetTime());
   const uint8_t key = on.GetData1();
   const uint8_t velocity = on.GetData2();
   if (gate < 16) {
@@ -203,7 +203,7 @@ void CTrackEncoder::EncodeTimeSignature(const CSmfEvent& event) {
   if (!event.GetTimeSignature(numerator, denominator)) return;  // too short to hold a meter
   const int32_t time = event.GetTime();
   if (time != 0) {
-    const int32_t ticks = time - position_;
+    const int64_t ticks = int64_t{time} - position_;
     // A meter whose bar comes out as 0 ticks cannot measure the distance: such an event is
     // dropped like one less than a bar away.
     const int64_t bar = meterDenominator_ == 0 || meterDenominator_ > kTicksPerWhole
