@@ -9,7 +9,8 @@
 int DecodeSequenceTrack(const uint8_t* stream, int32_t length, CPtrBlock& output, int channel) {
   DeleteListEvents(output);
   CPtrBlock events;
-  CPtrBlock noteOffs;
+  CNoteOffList noteOffs;
+  CPtrBlock offList;
   int32_t time = 0;
   size_t position = 0;
   const size_t end = length > 0 ? static_cast<size_t>(length) : 0;
@@ -33,16 +34,16 @@ int DecodeSequenceTrack(const uint8_t* stream, int32_t length, CPtrBlock& output
     }
     position += entryClass.length;
   }
-  if (ok && !MergeTwoEventLists(&events, &noteOffs, &output)) {
+  if (ok && (!noteOffs.MoveTo(offList) || !MergeTwoEventLists(&events, &offList, &output))) {
     ReportError(nullptr);
     ok = 0;
   }
   if (!ok) {
     DeleteListEvents(events);
-    DeleteListEvents(noteOffs);
+    DeleteListEvents(offList);
     DeleteListEvents(output);
   }
   events.Destroy();
-  noteOffs.Destroy();
+  offList.Destroy();
   return ok;
 }

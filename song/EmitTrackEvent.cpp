@@ -10,32 +10,13 @@
 
 namespace {
 
-// Inserts after every note-off that is not later, so equal times keep their order.
-int InsertNoteOff(CSmfEvent* noteOff, CPtrBlock& noteOffs) {
-  const int32_t time = noteOff->GetTime();
-  const int32_t count = noteOffs.GetCount();
-  if (count == 0 || static_cast<CSmfEvent*>(noteOffs.GetLast())->GetTime() <= time) {
-    return noteOffs.Append(noteOff);
-  }
-  int32_t low = 0, high = count - 1;  // the first entry later than `time` lies in [low, high]
-  while (low < high) {
-    const int32_t middle = (low + high) / 2;
-    if (static_cast<CSmfEvent*>(noteOffs.GetAt(middle))->GetTime() > time) {
-      high = middle;
-    } else {
-      low = middle + 1;
-    }
-  }
-  return noteOffs.InsertAt(low, noteOff);
-}
-
 int EmitNote(uint8_t key, uint8_t velocity, int32_t time, int32_t gate,
-             CPtrBlock& events, CPtrBlock& noteOffs, int channel) {
+             CPtrBlock& events, CNoteOffList& noteOffs, int channel) {
   const uint8_t noteOn[] = {static_cast<uint8_t>(0x90 | channel), key, velocity};
   const uint8_t noteOff[] = {static_cast<uint8_t>(0x80 | channel), key, 0};
   if (!AddEventAt(noteOn, 3, time, events)) return 0;
   CSmfEvent* off = CSmfEvent::Make(0, time + gate, 0, noteOff, 3);
-  if (off && InsertNoteOff(off, noteOffs)) return 1;
+  if (off && noteOffs.Insert(off)) return 1;
   delete off;
   delete static_cast<CSmfEvent*>(events.RemoveAt(events.GetCount() - 1));
   return 0;
@@ -44,7 +25,7 @@ int EmitNote(uint8_t key, uint8_t velocity, int32_t time, int32_t gate,
 }  // namespace
 
 int EmitTrackEvent(const uint8_t* b, int32_t length, int32_t time, CPtrBlock& events,
-                   CPtrBlock& noteOffs, int channel) {
+                   CNoteOffList& noteOffs, int channel) {
   const uint8_t b0 = b[0];
   const bool channelMessage = b0 < 0xF0 || b0 == 0xF3 || b0 >= 0xFA;
   if (channelMessage && (channel < 0 || channel > 15)) return 1;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "NoteOffList.h"
 #include "PtrBlock.h"
 
 // Makes the SMF events of one track entry (a note, parameter, tempo, System Exclusive or channel
@@ -10,4 +11,4 @@
 // track) cannot form a status, so channel messages are dropped there. 0 after "Not enough
 // memory.", with nothing of this entry left in either list.
 int EmitTrackEvent(const uint8_t* entry, int32_t length, int32_t time, CPtrBlock& events,
-                   CPtrBlock& noteOffs, int channel);
+                   CNoteOffList& noteOffs, int channel);
