@@ -54,6 +54,11 @@ class CScriptedDevice : public IFakeDevice {
   void On(Bytes requestHead, std::vector<Bytes> replies, uint32_t delayMs = 5) {
     rules_.push_back({std::move(requestHead), std::move(replies), delayMs});
   }
+  // Answers each message with what the responder returns (which may keep state of its own).
+  void Respond(std::function<std::vector<Bytes>(const Bytes&)> responder, uint32_t delayMs = 5) {
+    responder_ = std::move(responder);
+    responderDelayMs_ = delayMs;
+  }
   // Sends bytes at a fixed time, whatever was asked.
   void At(uint32_t ms, Bytes bytes) { scheduled_.emplace(ms, std::move(bytes)); }
 
@@ -62,6 +67,9 @@ class CScriptedDevice : public IFakeDevice {
       if (bytes.size() >= rule.request.size() && std::equal(rule.request.begin(), rule.request.end(), bytes.begin())) {
         for (const Bytes& reply : rule.replies) scheduled_.emplace(nowMs + rule.delayMs, reply);
       }
+    }
+    if (responder_) {
+      for (const Bytes& reply : responder_(bytes)) scheduled_.emplace(nowMs + responderDelayMs_, reply);
     }
   }
   Bytes AdvanceTo(uint32_t nowMs) override {
@@ -81,6 +89,8 @@ class CScriptedDevice : public IFakeDevice {
     uint32_t delayMs;
   };
   std::vector<CRule> rules_;
+  std::function<std::vector<Bytes>(const Bytes&)> responder_;
+  uint32_t responderDelayMs_ = 5;
   std::multimap<uint32_t, Bytes> scheduled_;
 };
 

@@ -1,0 +1,59 @@
+#include "ReceiveAndConvertSong.h"
+
+#include <array>
+#include <memory>
+
+#include "BulkExchanges.h"
+#include "ConvertSongToSmf.h"
+#include "DeviceLinkPorts.h"
+#include "LinkMessages.h"
+#include "ListEntry.h"
+#include "MillisecondClock.h"
+#include "PlatformFile.h"
+#include "SaveBulkFile.h"
+#include "SongData.h"
+
+int ReceiveAndConvertSong(IFrontEnd& owner, const std::string& path, int song,
+                          const CSongListArea& deviceSongList, int addKqHeader) {
+  if (song < 0 || song >= kSongCount) return 0;
+  owner.SetCursor(CursorKind::Wait);
+  const int32_t expectedBlocks = ListEntry::At(deviceSongList.data(), song).Size();
+  std::unique_ptr<CNotice> notice = owner.ShowNotice(NoticeKind::ReceiveProgress);
+  notice->SetRange(0, expectedBlocks);
+
+  std::array<uint8_t, 208> buffer{};
+  auto image = std::make_unique<CSongData>();
+  int32_t received = 0;
+  // Every message counts as a block, whatever it holds; the song image sorts them out.
+  const DumpResult dump = RunSongDump(DeviceLinkPorts().outDevice, song, buffer.data(), [&](int32_t) {
+    if (received >= kMostDumpRecords) return false;
+    image->AddBlock(buffer.data(), buffer.size());
+    ++received;
+    notice->SetPos(received);
+    return true;
+  });
+
+  const auto fail = [&](const char* message) {
+    if (message) owner.ShowMessage(message);
+    notice.reset();
+    owner.SetCursor(CursorKind::Arrow);
+    return 0;
+  };
+  if (dump != DumpResult::Complete || received < expectedBlocks) return fail(kMessageBulkNotReceived);
+
+  notice->SetPos(expectedBlocks);
+  DelayMs(kAfterLastBlockMs);
+  notice.reset();
+
+  // Written beside the target and renamed over it only when the whole file is written.
+  CAtomicFileWriter file(path);
+  if (!file.Open()) return fail(kMessageCannotOpenFile);
+  notice = owner.ShowNotice(NoticeKind::Convert);
+  if (ConvertSongToSmf(*image, addKqHeader, file.File()) != 1 || !file.Commit()) {
+    file.Abandon();
+    return fail(nullptr);
+  }
+  notice.reset();
+  owner.SetCursor(CursorKind::Arrow);
+  return 1;
+}
