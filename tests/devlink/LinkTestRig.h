@@ -51,8 +51,9 @@ class IFakeDevice {
 // Answers requests from a script: each rule replies to messages that begin with its request.
 class CScriptedDevice : public IFakeDevice {
  public:
-  void On(Bytes requestHead, std::vector<Bytes> replies, uint32_t delayMs = 5) {
-    rules_.push_back({std::move(requestHead), std::move(replies), delayMs});
+  // Replies go out delayMs after the request, spacingMs apart.
+  void On(Bytes requestHead, std::vector<Bytes> replies, uint32_t delayMs = 5, uint32_t spacingMs = 0) {
+    rules_.push_back({std::move(requestHead), std::move(replies), delayMs, spacingMs});
   }
   // Answers each message with what the responder returns (which may keep state of its own).
   void Respond(std::function<std::vector<Bytes>(const Bytes&)> responder, uint32_t delayMs = 5) {
@@ -65,7 +66,11 @@ class CScriptedDevice : public IFakeDevice {
   void Receive(const Bytes& bytes, uint32_t nowMs) override {
     for (const auto& rule : rules_) {
       if (bytes.size() >= rule.request.size() && std::equal(rule.request.begin(), rule.request.end(), bytes.begin())) {
-        for (const Bytes& reply : rule.replies) scheduled_.emplace(nowMs + rule.delayMs, reply);
+        uint32_t at = nowMs + rule.delayMs;
+        for (const Bytes& reply : rule.replies) {
+          scheduled_.emplace(at, reply);
+          at += rule.spacingMs;
+        }
       }
     }
     if (responder_) {
@@ -87,6 +92,7 @@ class CScriptedDevice : public IFakeDevice {
     Bytes request;
     std::vector<Bytes> replies;
     uint32_t delayMs;
+    uint32_t spacingMs;
   };
   std::vector<CRule> rules_;
   std::function<std::vector<Bytes>(const Bytes&)> responder_;
