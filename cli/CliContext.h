@@ -35,6 +35,15 @@ struct CCliContext {
 
 // Each command lives in its own file and registers itself here.
 // void AddXxxCommand(CLI::App& app, CCliContext& context);
+// The device commands:
+void AddPortsCommand(CLI::App& app, CCliContext& context);
+void AddSetupCommand(CLI::App& app, CCliContext& context);
+void AddStatusCommand(CLI::App& app, CCliContext& context);
+void AddClearCommand(CLI::App& app, CCliContext& context);
+void AddSaveCommand(CLI::App& app, CCliContext& context);
+void AddSendCommand(CLI::App& app, CCliContext& context);
+void AddConvertCommand(CLI::App& app, CCliContext& context);
+void AddSendSmfCommand(CLI::App& app, CCliContext& context);
 void AddListCommand(CLI::App& app, CCliContext& context);
 void AddBlk2SmfCommand(CLI::App& app, CCliContext& context);
 void AddSmfToBlkCommand(CLI::App& app, CCliContext& context);

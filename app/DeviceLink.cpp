@@ -1,0 +1,88 @@
+#include "DeviceLink.h"
+
+#include "CheckBulkFile.h"
+#include "DeviceConnection.h"
+#include "DeviceLinkPorts.h"
+#include "MidiPortLibrary.h"
+#include "MillisecondClock.h"
+#include "ReadBulkFileLists.h"
+#include "ReceiveAndConvertSong.h"
+#include "SaveBulkFile.h"
+#include "SendBulkFile.h"
+#include "SmfEncoder.h"
+#include "SongBlocks.h"
+#include "SongData.h"
+
+namespace {
+
+class CEncodedSong : public IEncodedSong {
+ public:
+  int32_t CountSongBlocks() const override { return ::CountSongBlocks(song); }
+  std::vector<std::vector<uint8_t>> SongBlocks(int32_t index) const override {
+    std::vector<std::vector<uint8_t>> blocks;
+    for (const CDataBlock& block : BuildSongSendBlocks(song, index)) blocks.emplace_back(block.begin(), block.end());
+    return blocks;
+  }
+  CSongData song;
+};
+
+}  // namespace
+
+int CDeviceLink::LoadPortLibrary() { return ::LoadPortLibrary(); }
+void CDeviceLink::UnloadPortLibrary() { ::UnloadPortLibrary(); }
+
+void CDeviceLink::UsePortSelection() {
+  SetDeviceLinkPorts(state_.PortSelection.inIndex, state_.PortSelection.outIndex);
+}
+
+int CDeviceLink::ConnectDevice() {
+  UsePortSelection();
+  return ::ConnectDevice(owner_);
+}
+
+int CDeviceLink::LeaveBulkMode() { return ::LeaveBulkMode(owner_); }
+
+void CDeviceLink::ExitBulkMode() {
+  UsePortSelection();
+  ::ExitBulkMode();
+}
+
+int CDeviceLink::RequestSongList(SongTable& list) { return ::RequestSongList(owner_, list); }
+int CDeviceLink::RequestPatternList(PatternTable& list) { return ::RequestPatternList(owner_, list); }
+void CDeviceLink::ClearSong(int32_t song) { ::ClearSong(song); }
+void CDeviceLink::ClearUserStyle(int32_t pattern) { ::ClearUserStyle(pattern); }
+
+int CDeviceLink::SaveBulkFile(const std::string& path) {
+  return ::SaveBulkFile(owner_, path, state_.DeviceSongList, state_.DevicePatternList);
+}
+
+int CDeviceLink::CheckBulkFile(const std::string& path) { return ::CheckBulkFile(owner_, path); }
+
+int CDeviceLink::ReadBulkFileLists(const std::string& path) {
+  return ::ReadBulkFileLists(owner_, path, state_.FileSongList, state_.FilePatternList);
+}
+
+int CDeviceLink::SendBulkFile(const std::string& path) { return ::SendBulkFile(owner_, path); }
+
+int CDeviceLink::SendBulkItem(const std::string& path, EntryKind kind, int32_t index, int32_t target) {
+  return ::SendBulkItem(owner_, path, kind == EntryKind::Songs ? BulkItemKind::Song : BulkItemKind::Pattern, index,
+                        target, state_.FileSongList, state_.FilePatternList);
+}
+
+int CDeviceLink::ReceiveAndConvertSong(const std::string& path, int32_t song) {
+  return ::ReceiveAndConvertSong(owner_, path, song, state_.DeviceSongList, state_.AddKqHeader);
+}
+
+std::unique_ptr<IEncodedSong> CDeviceLink::EncodeSmfFile(const std::string& path) {
+  auto encoded = std::make_unique<CEncodedSong>();
+  // A file that cannot be encoded leaves the song empty, which the dialog reports as nothing to send.
+  ::EncodeSmfFile(path, encoded->song);
+  return encoded;
+}
+
+void CDeviceLink::SendSysEx(std::span<const uint8_t> message) {
+  ::SendSysEx(message.data(), static_cast<int32_t>(message.size()), DeviceLinkPorts().outDevice);
+}
+
+void CDeviceLink::DelayMs(uint32_t ms) { ::DelayMs(ms); }
+

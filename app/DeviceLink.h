@@ -1,0 +1,41 @@
+#pragma once
+// The program's device operations on the real device link and conversions: what the commands
+// use outside of tests.
+
+#include "AppState.h"
+#include "DeviceOperations.h"
+#include "FrontEnd.h"
+#include "Lumo8App.h"
+
+class CDeviceLink : public IDeviceOperations, public IPortLibrary {
+ public:
+  // Messages of the operations go to `owner`; the tables and ports are those of `state`.
+  CDeviceLink(CAppState& state, IFrontEnd& owner) : state_(state), owner_(owner) {}
+
+  int LoadPortLibrary() override;
+  void UnloadPortLibrary() override;
+
+  int ConnectDevice() override;
+  int LeaveBulkMode() override;
+  void ExitBulkMode() override;
+  int RequestSongList(SongTable& list) override;
+  int RequestPatternList(PatternTable& list) override;
+  void ClearSong(int32_t song) override;
+  void ClearUserStyle(int32_t pattern) override;
+  int SaveBulkFile(const std::string& path) override;
+  int CheckBulkFile(const std::string& path) override;
+  int ReadBulkFileLists(const std::string& path) override;
+  int SendBulkFile(const std::string& path) override;
+  int SendBulkItem(const std::string& path, EntryKind kind, int32_t index, int32_t target) override;
+  int ReceiveAndConvertSong(const std::string& path, int32_t song) override;
+  std::unique_ptr<IEncodedSong> EncodeSmfFile(const std::string& path) override;
+  void SendSysEx(std::span<const uint8_t> message) override;
+  void DelayMs(uint32_t ms) override;
+
+ private:
+  // The device link opens the ports the selection names at the moment of the call.
+  void UsePortSelection();
+
+  CAppState& state_;
+  IFrontEnd& owner_;
+};

@@ -1,0 +1,70 @@
+// lumodesk-cli clear song N | style N | all-songs | all-styles: LUMO Control's clear buttons.
+
+#include <memory>
+#include <string>
+
+#include "CliContext.h"
+#include "ControlPanelDlg.h"
+#include "DeviceSession.h"
+
+namespace {
+
+struct CClearRequest {
+  EntryKind kind = EntryKind::Songs;
+  bool all = false;
+  int number = 0;  // 1-based, as the lists show it
+};
+
+int RunClear(const CClearRequest& request, CCliContext& context) {
+  CDeviceSession session(context);
+  if (!session.Open()) return kExitFailed;
+  session.frontEnd.controlPanel = [&](CControlPanelDlg& panel) {
+    if (request.kind == EntryKind::Patterns) panel.SwitchMode();
+    if (!request.all) {
+      panel.SelectEntry(request.number - 1);
+      panel.ClearOne();
+      return;
+    }
+    // The panel itself asks nothing before clearing everything; a command line should.
+    const char* what = request.kind == EntryKind::Songs ? "every song" : "every user style";
+    if (session.frontEnd.Confirm(std::string("This clears ") + what + " in the LUMO8.")) panel.ClearAll();
+  };
+  session.commands.OnLumoControl();
+  return session.ExitCode();
+}
+
+}  // namespace
+
+void AddClearCommand(CLI::App& app, CCliContext& context) {
+  auto* clear = app.add_subcommand("clear", "LUMO Control: clear one or all songs or user styles of the LUMO8");
+  clear->require_subcommand(1);
+  auto request = std::make_shared<CClearRequest>();
+
+  auto* song = clear->add_subcommand("song", "SONG CLEAR: clear song N (1-20)");
+  song->add_option("N", request->number, "The song number, 1-20")->required()->check(CLI::Range(1, 20));
+  song->callback([&context, request] {
+    request->kind = EntryKind::Songs;
+    context.exitCode = RunClear(*request, context);
+  });
+
+  auto* style = clear->add_subcommand("style", "USER STYLE CLEAR: clear user style N (1-64)");
+  style->add_option("N", request->number, "The user style number, 1-64")->required()->check(CLI::Range(1, 64));
+  style->callback([&context, request] {
+    request->kind = EntryKind::Patterns;
+    context.exitCode = RunClear(*request, context);
+  });
+
+  auto* allSongs = clear->add_subcommand("all-songs", "ALL SONG CLEAR: clear every song (asks unless --yes)");
+  allSongs->callback([&context, request] {
+    request->kind = EntryKind::Songs;
+    request->all = true;
+    context.exitCode = RunClear(*request, context);
+  });
+
+  auto* allStyles = clear->add_subcommand("all-styles", "ALL USER STYLE CLEAR: clear every user style (asks unless --yes)");
+  allStyles->callback([&context, request] {
+    request->kind = EntryKind::Patterns;
+    request->all = true;
+    context.exitCode = RunClear(*request, context);
+  });
+}

@@ -1,0 +1,44 @@
+#include "CliAppFrontEnd.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+
+#include "PlatformFile.h"
+
+void CCliAppFrontEnd::ShowMessage(std::string_view text, std::string_view caption) {
+  ++messagesShown_;
+  context_.frontEnd.ShowMessage(text, caption);
+}
+
+bool CCliAppFrontEnd::Confirm(const std::string& question) {
+  if (context_.options.yes) return true;
+  if (isatty(STDIN_FILENO) == 1 && isatty(STDERR_FILENO) == 1) {
+    std::fprintf(stderr, "%s Type \"yes\" to go on: ", question.c_str());
+    std::fflush(stderr);
+    std::string answer;
+    if (std::getline(std::cin, answer) && answer == "yes") return true;
+  }
+  ShowMessage("Not confirmed; nothing was changed. Add --yes to confirm.");
+  return false;
+}
+
+bool CCliAppFrontEnd::ShowReplaceWarningDlg(const CAppState&) {
+  return Confirm("All data stored in LUMO8 will be replaced and erased after sending the LUMObulk data.");
+}
+
+std::optional<std::string> CCliAppFrontEnd::ChooseFile(const CFileChooser& chooser) {
+  auto found = files.find(chooser.purpose);
+  if (found == files.end()) return std::nullopt;
+  std::string path = found->second;
+  if (chooser.save) {
+    // A name without an extension gets the chooser's default one, as typing it in the chooser would.
+    size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.find('.') == std::string::npos) path += std::string(".") + chooser.defaultExtension;
+    if (chooser.promptOverwrite && FileExists(path) && !Confirm(path + " already exists. Replace it?"))
+      return std::nullopt;
+  }
+  return path;
+}

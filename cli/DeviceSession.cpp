@@ -1,0 +1,30 @@
+#include "DeviceSession.h"
+
+#include "MidiPortLibrary.h"
+
+CDeviceSession::CDeviceSession(CCliContext& cliContext)
+    : context(cliContext), frontEnd(cliContext), link(state, frontEnd), commands(state, link, frontEnd, ports) {}
+
+CDeviceSession::~CDeviceSession() {
+  if (!open_) return;
+  link.ExitBulkMode();
+  link.UnloadPortLibrary();
+}
+
+int CDeviceSession::Open() {
+  CLumo8App app(state, link, settings);
+  if (!app.StartUp(ports)) {
+    frontEnd.ShowMessage("Can't load the port library " + PortLibraryPath() + ".");
+    return 0;
+  }
+  open_ = true;
+  ApplyPortOptions(context.options, state.PortSelection, ports);
+  return 1;
+}
+
+void ApplyPortOptions(const CCliOptions& options, CPortSelection& selection, const IPortList& ports) {
+  if (!options.port.empty()) selection.inName = selection.outName = options.port;
+  if (!options.in.empty()) selection.inName = options.in;
+  if (!options.out.empty()) selection.outName = options.out;
+  ResolvePortNames(selection, ports);
+}

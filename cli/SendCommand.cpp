@@ -1,0 +1,71 @@
+// lumodesk-cli send FILE.BLK [--song N | --pattern N] [--to M]: Send LUMO Data, all of a bulk
+// file or one song or user style of it into a chosen slot.
+
+#include <memory>
+#include <string>
+
+#include "BulkItemSendDlg.h"
+#include "CliContext.h"
+#include "DeviceSession.h"
+
+namespace {
+
+struct CSendRequest {
+  std::string path;
+  int song = 0;     // 1-20, 0 when not given
+  int pattern = 0;  // 1-64, 0 when not given
+  int to = 0;       // 0: the same number
+};
+
+void SendOne(CBulkItemSendDlg& dialog, int from, int to) {
+  dialog.SelectSource(from - 1);
+  dialog.SelectDestination((to ? to : from) - 1);
+  dialog.Send();
+}
+
+int RunSend(const CSendRequest& request, CCliContext& context) {
+  CDeviceSession session(context);
+  if (!session.Open()) return kExitFailed;
+  session.frontEnd.files[FilePurpose::BulkFileToSend] = request.path;
+  if (request.song) {
+    session.frontEnd.sendChoice = SendChoice::OneSong;
+    session.frontEnd.songSend = [&](CSongSendDlg& dialog) { SendOne(dialog, request.song, request.to); };
+  } else if (request.pattern) {
+    session.frontEnd.sendChoice = SendChoice::OnePattern;
+    session.frontEnd.patternSend = [&](CPatternSendDlg& dialog) { SendOne(dialog, request.pattern, request.to); };
+  } else {
+    session.frontEnd.sendChoice = SendChoice::AllData;
+  }
+  session.commands.OnSendLumoData();
+  return session.ExitCode();
+}
+
+}  // namespace
+
+void AddSendCommand(CLI::App& app, CCliContext& context) {
+  auto* command = app.add_subcommand(
+      "send", "Send LUMO Data: send a bulk file to the LUMO8, replacing all its data (asks unless --yes), or one song "
+              "or user style of it into a chosen slot");
+  auto request = std::make_shared<CSendRequest>();
+  command->add_option("FILE.BLK", request->path, "A bulk file saved from the LUMO8")->required();
+  auto* song = command->add_option("--song", request->song, "Send only this song of the file (1-20)")
+                   ->check(CLI::Range(1, 20));
+  auto* pattern = command->add_option("--pattern", request->pattern, "Send only this user style of the file (1-64)")
+                      ->check(CLI::Range(1, 64));
+  song->excludes(pattern);
+  command->add_option("--to", request->to, "The slot of the LUMO8 to send it into (default: the same number)")
+      ->check(CLI::Range(1, 64));
+  command->callback([&context, request] {
+    if (request->song && request->to > 20) {
+      std::fprintf(stderr, "lumodesk-cli: --to: songs are numbered 1-20\n");
+      context.exitCode = kExitUsage;
+      return;
+    }
+    if (request->to && !request->song && !request->pattern) {
+      std::fprintf(stderr, "lumodesk-cli: --to needs --song or --pattern\n");
+      context.exitCode = kExitUsage;
+      return;
+    }
+    context.exitCode = RunSend(*request, context);
+  });
+}

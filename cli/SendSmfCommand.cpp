@@ -1,0 +1,40 @@
+// lumodesk-cli send-smf IN.MID N: Send SMF into device song N.
+
+#include <memory>
+#include <string>
+
+#include "CliContext.h"
+#include "DeviceSession.h"
+#include "SmfSendDlg.h"
+
+namespace {
+
+struct CSendSmfRequest {
+  std::string path;
+  int song = 0;  // 1-20
+};
+
+}  // namespace
+
+void AddSendSmfCommand(CLI::App& app, CCliContext& context) {
+  auto* command = app.add_subcommand(
+      "send-smf", "Send SMF: convert a Standard MIDI File into the LUMO8's song data and send it into song N (1-20), "
+                  "if it fits into the free memory");
+  auto request = std::make_shared<CSendSmfRequest>();
+  command->add_option("IN.MID", request->path, "A Standard MIDI File, format 0 or 1")->required()->check(CLI::ExistingFile);
+  command->add_option("N", request->song, "The song number, 1-20")->required()->check(CLI::Range(1, 20));
+  command->callback([&context, request] {
+    CDeviceSession session(context);
+    if (!session.Open()) {
+      context.exitCode = kExitFailed;
+      return;
+    }
+    session.frontEnd.files[FilePurpose::SmfToSend] = request->path;
+    session.frontEnd.smfSend = [&](CSmfSendDlg& dialog) {
+      dialog.SelectSong(request->song - 1);
+      dialog.SendSmfSong();
+    };
+    session.commands.OnSendSmf();
+    context.exitCode = session.ExitCode();
+  });
+}

@@ -1,0 +1,73 @@
+// lumodesk-cli setup --in NAME --out NAME (or --port NAME): Device Setup, stored for every later
+// run and for the desktop program.
+
+#include <cstdio>
+#include <string>
+
+#include "CliContext.h"
+#include "DeviceSession.h"
+#include "PortSetupDlg.h"
+
+namespace {
+
+int FindLine(const std::vector<std::string>& lines, const std::string& name) {
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+int RunSetup(CCliContext& context) {
+  const CCliOptions& options = context.options;
+  const std::string inName = !options.in.empty() ? options.in : options.port;
+  const std::string outName = !options.out.empty() ? options.out : options.port;
+  if (inName.empty() && outName.empty()) {
+    std::fprintf(stderr, "lumodesk-cli: setup needs --in NAME and --out NAME, or --port NAME (see `lumodesk-cli ports`)\n");
+    return kExitUsage;
+  }
+  // Device Setup talks to no device, so the port library stays unbound.
+  CDeviceSession session(context);
+  if (!session.settings.Load()) return context.Fail("Can't read the settings file " + session.settings.Path() + ".");
+  ReadPortNames(session.settings, session.state.PortSelection);
+  ResolvePortNames(session.state.PortSelection, session.ports);
+
+  bool known = true;
+  session.frontEnd.portSetup = [&](CPortSetupDlg& dialog) {
+    if (!inName.empty()) {
+      int line = FindLine(dialog.InLines(), inName);
+      if (line < 0) {
+        session.frontEnd.ShowMessage("There is no MIDI IN port named \"" + inName + "\".");
+        known = false;
+      }
+      dialog.SelectIn(line);
+    }
+    if (!outName.empty()) {
+      int line = FindLine(dialog.OutLines(), outName);
+      if (line < 0) {
+        session.frontEnd.ShowMessage("There is no MIDI OUT port named \"" + outName + "\".");
+        known = false;
+      }
+      dialog.SelectOut(line);
+    }
+    if (!known) return false;
+    dialog.Ok();
+    return true;
+  };
+  session.commands.OnDeviceSetup();
+  if (!known) return kExitFailed;
+
+  WritePortNames(session.settings, session.state.PortSelection);
+  if (!session.settings.Save()) return context.Fail("Can't write the settings file " + session.settings.Path() + ".");
+  if (!options.quiet)
+    std::printf("MIDI IN Port: %s\nMIDI OUT Port: %s\n", session.state.PortSelection.inName.c_str(),
+                session.state.PortSelection.outName.c_str());
+  return kExitOk;
+}
+
+}  // namespace
+
+void AddSetupCommand(CLI::App& app, CCliContext& context) {
+  auto* command = app.add_subcommand(
+      "setup", "Device Setup: choose the MIDI IN and OUT ports (--in NAME --out NAME, or --port NAME for both) and store "
+               "them for every later run");
+  command->callback([&context] { context.exitCode = RunSetup(context); });
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Runs the project's programs as child processes with their own environment, for end-to-end tests.
+
+#include <sys/types.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct CProcessResult {
+  int exitCode = -1;  // -1 when it did not exit normally
+  std::string out;
+  std::string err;
+};
+
+using Environment = std::map<std::string, std::string>;
+
+// Runs `program` with `args` until it ends (killed after timeoutMs), stdin from /dev/null.
+CProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args, const Environment& extra,
+                          int timeoutMs = 120000);
+
+// A program left running in the background; stopped with SIGTERM when destroyed.
+class CBackgroundProcess {
+ public:
+  CBackgroundProcess() = default;
+  ~CBackgroundProcess() { Stop(); }
+  CBackgroundProcess(const CBackgroundProcess&) = delete;
+  CBackgroundProcess& operator=(const CBackgroundProcess&) = delete;
+
+  // Starts it and waits (up to timeoutMs) for a line on its stdout that begins with `readyLine`.
+  bool Start(const std::string& program, const std::vector<std::string>& args, const Environment& extra,
+             const std::string& readyLine, int timeoutMs = 10000);
+  // SIGTERM, then waits for it to end; the exit code, -1 when it was not running or killed.
+  int Stop();
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+};

@@ -1,0 +1,313 @@
+// lumodesk-cli's device commands as a user runs them: a process talking through PortLink to a
+// lumo8-sim process over its socket port.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "BulkFileLayout.h"
+#include "ChildProcess.h"
+#include "DataBlock.h"
+#include "Lumo8App.h"
+#include "PlatformFile.h"
+#include "SettingsFile.h"
+#include "SystemPortList.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kBin = LUMO_BIN_DIR;
+const std::string kFixtures = std::string(LUMO_FIXTURES_DIR) + "/app/";
+const std::string kPortName = "LUMO8 Sim";
+const std::string kNoDevice = "lumodesk-cli: Can't find the MIDI device. Confirm the MIDI device settings.\n";
+
+std::vector<uint8_t> Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// The 158-byte data blocks of one song or style in a bulk file, in file order.
+std::vector<std::vector<uint8_t>> ItemBlocks(const std::vector<uint8_t>& bulk, uint8_t addressHigh, uint8_t item) {
+  std::vector<std::vector<uint8_t>> blocks;
+  for (size_t at = kBulkRecordsOffset; at + kDataBlockSize <= bulk.size(); at += kBulkRecordSize) {
+    const uint8_t* r = bulk.data() + at;
+    if (r[0] == 0xF0 && r[1] == 0x43 && r[2] == 0x00 && r[3] == 0x5F && r[4] == 0x01 && r[5] == 0x13 &&
+        r[6] == addressHigh && r[7] == item)
+      blocks.emplace_back(r, r + kDataBlockSize);
+  }
+  return blocks;
+}
+
+// The same blocks moved to another item: only the address and its checksum differ.
+std::vector<std::vector<uint8_t>> Readdressed(std::vector<std::vector<uint8_t>> blocks, uint8_t item) {
+  for (auto& block : blocks) ReaddressBlock(block.data(), item);
+  return blocks;
+}
+
+class CliDeviceCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Short, because a socket's path must fit in 108 bytes.
+    std::string pattern = (fs::temp_directory_path() / "lumo-e2e-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+    fs::create_directories(folder / "sockets");
+    environment = {{"LUMO_MIDI_SOCKET_DIR", (folder / "sockets").string()},
+                   {"LUMODESK_SETTINGS", (folder / "lumodesk.ini").string()},
+                   {"XDG_RUNTIME_DIR", folder.string()}};
+  }
+  void TearDown() override {
+    simulator.Stop();
+    fs::remove_all(folder);
+  }
+
+  // Starts the simulator, with this memory when given; its memory is saved to Path("memory.blk")
+  // when it stops.
+  void StartSimulator(const std::string& memory = {}) {
+    std::vector<std::string> args{"--name", kPortName, "--save-memory", Path("memory.blk")};
+    if (!memory.empty()) args.insert(args.end(), {"--memory", memory});
+    ASSERT_TRUE(simulator.Start(kBin + "/lumo8-sim", args, environment, "listening"));
+  }
+  std::vector<uint8_t> StopSimulatorAndReadMemory() {
+    simulator.Stop();
+    return Bytes(Path("memory.blk"));
+  }
+
+  CProcessResult Cli(std::vector<std::string> args, bool withPort = true) {
+    if (withPort) args.insert(args.begin(), {"--port", kPortName});
+    return RunProcess(kBin + "/lumodesk-cli", args, environment);
+  }
+  std::string Path(const std::string& name) const { return (folder / name).string(); }
+
+  fs::path folder;
+  Environment environment;
+  CBackgroundProcess simulator;
+};
+
+TEST_F(CliDeviceCommands, StatusShowsFreeMemorySongsAndStylesOfTheLoadedMemory) {
+  StartSimulator(kFixtures + "song1004.blk");
+  CProcessResult status = Cli({"status"});
+  ASSERT_EQ(status.exitCode, 0) << status.err;
+  EXPECT_EQ(status.err, "");
+  std::vector<std::string> lines;
+  for (size_t at = 0, next; (next = status.out.find('\n', at)) != std::string::npos; at = next + 1)
+    lines.push_back(status.out.substr(at, next - at));
+  ASSERT_EQ(lines.size(), 1u + 20u + 64u) << status.out;
+  EXPECT_EQ(lines[0], "LUMO8 Free Memory 95.9%");
+  EXPECT_EQ(lines[1], "song01              3.7%");
+  EXPECT_EQ(lines[20], "song20              0.0%");
+  EXPECT_EQ(lines[21].substr(0, 6), "ptrn01");
+
+  CProcessResult json = Cli({"--json", "status"});
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  EXPECT_EQ(json.out.rfind("{\"freeMemory\":95.9,\"songs\":[{\"number\":1,", 0), 0u) << json.out;
+}
+
+TEST_F(CliDeviceCommands, SaveThenSendBackToAnEmptySimulatorRestoresTheSameMemory) {
+  StartSimulator(kFixtures + "song1004.blk");
+  CProcessResult save = Cli({"save", Path("backup.BLK")});
+  ASSERT_EQ(save.exitCode, 0) << save.err;
+  EXPECT_EQ(save.out, "The LUMO bulk file has been created.\n");
+  const std::vector<uint8_t> original = StopSimulatorAndReadMemory();
+  ASSERT_FALSE(original.empty());
+
+  StartSimulator();
+  CProcessResult send = Cli({"--yes", "send", Path("backup.BLK")});
+  ASSERT_EQ(send.exitCode, 0) << send.err;
+  EXPECT_EQ(send.out, "Transmission complete.\n");
+  EXPECT_EQ(StopSimulatorAndReadMemory(), original);
+}
+
+TEST_F(CliDeviceCommands, SendingEverythingWantsAConfirmationAndChangesNothingWithout) {
+  StartSimulator();
+  CProcessResult send = Cli({"send", kFixtures + "song1004.blk"});
+  EXPECT_EQ(send.exitCode, 1);
+  EXPECT_EQ(send.err, "lumodesk-cli: Not confirmed; nothing was changed. Add --yes to confirm.\n");
+  EXPECT_TRUE(ItemBlocks(StopSimulatorAndReadMemory(), kAddressSong, 0).empty());
+}
+
+TEST_F(CliDeviceCommands, OneSongAndOneStyleGoIntoOtherSlots) {
+  StartSimulator();
+  const std::vector<uint8_t> file = Bytes(kFixtures + "song1004.blk");
+  CProcessResult song = Cli({"send", kFixtures + "song1004.blk", "--song", "1", "--to", "5"});
+  ASSERT_EQ(song.exitCode, 0) << song.err;
+  EXPECT_EQ(song.out, "Transmission complete.\n");
+  CProcessResult style = Cli({"send", kFixtures + "song1004.blk", "--pattern", "40", "--to", "2"});
+  ASSERT_EQ(style.exitCode, 0) << style.err;
+
+  const std::vector<uint8_t> memory = StopSimulatorAndReadMemory();
+  const auto songBlocks = ItemBlocks(file, kAddressSong, 0);
+  ASSERT_EQ(songBlocks.size(), 37u);
+  EXPECT_EQ(ItemBlocks(memory, kAddressSong, 4), Readdressed(songBlocks, 4));
+  EXPECT_TRUE(ItemBlocks(memory, kAddressSong, 0).empty());
+  const auto styleBlocks = ItemBlocks(file, kAddressPattern, 39);
+  ASSERT_FALSE(styleBlocks.empty());
+  EXPECT_EQ(ItemBlocks(memory, kAddressPattern, 1), Readdressed(styleBlocks, 1));
+}
+
+TEST_F(CliDeviceCommands, ConvertGivesTheSameFileAsTheOfflineConversion) {
+  StartSimulator(kFixtures + "song1004.blk");
+  CProcessResult convert = Cli({"convert", "1", Path("device.mid")});
+  ASSERT_EQ(convert.exitCode, 0) << convert.err;
+  EXPECT_EQ(convert.out, "The Standard MIDI File has been created.\n");
+  CProcessResult offline = Cli({"blk2smf", kFixtures + "song1004.blk", "1", Path("offline.mid")}, false);
+  ASSERT_EQ(offline.exitCode, 0) << offline.err;
+  EXPECT_EQ(Bytes(Path("device.mid")), Bytes(Path("offline.mid")));
+  EXPECT_EQ(Bytes(Path("device.mid")), Bytes(kFixtures + "song1004.mid"));
+}
+
+TEST_F(CliDeviceCommands, SendSmfLeavesExactlyTheBlocksOfTheOfflineConversion) {
+  StartSimulator();
+  CProcessResult send = Cli({"send-smf", kFixtures + "smf1002.mid", "4"});
+  ASSERT_EQ(send.exitCode, 0) << send.err;
+  EXPECT_EQ(send.out, "Transmission complete.\n");
+  const auto expected = ItemBlocks(Bytes(kFixtures + "smf1002-song4.blk"), kAddressSong, 3);
+  ASSERT_EQ(expected.size(), 14u);
+  EXPECT_EQ(ItemBlocks(StopSimulatorAndReadMemory(), kAddressSong, 3), expected);
+}
+
+// A memory whose user style 1 takes 990 of the 1000 blocks.
+std::string WriteNearlyFullMemory(const std::string& path) {
+  std::vector<uint8_t> bytes(kBulkRecordsOffset, 0);
+  const uint8_t data[128] = {1, 2, 3};
+  for (int i = 0; i < 990; ++i) {
+    CDataBlock block = BuildDataBlock(kAddressPattern, 0, 0, data, sizeof data);
+    bytes.insert(bytes.end(), block.begin(), block.end());
+    bytes.resize(bytes.size() + kBulkRecordSize - kDataBlockSize, 0);
+  }
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+struct RefusalCase {
+  const char* name;
+  bool nearlyFull;
+  std::vector<std::string> args;  // FIXTURES/ and TMP/ stand for the folders
+  const char* message;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
+
+class CliRefusals : public CliDeviceCommands, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(CliRefusals, EndWithTheDialogsMessageAndExitCodeOne) {
+  if (GetParam().nearlyFull)
+    StartSimulator(WriteNearlyFullMemory(Path("full.blk")));
+  else
+    StartSimulator();
+  std::ofstream(Path("notes.mid")) << "not a MIDI file\n";
+  std::vector<std::string> args;
+  for (std::string arg : GetParam().args) {
+    if (arg.rfind("FIXTURES/", 0) == 0) arg = kFixtures + arg.substr(9);
+    if (arg.rfind("TMP/", 0) == 0) arg = Path(arg.substr(4));
+    args.push_back(arg);
+  }
+  CProcessResult result = Cli(args);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, std::string("lumodesk-cli: ") + GetParam().message + "\n");
+  EXPECT_EQ(result.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, CliRefusals,
+    ::testing::Values(
+        RefusalCase{"smfWithNothingToSend", false, {"send-smf", "TMP/notes.mid", "1"}, "No data to be sent."},
+        RefusalCase{"emptySongOfABulkFile", false, {"send", "FIXTURES/song1004.blk", "--song", "4"}, "No data to be sent."},
+        RefusalCase{"smfLargerThanTheFreeMemory", true, {"send-smf", "FIXTURES/smf1002.mid", "1"}, "File size is too large."},
+        RefusalCase{"bulkSongLargerThanTheFreeMemory", false, {"send", "FIXTURES/song1004.blk", "--song", "2"},
+                    "Data size is too large."},
+        RefusalCase{"clearingAnEmptySong", false, {"clear", "song", "5"}, "No data to be cleared."},
+        RefusalCase{"clearingAllOfNoStyles", false, {"--yes", "clear", "all-styles"}, "No data to be cleared."},
+        RefusalCase{"convertingAnEmptySong", false, {"convert", "5", "TMP/x.mid"}, "No data to be converted."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CliDeviceCommands, EveryDeviceCommandWithoutAStoredPortSaysItCannotFindTheDevice) {
+  StartSimulator();
+  const std::vector<std::vector<std::string>> commands = {
+      {"status"},
+      {"clear", "song", "1"},
+      {"save", Path("a.blk")},
+      {"send", kFixtures + "song1004.blk"},
+      {"convert", "1", Path("a.mid")},
+      {"send-smf", kFixtures + "smf1002.mid", "1"},
+  };
+  for (const auto& command : commands) {
+    CProcessResult result = Cli(command, false);
+    EXPECT_EQ(result.exitCode, 1) << command[0];
+    EXPECT_EQ(result.err, kNoDevice) << command[0];
+  }
+  EXPECT_FALSE(fs::exists(Path("a.blk")));
+}
+
+TEST_F(CliDeviceCommands, ClearingASongEmptiesItOnTheDevice) {
+  StartSimulator(kFixtures + "song1004.blk");
+  CProcessResult clear = Cli({"clear", "song", "1"});
+  ASSERT_EQ(clear.exitCode, 0) << clear.err;
+  EXPECT_TRUE(ItemBlocks(StopSimulatorAndReadMemory(), kAddressSong, 0).empty());
+}
+
+TEST_F(CliDeviceCommands, SetupIsWhatTheProgramReadsAtItsNextStartAndTheReverse) {
+  StartSimulator();
+  CProcessResult setup = Cli({"setup", "--port", kPortName}, false);
+  ASSERT_EQ(setup.exitCode, 0) << setup.err;
+  EXPECT_EQ(setup.out, "MIDI IN Port: " + kPortName + "\nMIDI OUT Port: " + kPortName + "\n");
+
+  // The desktop program's start-up, in this process, over the same settings and ports.
+  for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+  class CNoLibrary : public IPortLibrary {
+   public:
+    int LoadPortLibrary() override { return 1; }
+    void UnloadPortLibrary() override {}
+  } library;
+  CAppState state;
+  CSettingsFile settings;
+  CLumo8App app(state, library, settings);
+  CSystemPortList ports;
+  ASSERT_TRUE(app.StartUp(ports));
+  EXPECT_EQ(state.PortSelection.inName, kPortName);
+  EXPECT_EQ(state.PortSelection.outName, kPortName);
+  EXPECT_GE(state.PortSelection.inIndex, 0);
+
+  // And what it stores at its end is what the command line uses next.
+  state.PortSelection = {"", -1, "", -1};
+  class CNoDevice : public IDeviceOperations {
+   public:
+    int ConnectDevice() override { return 0; }
+    int LeaveBulkMode() override { return 0; }
+    void ExitBulkMode() override {}
+    int RequestSongList(SongTable&) override { return 0; }
+    int RequestPatternList(PatternTable&) override { return 0; }
+    void ClearSong(int32_t) override {}
+    void ClearUserStyle(int32_t) override {}
+    int SaveBulkFile(const std::string&) override { return 0; }
+    int CheckBulkFile(const std::string&) override { return 0; }
+    int ReadBulkFileLists(const std::string&) override { return 0; }
+    int SendBulkFile(const std::string&) override { return 0; }
+    int SendBulkItem(const std::string&, EntryKind, int32_t, int32_t) override { return 0; }
+    int ReceiveAndConvertSong(const std::string&, int32_t) override { return 0; }
+    std::unique_ptr<IEncodedSong> EncodeSmfFile(const std::string&) override { return nullptr; }
+    void SendSysEx(std::span<const uint8_t>) override {}
+    void DelayMs(uint32_t) override {}
+  } device;
+  ASSERT_EQ(app.ShutDown(device), 1);
+  EXPECT_EQ(Cli({"status"}, false).err, kNoDevice);
+
+  CLumo8App again(state, library, settings);
+  ASSERT_TRUE(again.StartUp(ports));
+  state.PortSelection.inName = state.PortSelection.outName = kPortName;
+  ASSERT_EQ(again.ShutDown(device), 1);
+  CProcessResult status = Cli({"status"}, false);
+  EXPECT_EQ(status.exitCode, 0) << status.err;
+  CProcessResult listed = Cli({"ports"}, false);
+  EXPECT_NE(listed.out.find("*  "), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find(kPortName), std::string::npos) << listed.out;
+}
+
+}  // namespace
