@@ -38,6 +38,7 @@ struct CCliContext {
 // The device commands:
 void AddPortsCommand(CLI::App& app, CCliContext& context);
 void AddSetupCommand(CLI::App& app, CCliContext& context);
+void AddDetectCommand(CLI::App& app, CCliContext& context);
 void AddStatusCommand(CLI::App& app, CCliContext& context);
 void AddClearCommand(CLI::App& app, CCliContext& context);
 void AddSaveCommand(CLI::App& app, CCliContext& context);

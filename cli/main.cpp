@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
   // Commands are added here as they are built.
   AddPortsCommand(app, context);
   AddSetupCommand(app, context);
+  AddDetectCommand(app, context);
   AddStatusCommand(app, context);
   AddClearCommand(app, context);
   AddSaveCommand(app, context);

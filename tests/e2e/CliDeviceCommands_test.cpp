@@ -253,6 +253,24 @@ TEST_F(CliDeviceCommands, ClearingASongEmptiesItOnTheDevice) {
   EXPECT_TRUE(ItemBlocks(StopSimulatorAndReadMemory(), kAddressSong, 0).empty());
 }
 
+TEST_F(CliDeviceCommands, DetectFindsTheSimulatorAndStoresItOnlyWhenConfirmed) {
+  StartSimulator();
+  CProcessResult look = Cli({"detect"}, false);
+  ASSERT_EQ(look.exitCode, 0) << look.err;
+  EXPECT_EQ(look.out, "MIDI IN Port: " + kPortName + "\nMIDI OUT Port: " + kPortName + "\n");
+  EXPECT_EQ(Cli({"status"}, false).err, kNoDevice);
+
+  ASSERT_EQ(Cli({"--yes", "detect"}, false).exitCode, 0);
+  CProcessResult status = Cli({"status"}, false);
+  EXPECT_EQ(status.exitCode, 0) << status.err;
+}
+
+TEST_F(CliDeviceCommands, DetectWithoutADeviceSaysSo) {
+  CProcessResult look = Cli({"detect"}, false);
+  EXPECT_EQ(look.exitCode, 1);
+  EXPECT_EQ(look.err, "lumodesk-cli: No LUMO8 answered on any MIDI port.\n");
+}
+
 TEST_F(CliDeviceCommands, SetupIsWhatTheProgramReadsAtItsNextStartAndTheReverse) {
   StartSimulator();
   CProcessResult setup = Cli({"setup", "--port", kPortName}, false);

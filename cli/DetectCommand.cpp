@@ -1,0 +1,36 @@
+// lumodesk-cli detect: finds the ports a LUMO8 answers on and, with --yes, stores them.
+
+#include <cstdio>
+
+#include "CliContext.h"
+#include "DetectLumo8.h"
+#include "DeviceSession.h"
+
+namespace {
+
+int RunDetect(CCliContext& context) {
+  CDeviceSession session(context);
+  if (!session.Open()) return kExitFailed;
+  std::optional<CDetectedPorts> found = DetectLumo8(session.ports);
+  if (!found) {
+    session.frontEnd.ShowMessage("No LUMO8 answered on any MIDI port.");
+    return kExitFailed;
+  }
+  CPortSelection detected{session.ports.InName(found->inIndex).value_or(""), found->inIndex,
+                          session.ports.OutName(found->outIndex).value_or(""), found->outIndex};
+  if (!context.options.quiet)
+    std::printf("MIDI IN Port: %s\nMIDI OUT Port: %s\n", detected.inName.c_str(), detected.outName.c_str());
+  if (!context.options.yes) return kExitOk;
+  WritePortNames(session.settings, detected);
+  if (!session.settings.Save()) return context.Fail("Can't write the settings file " + session.settings.Path() + ".");
+  return kExitOk;
+}
+
+}  // namespace
+
+void AddDetectCommand(CLI::App& app, CCliContext& context) {
+  auto* command = app.add_subcommand(
+      "detect", "Find the MIDI IN and OUT ports a LUMO8 answers on (Identity Request on every port); --yes stores "
+                "them as Device Setup does");
+  command->callback([&context] { context.exitCode = RunDetect(context); });
+}
