@@ -111,7 +111,7 @@ TEST_F(CliDeviceCommands, StatusShowsFreeMemorySongsAndStylesOfTheLoadedMemory) 
 
 TEST_F(CliDeviceCommands, SaveThenSendBackToAnEmptySimulatorRestoresTheSameMemory) {
   StartSimulator(kFixtures + "song1004.blk");
-  CProcessResult save = Cli({"save", Path("backup.BLK")});
+  CProcessResult save = Cli({"save", Path("backup")});  // the chooser's default extension
   ASSERT_EQ(save.exitCode, 0) << save.err;
   EXPECT_EQ(save.out, "The LUMO bulk file has been created.\n");
   const std::vector<uint8_t> original = StopSimulatorAndReadMemory();
@@ -122,6 +122,18 @@ TEST_F(CliDeviceCommands, SaveThenSendBackToAnEmptySimulatorRestoresTheSameMemor
   ASSERT_EQ(send.exitCode, 0) << send.err;
   EXPECT_EQ(send.out, "Transmission complete.\n");
   EXPECT_EQ(StopSimulatorAndReadMemory(), original);
+}
+
+TEST_F(CliDeviceCommands, AnExistingFileIsReplacedOnlyWhenConfirmed) {
+  StartSimulator(kFixtures + "song1004.blk");
+  std::ofstream(Path("keep.BLK")) << "precious";
+  CProcessResult save = Cli({"save", Path("keep.BLK")});
+  EXPECT_EQ(save.exitCode, 1);
+  EXPECT_EQ(save.err, "lumodesk-cli: Not confirmed; nothing was changed. Add --yes to confirm.\n");
+  EXPECT_EQ(Bytes(Path("keep.BLK")), (std::vector<uint8_t>{'p', 'r', 'e', 'c', 'i', 'o', 'u', 's'}));
+  CProcessResult replace = Cli({"--yes", "save", Path("keep.BLK")});
+  EXPECT_EQ(replace.exitCode, 0) << replace.err;
+  EXPECT_GT(Bytes(Path("keep.BLK")).size(), kBulkRecordsOffset);
 }
 
 TEST_F(CliDeviceCommands, SendingEverythingWantsAConfirmationAndChangesNothingWithout) {
