@@ -1,5 +1,5 @@
 #pragma once
-// The system's MIDI ports as the platform lists them, with the simulator's sockets after them.
+// The system's MIDI ports as the device link lists them, with the simulator's sockets after them.
 
 #include "PortList.h"
 
