@@ -1,13 +1,16 @@
 #include "DecodeMeterTrack.h"
 
+#include <algorithm>
+
 #include "AddEventAt.h"
 #include "ReportError.h"
+#include "SongData.h"
 #include "TempoAndMeterEvents.h"
 
 int DecodeMeterTrack(const uint8_t* stream, int32_t length, CPtrBlock& output) {
   DeleteListEvents(output);
   CMeter meter;  // 4/4 until the first change
-  int32_t time = 0;
+  int64_t time = 0;
   size_t position = 0;
   const size_t end = length > 0 ? static_cast<size_t>(length) : 0;
   while (position < end) {
@@ -17,10 +20,10 @@ int DecodeMeterTrack(const uint8_t* stream, int32_t length, CPtrBlock& output) {
     const uint8_t b1 = stream[position + 1];
     if (b0 >= 0xC0 && b0 <= 0xCF) {
       const int32_t measures = (b0 & 0x0F) * 128 + b1;
-      time += measures * (1920 / meter.denominator) * meter.numerator;
+      time = std::min(time + int64_t{measures} * (1920 / meter.denominator) * meter.numerator, kLatestTrackTime);
     } else if (b0 == 0xF7) {
       const auto bytes = MeterEventBytes(MeterFromCode(b1));
-      if (!AddEventAt(bytes.data(), static_cast<int32_t>(bytes.size()), time, output)) {
+      if (!AddEventAt(bytes.data(), static_cast<int32_t>(bytes.size()), static_cast<int32_t>(time), output)) {
         DeleteListEvents(output);
         ReportError(nullptr);
         return 0;

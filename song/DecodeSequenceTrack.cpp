@@ -1,17 +1,20 @@
 #include "DecodeSequenceTrack.h"
 
+#include <algorithm>
+
 #include "AddEventAt.h"
 #include "ClassifyTrackByte.h"
 #include "EmitTrackEvent.h"
 #include "MergeEventLists.h"
 #include "ReportError.h"
+#include "SongData.h"
 
 int DecodeSequenceTrack(const uint8_t* stream, int32_t length, CPtrBlock& output, int channel) {
   DeleteListEvents(output);
   CPtrBlock events;
   CNoteOffList noteOffs;
   CPtrBlock offList;
-  int32_t time = 0;
+  int64_t time = 0;
   size_t position = 0;
   const size_t end = length > 0 ? static_cast<size_t>(length) : 0;
   int ok = 1;
@@ -22,14 +25,17 @@ int DecodeSequenceTrack(const uint8_t* stream, int32_t length, CPtrBlock& output
     // An entry cut off by the end of the stream is not read.
     if (entryClass.length > end - position) break;
     switch (entryClass.kind) {
-      case TrackByteKind::ShortDelta: time += entry[0] & 0x1F; break;
-      case TrackByteKind::LongDelta: time += (entry[0] & 0x1F) * 128 + entry[1]; break;
+      case TrackByteKind::ShortDelta: time = std::min(time + (entry[0] & 0x1F), kLatestTrackTime); break;
+      case TrackByteKind::LongDelta:
+        time = std::min(time + (entry[0] & 0x1F) * 128 + entry[1], kLatestTrackTime);
+        break;
       // A stray data byte is stepped over alone, so decoding picks up again at the next entry.
       case TrackByteKind::DataByte:
       case TrackByteKind::TrackStart:
       case TrackByteKind::Ignored: break;
       default:
-        ok = EmitTrackEvent(entry, static_cast<int32_t>(entryClass.length), time, events, noteOffs, channel);
+        ok = EmitTrackEvent(entry, static_cast<int32_t>(entryClass.length), static_cast<int32_t>(time), events,
+                            noteOffs, channel);
         break;
     }
     position += entryClass.length;

@@ -13,6 +13,9 @@ constexpr int kSongTrackCount = 20;
 constexpr int kSequenceTrackCount = 16;  // tracks 0-15: MIDI channels 1-16
 constexpr int kTempoTrack = 18;
 constexpr int kMeterTrack = 19;
+// Track times stop growing here, far beyond any real song, so that a damaged stream cannot run
+// the tick count past what a MIDI file's delta times can carry.
+constexpr int64_t kLatestTrackTime = 0x0F000000;
 
 using CSongHeader = std::array<uint8_t, kSongHeaderSize>;
 

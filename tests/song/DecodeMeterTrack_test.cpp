@@ -30,3 +30,13 @@ TEST(DecodeMeterTrack, PlacesEachMeterChangeWhereTheMeasuresBeforeItEnd) {
     EXPECT_EQ(EventTexts(output.list), c.events);
   }
 }
+
+TEST(DecodeMeterTrack, TimeStopsAtTheLatestTickAFileCanCarry) {
+  Bytes stream{0xF7, 0x7C};  // 16/4: the longest bar
+  for (int i = 0; i < 40; ++i) stream.insert(stream.end(), {0xCF, 0x7F});  // 2047 bars each
+  stream.insert(stream.end(), {0xF7, 0x14});
+  COwnedList output;
+  ASSERT_EQ(DecodeMeterTrack(stream.data(), static_cast<int32_t>(stream.size()), output.list), 1);
+  EXPECT_EQ(EventTexts(output.list),
+            (std::vector<std::string>{"0: FF 58 04 10 02 18 08", std::to_string(kLatestTrackTime) + ": FF 58 04 03 02 18 08"}));
+}

@@ -124,3 +124,11 @@ TEST(ClassifyTrackByte, GivesEveryEntryItsLength) {
     EXPECT_EQ(result.length, c.length);
   }
 }
+
+TEST(DecodeSequenceTrack, TimeStopsAtTheLatestTickAFileCanCarry) {
+  Bytes stream;
+  for (int i = 0; i < 70000; ++i) stream.insert(stream.end(), {0xBF, 0x7F});  // 4095 ticks each
+  stream.insert(stream.end(), {0xC3, 0x3C, 0x64});
+  const std::string at = std::to_string(kLatestTrackTime);
+  EXPECT_EQ(Decode(stream, 0), (std::vector<std::string>{at + ": 90 3C 64", std::to_string(kLatestTrackTime + 3) + ": 80 3C 00"}));
+}
