@@ -134,7 +134,7 @@ std::vector<int32_t> SlowPartners(CEventList& events, int32_t count) {
 
 TEST(FindNotePartners, AgreesWithTheFirstFreeNoteOffSearchOnRandomLists) {
   std::mt19937 random(20261218);
-  for (int round = 0; round < 200; ++round) {
+  for (int round = 0; round < 2000; ++round) {
     CEventList events;
     const int32_t count = 1 + static_cast<int32_t>(random() % 60);
     for (int32_t i = 0; i < count; ++i) {
