@@ -86,5 +86,9 @@ void AddSmfToBlkCommand(CLI::App& app, CCliContext& context) {
       ->check(CLI::Range(1, 20));
   command->add_option("OUT.BLK", arguments->bulkFile, "The bulk file to write; an existing one is replaced only on success")
       ->required();
+  command->footer(
+      "The song's size in blocks of 128 bytes must fit the LUMO8's memory of 1000 blocks.\n"
+      "Exit codes: 0 the bulk file was written; 1 the program said why not (\"Can't open the file.\", "
+      "\"No data to be sent.\", \"File size is too large.\"); 2 a usage error.");
   command->callback([&context, arguments] { context.exitCode = RunSmfToBlk(*arguments, context); });
 }
