@@ -9,7 +9,7 @@ int CPtrBlock::GrowWhenFull() {
   return Grow(std::max(growthStep_, GetCapacity()));
 }
 
-int CPtrBlock::Append(void* pointer) {
+int CPtrBlock::AppendSlow(void* pointer) {
   if (count_ == 0) {
     if (!Allocate(sizeof(void*), growthStep_)) {
       Release();

@@ -3,6 +3,7 @@
 // clearing entries leaves the objects alive.
 
 #include <cstdint>
+#include <cstring>
 
 #include "MemBlock.h"
 
@@ -18,14 +19,28 @@ class CPtrBlock : public CMemBlock {
     Release();
   }
 
-  int Append(void* pointer);
+  int Append(void* pointer) {
+    // The common case stays inline: lists of events are read and built millions of entries long.
+    if (count_ > 0 && count_ < GetCapacity()) {
+      std::memcpy(ElementAddress(count_), &pointer, sizeof pointer);
+      ++count_;
+      return 1;
+    }
+    return AppendSlow(pointer);
+  }
   // Inserts before an existing entry; appending is Append's job.
   int InsertAt(int32_t index, void* pointer);
   void* RemoveAt(int32_t index);
+  // Grows the block to hold at least `capacity` entries, so long runs of Append do not
+  // reallocate. Only for a list that holds entries: an empty list's first Append starts afresh.
+  int Reserve(int32_t capacity) {
+    if (count_ == 0) return 0;
+    return capacity <= GetCapacity() ? 1 : Grow(capacity - GetCapacity());
+  }
   void* GetAt(int32_t index) const {
     if (index < 0 || index >= count_) return nullptr;
     void* pointer;
-    ReadElement(index, &pointer, sizeof pointer);
+    std::memcpy(&pointer, ElementAddress(index), sizeof pointer);
     return pointer;
   }
   void* GetLast() const { return GetAt(count_ - 1); }
@@ -36,6 +51,7 @@ class CPtrBlock : public CMemBlock {
 
  private:
   int GrowWhenFull();
+  int AppendSlow(void* pointer);
 
   int32_t count_ = 0;
   int32_t growthStep_;

@@ -11,24 +11,8 @@ void CSmfChannelIndex::Destroy() {
 void CSmfChannelIndex::Clear() {
   CSmfEventIndex::Clear();
   channel_ = 0;
-  noteOffCount_ = noteOnCount_ = keyPressureCount_ = 0;
-  programCount_ = channelPressureCount_ = pitchBendCount_ = 0;
+  std::fill(std::begin(kindCounts_), std::end(kindCounts_), 0);
   std::fill(std::begin(controllerCounts_), std::end(controllerCounts_), 0);
-}
-
-void CSmfChannelIndex::Count(const CSmfEvent& event) {
-  switch (event.GetKind()) {
-    case 0x80: ++noteOffCount_; break;
-    case 0x90: ++noteOnCount_; break;
-    case 0xA0: ++keyPressureCount_; break;
-    case 0xB0:
-      if (event.GetData1() < kControllers) ++controllerCounts_[event.GetData1()];
-      break;
-    case 0xC0: ++programCount_; break;
-    case 0xD0: ++channelPressureCount_; break;
-    case 0xE0: ++pitchBendCount_; break;
-    default: break;
-  }
 }
 
 int CSmfChannelIndex::Build(int channel, const CSmfTrack* track, bool allChannels) {
@@ -47,6 +31,7 @@ int CSmfChannelIndex::Build(int channel, const CSmfTrack* track, bool allChannel
       continue;
     }
     if (!events_.Append(event)) return 0;
+    if (events_.GetCount() == 1) events_.Reserve(count - i);  // at most the rest of the track
   }
   return 1;
 }

@@ -23,26 +23,27 @@ class CSmfChannelIndex : public CSmfEventIndex {
   CSmfEvent* FindNthOnTrack(int trackNumber, int32_t n, int kind, int value) const;
 
   int16_t GetChannel() const { return channel_; }
-  int32_t GetNoteOffCount() const { return noteOffCount_; }
-  int32_t GetNoteOnCount() const { return noteOnCount_; }
-  int32_t GetKeyPressureCount() const { return keyPressureCount_; }
+  int32_t GetNoteOffCount() const { return kindCounts_[0]; }
+  int32_t GetNoteOnCount() const { return kindCounts_[1]; }
+  int32_t GetKeyPressureCount() const { return kindCounts_[2]; }
   int32_t GetControllerCount(int controller) const {
     return controller >= 0 && controller < kControllers ? controllerCounts_[controller] : 0;
   }
-  int32_t GetProgramCount() const { return programCount_; }
-  int32_t GetChannelPressureCount() const { return channelPressureCount_; }
-  int32_t GetPitchBendCount() const { return pitchBendCount_; }
+  int32_t GetProgramCount() const { return kindCounts_[4]; }
+  int32_t GetChannelPressureCount() const { return kindCounts_[5]; }
+  int32_t GetPitchBendCount() const { return kindCounts_[6]; }
 
  private:
   CSmfEvent* Find(int trackNumber, int32_t n, int kind, int value) const;
-  void Count(const CSmfEvent& event);
+  void Count(const CSmfEvent& event) {
+    const int kind = (event.GetStatus() >> 4) - 8;  // 0x80 … 0xE0 as 0 … 6
+    ++kindCounts_[kind];
+    if (kind == 3 && event.GetData1() < kControllers) ++controllerCounts_[event.GetData1()];
+  }
 
   int16_t channel_ = 0;
-  int32_t noteOffCount_ = 0;
-  int32_t noteOnCount_ = 0;
-  int32_t keyPressureCount_ = 0;
+  // Note-off, note-on, key pressure, controller (unused: see controllerCounts_), program,
+  // channel pressure, pitch bend.
+  int32_t kindCounts_[7] = {};
   int32_t controllerCounts_[kControllers] = {};
-  int32_t programCount_ = 0;
-  int32_t channelPressureCount_ = 0;
-  int32_t pitchBendCount_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "SmfEventSlabs.h"
 #include "SmfOutput.h"
 #include "VarLen.h"
 
@@ -19,24 +20,76 @@ CSmfEvent* CSmfEvent::Make(int16_t track, int32_t time, int32_t delta, const uin
   return event;
 }
 
-void CSmfEvent::Destroy() {
+namespace {
+
+CSmfEventSlabs& ThreadSlabs() {
+  thread_local CSmfEventSlabs slabs;
+  return slabs;
+}
+
+}  // namespace
+
+void* CSmfEvent::operator new(std::size_t size) {
+  void* room = ThreadSlabs().Allocate(size);
+  if (!room) throw std::bad_alloc();
+  return room;
+}
+
+void* CSmfEvent::operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  return ThreadSlabs().Allocate(size);
+}
+
+void CSmfEvent::operator delete(void* event) noexcept {
+  if (event) CSmfEventSlabs::Release(event);
+}
+
+CSmfEvent* CSmfEvent::Make(CSmfEventSlabs& slabs, int16_t track, int32_t time, int32_t delta,
+                           const uint8_t* bytes, int32_t length) {
+  static_assert(sizeof(CSmfEvent) <= CSmfEventSlabs::kMaxObjectBytes);
+  void* room = slabs.Allocate(sizeof(CSmfEvent));
+  if (!room) return nullptr;
+  auto* event = ::new (room) CSmfEvent;
+  if (bytes && length >= 1 && length <= kInlineBytes && bytes[0] < 0xF0) {
+    // What Set does for a channel message, on a record known to be fresh: the reader's case.
+    std::memcpy(event->inline_, bytes, static_cast<size_t>(length));
+    event->track_ = track;
+    event->time_ = time;
+    event->delta_ = delta;
+    event->length_ = length;
+    event->status_ = bytes[0];
+    return event;
+  }
+  if (!event->Set(track, time, delta, bytes, length)) {
+    delete event;
+    return nullptr;
+  }
+  return event;
+}
+
+void CSmfEvent::ReleaseBlock() {
   if (status_ >= 0xF0) {
     std::free(block_);
     block_ = nullptr;
   }
+}
+
+void CSmfEvent::Destroy() {
+  ReleaseBlock();
   status_ = 0;
-  channel_ = 0;
   length_ = 0;
   std::memset(inline_, 0, sizeof inline_);
 }
 
 int CSmfEvent::Set(int16_t track, int32_t time, int32_t delta, const uint8_t* bytes,
                    int32_t length) {
-  Destroy();
+  ReleaseBlock();
+  status_ = 0;
+  length_ = 0;
   if (!bytes || length < 1) return 0;
   const uint8_t status = bytes[0];
   if (status < 0xF0) {
     if (length > kInlineBytes) return 0;
+    std::memset(inline_, 0, sizeof inline_);
     std::memcpy(inline_, bytes, static_cast<size_t>(length));
   } else {
     auto* block = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(length), 1));
@@ -50,11 +103,8 @@ int CSmfEvent::Set(int16_t track, int32_t time, int32_t delta, const uint8_t* by
   length_ = length;
   paired_ = 0;
   status_ = status;
-  channel_ = status < 0xF0 ? static_cast<uint8_t>(status & 0x0F) : 0;
   return 1;
 }
-
-int CSmfEvent::GetDeltaSize() const { return VarLenSize(static_cast<uint32_t>(delta_)); }
 
 int CSmfEvent::WriteDelta(CSmfOutput& output) const {
   uint8_t encoded[kMaxVarLenBytes];

@@ -2,22 +2,37 @@
 // One event of a MIDI track: its absolute time and delta in ticks and its bytes as they follow
 // the delta in a track chunk, always with the status byte (never relying on running status).
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
+#include "VarLen.h"
+
+class CSmfEventSlabs;
 class CSmfOutput;
 
-class CSmfEvent {
+class CSmfEvent final {
  public:
   static constexpr int32_t kInlineBytes = 4;
 
   CSmfEvent() = default;
-  ~CSmfEvent() { Destroy(); }
+  ~CSmfEvent() { ReleaseBlock(); }
   CSmfEvent(const CSmfEvent&) = delete;
   CSmfEvent& operator=(const CSmfEvent&) = delete;
 
   // A new event with Set applied, or null when memory runs out. Owners release it with delete.
   static CSmfEvent* Make(int16_t track, int32_t time, int32_t delta, const uint8_t* bytes,
                          int32_t length);
+  // The same, with the record cut from `slabs` (a reader keeps one per track); it is still
+  // released with delete.
+  static CSmfEvent* Make(CSmfEventSlabs& slabs, int16_t track, int32_t time, int32_t delta,
+                         const uint8_t* bytes, int32_t length);
+
+  // Event records are cut from shared blocks (see CSmfEventSlabs) rather than allocated one by
+  // one: files hold millions of them. An event must be deleted on the thread that made it.
+  static void* operator new(std::size_t size);
+  static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+  static void operator delete(void* event) noexcept;
 
   // Frees the separate data block of a System Exclusive or meta event.
   void Destroy();
@@ -27,18 +42,19 @@ class CSmfEvent {
 
   int WriteDelta(CSmfOutput& output) const;
   int Write(CSmfOutput& output) const;
-  int GetDeltaSize() const;
+  int GetDeltaSize() const { return VarLenSize(static_cast<uint32_t>(delta_)); }
 
   int16_t GetTrack() const { return track_; }
   int32_t GetTime() const { return time_; }
   int32_t GetDelta() const { return delta_; }
   uint8_t GetStatus() const { return status_; }
-  uint8_t GetChannel() const { return channel_; }
+  uint8_t GetChannel() const { return status_ < 0xF0 ? static_cast<uint8_t>(status_ & 0x0F) : 0; }
   int32_t GetLength() const { return length_; }
   void SetTime(int32_t time) { time_ = time; }
   void SetDelta(int32_t delta) { delta_ = delta; }
+  // 0 or 1: whether a note-off has already been paired with a note-on.
   int16_t GetPairedMark() const { return paired_; }
-  void SetPairedMark(int16_t mark) { paired_ = mark; }
+  void SetPairedMark(int16_t mark) { paired_ = mark ? 1 : 0; }
 
   // The event's bytes, status first (inline or from its block).
   const uint8_t* GetBytes() const { return status_ < 0xF0 ? inline_ : block_; }
@@ -64,15 +80,16 @@ class CSmfEvent {
   int32_t CopyData(uint8_t* destination, int32_t maximum) const;
 
  private:
+  void ReleaseBlock();
   uint8_t ByteAt(int32_t index) const { return index < length_ ? GetBytes()[index] : 0; }
 
   int32_t time_ = 0;
   int32_t delta_ = 0;
   int32_t length_ = 0;
+  // 24 bytes in all: a file can hold millions of events.
   int16_t track_ = 0;
-  int16_t paired_ = 0;
   uint8_t status_ = 0;
-  uint8_t channel_ = 0;
+  uint8_t paired_ = 0;
   union {
     uint8_t inline_[kInlineBytes] = {};
     uint8_t* block_;

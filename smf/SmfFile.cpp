@@ -118,18 +118,7 @@ int CSmfFile::ConvertDivision(int newDivision) {
   if (oldTicks <= 0 || newDivision <= 0 || newDivision > std::numeric_limits<int16_t>::max()) return 0;
   const double factor = newDivision / oldTicks;
   header_.SetDivision(static_cast<int16_t>(newDivision));
-  constexpr double kLatest = std::numeric_limits<int32_t>::max();
-  for (int32_t t = 0; t < tracks_.GetCount(); ++t) {
-    CSmfTrack* track = GetTrack(t);
-    const int32_t count = track->GetCount();
-    for (int32_t i = 0; i < count; ++i) {
-      CSmfEvent* event = track->GetAt(i);
-      const double scaled = std::trunc(event->GetTime() * factor);
-      event->SetTime(scaled >= kLatest ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(scaled));
-    }
-    track->RecomputeDeltas(-1);
-    track->RecomputeLength();
-  }
+  for (int32_t t = 0; t < tracks_.GetCount(); ++t) GetTrack(t)->ScaleTimes(factor);
   return 1;
 }
 

@@ -1,12 +1,24 @@
 #include "SmfTrack.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <new>
 
 #include "SmfEventSize.h"
+#include "SmfEventSlabs.h"
 #include "SmfOutput.h"
 #include "VarLen.h"
+
+namespace {
+
+uint32_t ClampedLength(uint64_t length) {
+  return length > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max()
+                                                       : static_cast<uint32_t>(length);
+}
+
+}  // namespace
 
 CSmfTrack::CSmfTrack(int16_t number)
     : CSmfChunk(kTrackChunkId, 0),
@@ -64,8 +76,24 @@ void CSmfTrack::RecomputeLength() {
     const CSmfEvent* event = GetAt(i);
     length += static_cast<uint64_t>(event->GetDeltaSize()) + static_cast<uint64_t>(event->GetLength());
   }
-  length_ = length > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max()
-                                                          : static_cast<uint32_t>(length);
+  length_ = ClampedLength(length);
+}
+
+void CSmfTrack::ScaleTimes(double factor) {
+  constexpr double kLatest = std::numeric_limits<int32_t>::max();
+  const int32_t count = GetCount();
+  int32_t previous = 0;
+  uint64_t length = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    CSmfEvent* event = GetAt(i);
+    const double scaled = std::trunc(event->GetTime() * factor);
+    const int32_t time = scaled >= kLatest ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(scaled);
+    event->SetTime(time);
+    event->SetDelta(time - previous);
+    previous = time;
+    length += static_cast<uint64_t>(event->GetDeltaSize()) + static_cast<uint64_t>(event->GetLength());
+  }
+  length_ = ClampedLength(length);
 }
 
 int CSmfTrack::Write(CSmfOutput& output) {
@@ -83,9 +111,11 @@ int CSmfTrack::Read(CSmfReadPosition& position) {
   const uint8_t* at = position.at;
   const uint8_t* const end = position.end;
   uint64_t consumed = 0;
+  uint64_t storedLength = 0;  // what the events take written back, each with its status byte
   int64_t time = 0;
   uint8_t runningStatus = 0;
   int result = 1;
+  CSmfEventSlabs slabs;
   // The length decides when to stop; an event that crosses it is still read whole, and the next
   // chunk starts right after it.
   while (consumed < length_) {
@@ -118,17 +148,24 @@ int CSmfTrack::Read(CSmfReadPosition& position) {
       length = size + 1;
     }
     if (bytes[0] < 0xF0) channelMask_ = static_cast<uint16_t>(channelMask_ | (1u << (bytes[0] & 0x0F)));
-    CSmfEvent* event = CSmfEvent::Make(number_, static_cast<int32_t>(time), static_cast<int32_t>(delta),
+    CSmfEvent* event = CSmfEvent::Make(slabs, number_, static_cast<int32_t>(time), static_cast<int32_t>(delta),
                                        bytes, length);
     if (!event || !events_->Append(event)) {
       delete event;
       result = 0;
       break;
     }
+    if (events_->GetCount() == 1) {
+      // An event takes at least 2 bytes, so this is room enough; pages never written to cost
+      // nothing, and a failure only means the list grows step by step.
+      const uint64_t room = std::min<uint64_t>(length_, static_cast<uint64_t>(end - at)) / 2 + 1;
+      events_->Reserve(static_cast<int32_t>(std::min<uint64_t>(room, std::numeric_limits<int32_t>::max())));
+    }
     at = eventStart + size;
     consumed += static_cast<uint64_t>(deltaSize) + static_cast<uint64_t>(size);
+    storedLength += static_cast<uint64_t>(event->GetDeltaSize()) + static_cast<uint64_t>(length);
   }
   position.at = at;
-  RecomputeLength();
+  length_ = ClampedLength(storedLength);  // as RecomputeLength would, without another pass
   return result;
 }

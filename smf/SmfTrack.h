@@ -43,6 +43,9 @@ class CSmfTrack : public CSmfChunk {
   void RecomputeDeltas(int32_t index);
   // Length = the bytes the events take on disk, delta times included.
   void RecomputeLength();
+  // Every time multiplied by `factor` (truncated, at most the largest int32), then deltas and
+  // length recomputed, in one pass over the events.
+  void ScaleTimes(double factor);
 
   bool UsesChannel(int channel) const {
     return channel >= 0 && channel < 16 && (channelMask_ >> channel) & 1;

@@ -1,13 +1,5 @@
 #include "VarLen.h"
 
-int VarLenSize(uint32_t value) {
-  value &= kMaxVarLenValue;
-  if (value >= (1u << 21)) return 4;
-  if (value >= (1u << 14)) return 3;
-  if (value >= (1u << 7)) return 2;
-  return 1;
-}
-
 int EncodeVarLen(uint32_t value, uint8_t* out) {
   value &= kMaxVarLenValue;
   const int count = VarLenSize(value);

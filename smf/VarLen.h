@@ -12,7 +12,10 @@ constexpr uint32_t kMaxVarLenValue = 0x0FFFFFFF;
 int EncodeVarLen(uint32_t value, uint8_t* out);
 
 // The number of bytes `EncodeVarLen` writes for the value.
-int VarLenSize(uint32_t value);
+inline int VarLenSize(uint32_t value) {
+  value &= kMaxVarLenValue;
+  return value < (1u << 7) ? 1 : value < (1u << 14) ? 2 : value < (1u << 21) ? 3 : 4;
+}
 
 // Reads at most 4 bytes and never more than `available`. Returns the number of bytes read, or 0
 // when the number does not end within those bytes (then `value` is 0).

@@ -1,0 +1,95 @@
+// Reading a large, dense format 1 file: load, conversion to 480 ticks per quarter and indexing.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "PlatformFile.h"
+#include "SmfFile.h"
+
+namespace {
+
+void Append32(std::vector<uint8_t>& bytes, uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+void AppendTrack(std::vector<uint8_t>& file, const std::vector<uint8_t>& events) {
+  file.insert(file.end(), {'M', 'T', 'r', 'k'});
+  Append32(file, static_cast<uint32_t>(events.size()));
+  file.insert(file.end(), events.begin(), events.end());
+}
+
+// A conductor track and 16 channel tracks of short deltas and channel messages, about
+// `targetBytes` in all, at 96 ticks per quarter so every time is converted. Fixed seed.
+std::vector<uint8_t> DenseFormatOneFile(size_t targetBytes) {
+  std::mt19937 random(20261218);
+  std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 17, 0, 96};
+  std::vector<uint8_t> conductor;
+  for (int bar = 0; bar < 200; ++bar) {
+    conductor.insert(conductor.end(), {0x83, 0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, static_cast<uint8_t>(random() & 0x7F)});
+  }
+  conductor.insert(conductor.end(), {0x00, 0xFF, 0x2F, 0x00});
+  AppendTrack(file, conductor);
+  const size_t perTrack = targetBytes / 16;
+  for (uint8_t channel = 0; channel < 16; ++channel) {
+    std::vector<uint8_t> events;
+    events.reserve(perTrack + 16);
+    uint8_t running = 0;
+    while (events.size() < perTrack) {
+      events.push_back(static_cast<uint8_t>(random() % 4));  // delta
+      const unsigned pick = random() % 16;
+      uint8_t status;
+      if (pick < 10) status = static_cast<uint8_t>(0x90 | channel);
+      else if (pick < 12) status = static_cast<uint8_t>(0x80 | channel);
+      else if (pick < 14) status = static_cast<uint8_t>(0xB0 | channel);
+      else if (pick < 15) status = static_cast<uint8_t>(0xE0 | channel);
+      else status = static_cast<uint8_t>(0xC0 | channel);
+      if (status != running || random() % 2) events.push_back(status);  // running status half the time
+      running = status;
+      events.push_back(static_cast<uint8_t>(random() & 0x7F));
+      if ((status & 0xF0) != 0xC0) events.push_back(static_cast<uint8_t>(random() & 0x7F));
+    }
+    events.insert(events.end(), {0x00, 0xFF, 0x2F, 0x00});
+    AppendTrack(file, events);
+  }
+  return file;
+}
+
+void LoadConvertAndIndexDenseFile(benchmark::State& state) {
+  const std::vector<uint8_t> image = DenseFormatOneFile(10u << 20);
+  const std::string path = "/tmp/lumo-bench-dense-" + std::to_string(::getpid()) + ".mid";
+  {
+    CPlatformFile out;
+    if (!out.CreateForWriting(path) || !out.Write(image.data(), image.size()) || !out.Close()) {
+      state.SkipWithError("cannot write the benchmark file");
+      return;
+    }
+  }
+  int64_t events = 0;
+  for (auto _ : state) {
+    auto file = std::make_unique<CSmfFile>();
+    const bool loaded = file->Load(path) && file->IsCompletelyParsed() && file->GetHeader().GetDivision() == 480;
+    benchmark::DoNotOptimize(file->GetChannelIndex(15)->GetCount());
+    // Releasing the file is not part of reading it.
+    state.PauseTiming();
+    events = 0;
+    for (int32_t t = 0; t < file->GetTrackCount(); ++t) events += file->GetTrack(t)->GetCount();
+    file.reset();
+    state.ResumeTiming();
+    if (!loaded) {
+      state.SkipWithError("the benchmark file did not load");
+      break;
+    }
+  }
+  RemoveFile(path);
+  state.counters["events"] = static_cast<double>(events);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(image.size()));
+}
+BENCHMARK(LoadConvertAndIndexDenseFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
