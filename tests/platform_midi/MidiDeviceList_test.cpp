@@ -34,7 +34,8 @@ std::vector<std::string> OutputNames() {
 TEST(MidiDeviceList, ListsEverySocketOfTheFolderAfterTheSystemPortsSortedByNameAndPrintsNothing) {
   CTempSocketFolder folder;
   testing::internal::CaptureStderr();
-  std::vector<std::string> before = InputNames();  // the system's ports only (none without a MIDI service)
+  std::vector<std::string> before = InputNames();  // the system's ports only
+  if (access("/dev/snd/seq", F_OK) != 0) EXPECT_TRUE(before.empty()) << "no MIDI service, no system ports";
 
   CSocketTestPeer simulator(folder.SocketPath("LUMO8 Simulator"));
   CSocketTestPeer other(folder.SocketPath("a"));
