@@ -21,12 +21,22 @@ namespace {
 // libasound reports a missing sequencer on stderr; a library must stay quiet.
 void SilentAlsaErrorHandler(const char*, int, const char*, int, const char*, ...) {}
 
-bool SystemMidiAvailable() {
+bool ProbeSequencer() {
   snd_lib_error_set_handler(SilentAlsaErrorHandler);
   snd_seq_t* sequencer = nullptr;
-  if (snd_seq_open(&sequencer, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0) return false;
+  if (snd_seq_open(&sequencer, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0) {
+    // Nobody else in the process uses ALSA then; its cached configuration would outlive us.
+    snd_config_update_free_global();
+    return false;
+  }
   snd_seq_close(sequencer);
   return true;
+}
+
+// A machine without a sequencer does not grow one while the program runs.
+bool SystemMidiAvailable() {
+  static const bool available = ProbeSequencer();
+  return available;
 }
 #else
 bool SystemMidiAvailable() { return true; }
