@@ -35,7 +35,9 @@ TEST(MidiDeviceList, ListsEverySocketOfTheFolderAfterTheSystemPortsSortedByNameA
   CTempSocketFolder folder;
   testing::internal::CaptureStderr();
   std::vector<std::string> before = InputNames();  // the system's ports only
-  if (access("/dev/snd/seq", F_OK) != 0) EXPECT_TRUE(before.empty()) << "no MIDI service, no system ports";
+  if (access("/dev/snd/seq", F_OK) != 0) {
+    EXPECT_TRUE(before.empty()) << "no MIDI service, no system ports";
+  }
 
   CSocketTestPeer simulator(folder.SocketPath("LUMO8 Simulator"));
   CSocketTestPeer other(folder.SocketPath("a"));
