@@ -14,6 +14,11 @@
 #endif
 
 CSocketOutputConnection::CSocketOutputConnection(int socketFd) : socket_(socketFd) {
+#ifdef SO_NOSIGPIPE
+  // Where send has no MSG_NOSIGNAL, a simulator that hung up must not end the program either.
+  int on = 1;
+  setsockopt(socket_, SOL_SOCKET, SO_NOSIGPIPE, &on, sizeof on);
+#endif
   fcntl(socket_, F_SETFL, fcntl(socket_, F_GETFL) | O_NONBLOCK);
   int pipeFds[2];
   if (pipe(pipeFds) == 0) {
