@@ -18,6 +18,7 @@ struct CSendRequest {
 };
 
 void SendOne(CBulkItemSendDlg& dialog, int from, int to) {
+  dialog.Paint();
   dialog.SelectSource(from - 1);
   dialog.SelectDestination((to ? to : from) - 1);
   dialog.Send();
@@ -29,10 +30,17 @@ int RunSend(const CSendRequest& request, CCliContext& context) {
   session.frontEnd.files[FilePurpose::BulkFileToSend] = request.path;
   if (request.song) {
     session.frontEnd.sendChoice = SendChoice::OneSong;
-    session.frontEnd.songSend = [&](CSongSendDlg& dialog) { SendOne(dialog, request.song, request.to); };
+    session.frontEnd.songSend = [&](CSongSendDlg& dialog) {
+      // A fresh process knows no user styles yet; without them the free memory would look larger
+      // than it is and a song could be sent into memory the device does not have.
+      if (session.link.RequestPatternList(session.state.DevicePatternList))
+        SendOne(dialog, request.song, request.to);
+    };
   } else if (request.pattern) {
     session.frontEnd.sendChoice = SendChoice::OnePattern;
-    session.frontEnd.patternSend = [&](CPatternSendDlg& dialog) { SendOne(dialog, request.pattern, request.to); };
+    session.frontEnd.patternSend = [&](CPatternSendDlg& dialog) {
+      if (session.link.RequestSongList(session.state.DeviceSongList)) SendOne(dialog, request.pattern, request.to);
+    };
   } else {
     session.frontEnd.sendChoice = SendChoice::AllData;
   }

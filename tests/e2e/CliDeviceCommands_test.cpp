@@ -235,6 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"smfLargerThanTheFreeMemory", true, {"send-smf", "FIXTURES/smf1002.mid", "1"}, "File size is too large."},
         RefusalCase{"bulkSongLargerThanTheFreeMemory", false, {"send", "FIXTURES/song1004.blk", "--song", "2"},
                     "Data size is too large."},
+        RefusalCase{"bulkSongLargerThanWhatTheStylesLeave", true, {"send", "FIXTURES/song1004.blk", "--song", "1"},
+                    "Data size is too large."},
         RefusalCase{"clearingAnEmptySong", false, {"clear", "song", "5"}, "No data to be cleared."},
         RefusalCase{"clearingAllOfNoStyles", false, {"--yes", "clear", "all-styles"}, "No data to be cleared."},
         RefusalCase{"convertingAnEmptySong", false, {"convert", "5", "TMP/x.mid"}, "No data to be converted."}),
