@@ -279,6 +279,22 @@ TEST_F(CliDeviceCommands, DetectFindsTheSimulatorAndStoresItOnlyWhenConfirmed) {
   EXPECT_EQ(status.exitCode, 0) << status.err;
 }
 
+TEST_F(CliDeviceCommands, PortOptionsOverrideTheStoredChoiceForOneRunOnly) {
+  StartSimulator();
+  ASSERT_EQ(Cli({"setup", "--port", kPortName}, false).exitCode, 0);
+  const std::vector<uint8_t> stored = Bytes(Path("lumodesk.ini"));
+  EXPECT_EQ(Cli({"status", "--port", "Elsewhere"}, false).err, kNoDevice);
+  EXPECT_EQ(Cli({"--in", kPortName, "--out", "Elsewhere", "status"}, false).err, kNoDevice);
+  CProcessResult status = Cli({"status"}, false);
+  EXPECT_EQ(status.exitCode, 0) << status.err;
+  EXPECT_EQ(Bytes(Path("lumodesk.ini")), stored);
+
+  CProcessResult unknown = Cli({"setup", "--in", "Elsewhere"}, false);
+  EXPECT_EQ(unknown.exitCode, 1);
+  EXPECT_EQ(unknown.err, "lumodesk-cli: There is no MIDI IN port named \"Elsewhere\".\n");
+  EXPECT_EQ(Bytes(Path("lumodesk.ini")), stored);
+}
+
 TEST_F(CliDeviceCommands, DetectWithoutADeviceSaysSo) {
   CProcessResult look = Cli({"detect"}, false);
   EXPECT_EQ(look.exitCode, 1);
