@@ -3,12 +3,17 @@
 #include "MidiPortLibrary.h"
 
 CDeviceSession::CDeviceSession(CCliContext& cliContext)
-    : context(cliContext), frontEnd(cliContext), link(state, frontEnd), commands(state, link, frontEnd, ports) {}
+    : context(cliContext), frontEnd(cliContext), link(state, frontEnd), commands(state, link, frontEnd, ports) {
+  // Messages of the conversions (such as running out of memory) count as failures too.
+  SetCurrentFrontEnd(&frontEnd);
+}
 
 CDeviceSession::~CDeviceSession() {
-  if (!open_) return;
-  link.ExitBulkMode();
-  link.UnloadPortLibrary();
+  if (open_) {
+    link.ExitBulkMode();
+    link.UnloadPortLibrary();
+  }
+  SetCurrentFrontEnd(&context.frontEnd);
 }
 
 int CDeviceSession::Open() {
