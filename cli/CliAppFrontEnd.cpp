@@ -5,11 +5,38 @@
 #include <cstdio>
 #include <iostream>
 
+#include "BulkFileLayout.h"
 #include "PlatformFile.h"
+
+namespace {
+
+class CRecordCountingNotice : public CNotice {
+ public:
+  explicit CRecordCountingNotice(std::unique_ptr<CNotice> bar) : bar_(std::move(bar)) {}
+  void SetRange(int32_t start, int32_t total) override { bar_->SetRange(start, Records(total)); }
+  void SetPos(int32_t position) override { bar_->SetPos(Records(position)); }
+
+ private:
+  static int32_t Records(int32_t fileOffset) {
+    const int32_t past = fileOffset - static_cast<int32_t>(kBulkRecordsOffset);
+    const int32_t size = static_cast<int32_t>(kBulkRecordSize);
+    return past <= 0 ? 0 : (past + size - 1) / size;
+  }
+  std::unique_ptr<CNotice> bar_;
+};
+
+}  // namespace
 
 void CCliAppFrontEnd::ShowMessage(std::string_view text, std::string_view caption) {
   ++messagesShown_;
   context_.frontEnd.ShowMessage(text, caption);
+}
+
+std::unique_ptr<CNotice> CCliAppFrontEnd::ShowNotice(NoticeKind kind) {
+  std::unique_ptr<CNotice> notice = context_.frontEnd.ShowNotice(kind);
+  if (progressInBulkRecords && kind == NoticeKind::SendProgress)
+    return std::make_unique<CRecordCountingNotice>(std::move(notice));
+  return notice;
 }
 
 bool CCliAppFrontEnd::Confirm(const std::string& question) {

@@ -24,12 +24,14 @@ class CCliAppFrontEnd : public IAppFrontEnd {
   KqHeaderChoice kqHeader = KqHeaderChoice::DontAdd;
   std::function<void(CSmfSendDlg&)> smfSend;
   std::map<FilePurpose, std::string> files;
+  // Sending a whole bulk file reports its progress in file bytes; the bar counts its records.
+  bool progressInBulkRecords = false;
 
   void ShowMessage(std::string_view text, std::string_view caption = {}) override;
   void SetCursor(CursorKind cursor) override { context_.frontEnd.SetCursor(cursor); }
   bool AskReady(ReadyQuestion question) override { return context_.frontEnd.AskReady(question); }
   void ShowCompletion(CompletionNotice notice) override { context_.frontEnd.ShowCompletion(notice); }
-  std::unique_ptr<CNotice> ShowNotice(NoticeKind kind) override { return context_.frontEnd.ShowNotice(kind); }
+  std::unique_ptr<CNotice> ShowNotice(NoticeKind kind) override;
 
   bool ShowPortSetupDlg(CPortSetupDlg& dialog) override { return portSetup && portSetup(dialog); }
   void ShowControlPanelDlg(CControlPanelDlg& dialog) override {

@@ -43,6 +43,7 @@ int RunSend(const CSendRequest& request, CCliContext& context) {
     };
   } else {
     session.frontEnd.sendChoice = SendChoice::AllData;
+    session.frontEnd.progressInBulkRecords = true;
   }
   session.commands.OnSendLumoData();
   return session.ExitCode();
