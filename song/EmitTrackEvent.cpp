@@ -1,5 +1,6 @@
 #include "EmitTrackEvent.h"
 
+#include <initializer_list>
 #include <vector>
 
 #include "AddEventAt.h"
@@ -9,6 +10,35 @@
 #include "VarLen.h"
 
 namespace {
+
+// The entry's bytes that become MIDI data bytes; a damaged entry with bit 7 set in one of them
+// would make the file unreadable from there on.
+bool HasSevenBitData(const uint8_t* b, int32_t length) {
+  auto clear = [b](std::initializer_list<int> indexes) {
+    for (int i : indexes) {
+      if (b[i] & 0x80) return false;
+    }
+    return true;
+  };
+  const uint8_t b0 = b[0];
+  if (b0 >= 0xC0 && b0 < 0xD0) return clear({1, 2});
+  if (b0 >= 0xD0 && b0 < 0xE0) return clear({2, 3});
+  if (b0 >= 0xE0 && b0 < 0xF0) return clear({3, 4});
+  switch (b0) {
+    case 0xF3: return clear({2, 3, 4, 5});
+    case 0xF6:
+      for (int32_t i = 1; i < length - 1; ++i) {
+        if (b[i] & 0x80) return false;
+      }
+      return true;
+    case 0xFA:
+    case 0xFB:
+    case 0xFE: return clear({1, 2});
+    case 0xFC: return clear({4}) && (b[1] == 0 || clear({2, 3}));
+    case 0xFD: return clear({1});
+    default: return true;
+  }
+}
 
 int EmitNote(uint8_t key, uint8_t velocity, int32_t time, int32_t gate,
              CPtrBlock& events, CNoteOffList& noteOffs, int channel) {
@@ -29,6 +59,7 @@ int EmitTrackEvent(const uint8_t* b, int32_t length, int32_t time, CPtrBlock& ev
   const uint8_t b0 = b[0];
   const bool channelMessage = b0 < 0xF0 || b0 == 0xF3 || b0 >= 0xFA;
   if (channelMessage && (channel < 0 || channel > 15)) return 1;
+  if (!HasSevenBitData(b, length)) return 1;
 
   const int32_t firstNew = events.GetCount();
   const uint8_t n = static_cast<uint8_t>(channel);

@@ -1,6 +1,6 @@
 #include "NoteOffList.h"
 
-#include <algorithm>
+#include <cstddef>
 #include <new>
 
 CNoteOffList::~CNoteOffList() {
@@ -8,11 +8,12 @@ CNoteOffList::~CNoteOffList() {
 }
 
 int CNoteOffList::Insert(CSmfEvent* noteOff) {
+  // Gates are short next to a track's length, so the place is found fastest from the end.
   const int32_t time = noteOff->GetTime();
-  auto place = std::upper_bound(events_.begin(), events_.end(), time,
-                                [](int32_t t, const CSmfEvent* event) { return t < event->GetTime(); });
+  size_t place = events_.size();
+  while (place > 0 && events_[place - 1]->GetTime() > time) --place;
   try {
-    events_.insert(place, noteOff);
+    events_.insert(events_.begin() + static_cast<std::ptrdiff_t>(place), noteOff);
   } catch (const std::bad_alloc&) {
     return 0;
   }

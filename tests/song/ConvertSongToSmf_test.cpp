@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
 #include "BulkRecordReader.h"
 #include "SmfFile.h"
@@ -127,4 +128,28 @@ TEST(ConvertSongToSmf, WritesTheSameBytesToAFileAndReportsAFailedWrite) {
   CFailingOutput failing;
   EXPECT_EQ(ConvertSongToSmf(song, 0, failing), 0);
   EXPECT_TRUE(scoped.frontEnd.messages.empty());  // a failed write shows no message of its own
+}
+
+TEST(ConvertSongToSmf, DamagedTrackDataStillGivesAFileInTimeOrder) {
+  std::mt19937 random(2024);
+  for (int round = 0; round < 100; ++round) {
+    SCOPED_TRACE(round);
+    CSongData song;
+    for (size_t i = 0; i < kSongHeaderSize; ++i) song.Header()[i] = static_cast<uint8_t>(random() & 0x7F);
+    for (int track = 0; track < kSongTrackCount; ++track) {
+      Bytes stream(random() % 300);
+      for (auto& b : stream) b = static_cast<uint8_t>(random() % 4 == 0 ? random() & 0x7F : 0x80 | random());
+      if (!stream.empty()) song.AddTrackData(track, stream.data(), static_cast<int32_t>(stream.size()));
+    }
+    for (int addHeader : {0, 1}) {
+      const Bytes smf = Convert(song, addHeader);
+      CSmfFile file;
+      ASSERT_EQ(file.Parse(smf.data(), smf.size()), 1);
+      ASSERT_EQ(file.GetTrackCount(), 1);
+      const CSmfTrack& track = *file.GetTrack(0);
+      ASSERT_GT(track.GetCount(), 0);
+      for (int32_t i = 1; i < track.GetCount(); ++i) ASSERT_LE(track.GetAt(i - 1)->GetTime(), track.GetAt(i)->GetTime());
+      EXPECT_TRUE(track.GetAt(track.GetCount() - 1)->Matches(0xFF, 0x2F));
+    }
+  }
 }
