@@ -32,10 +32,14 @@ class CWorkingLists {
     }
   }
   CPtrBlock& operator[](int index) { return lists_[static_cast<size_t>(index)]; }
-  std::array<CPtrBlock*, kListCount> Pointers() {
-    std::array<CPtrBlock*, kListCount> pointers{};
-    for (size_t i = 0; i < lists_.size(); ++i) pointers[i] = &lists_[i];
-    return pointers;
+  // The lists that hold events, in their order; empty ones change nothing in a merge by time
+  // and would only be scanned for every event.
+  int NonEmpty(std::array<CPtrBlock*, kListCount>& pointers) {
+    int count = 0;
+    for (CPtrBlock& list : lists_) {
+      if (list.GetCount() > 0) pointers[static_cast<size_t>(count++)] = &list;
+    }
+    return count;
   }
 
  private:
@@ -84,8 +88,9 @@ int ConvertSongToSmf(const CSongData& song, int addHeader, CSmfOutput& output) {
       if (i != kSetupList) ShiftTimes(lists[i], shift);
     }
   }
-  const auto pointers = lists.Pointers();
-  if (!MergeEventLists(pointers.data(), kListCount, merged.get())) {
+  std::array<CPtrBlock*, kListCount> pointers{};
+  const int listCount = lists.NonEmpty(pointers);
+  if (!MergeEventLists(pointers.data(), listCount, merged.get())) {
     ReportError(nullptr);
     return 0;
   }
