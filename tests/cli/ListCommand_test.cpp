@@ -42,3 +42,25 @@ TEST(ListCommand, RefusesFilesThatHoldNoLists) {
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(RunCli({"list"}, folder.Path()).exitCode, 2);
 }
+
+TEST(ListCommand, GivesScriptsTheSameListsAsJson) {
+  std::vector<uint8_t> file(kBulkRecordsOffset + kBulkRecordSize, 0);
+  std::memcpy(file.data() + 16, "A\"B", 3);
+  file[16 + 9] = 125;
+  file[336 + 63 * 16 + 8] = 1;  // 128 blocks
+  CTempFolder folder;
+  const CCliRun run = RunCli({"list", "--json", folder.Write("lists.blk", file)}, folder.Path());
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  std::string expected = "{\"freeMemory\":74.7,\"songs\":[";
+  for (int k = 1; k <= 20; ++k) {
+    expected += std::string(k > 1 ? "," : "") + "{\"number\":" + std::to_string(k) + ",\"name\":" +
+                (k == 2 ? "\"A\\\"B\",\"size\":12.5}" : "\"\",\"size\":0.0}");
+  }
+  expected += "],\"styles\":[";
+  for (int k = 1; k <= 64; ++k) {
+    expected += std::string(k > 1 ? "," : "") + "{\"number\":" + std::to_string(k) + ",\"name\":\"\",\"size\":" +
+                (k == 64 ? "12.8}" : "0.0}");
+  }
+  expected += "]}\n";
+  EXPECT_EQ(run.out, expected);
+}
