@@ -18,6 +18,16 @@ int32_t ProgressValue(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, 0, INT32_MAX));
 }
 
+// A record's bytes behind its F7 are only what the save's buffer held before. Sent along, each
+// record would take 66.6 ms on the wire against 60 ms of pacing, and a long send would fall so far
+// behind that the device's reply to leaving bulk mode came too late. A record without an F7 goes
+// whole.
+int32_t SentLength(const uint8_t* record) {
+  const uint8_t* end = std::find(record, record + kBulkRecordSize, 0xF7);
+  return end == record + kBulkRecordSize ? static_cast<int32_t>(kBulkRecordSize)
+                                         : static_cast<int32_t>(end - record + 1);
+}
+
 }  // namespace
 
 int SendBulkFile(IFrontEnd& owner, const std::string& fileName) {
@@ -36,9 +46,8 @@ int SendBulkFile(IFrontEnd& owner, const std::string& fileName) {
   SendSysEx(kSendAllPreamble.data(), static_cast<int32_t>(kSendAllPreamble.size()), outDevice);
   DelayMs(kAfterPreambleMs);
 
-  // Records go out whole, 208 bytes, as the save stored them.
   while (const size_t read = reader.Next()) {
-    SendSysEx(reader.Record().data(), static_cast<int32_t>(kBulkRecordSize), outDevice);
+    SendSysEx(reader.Record().data(), SentLength(reader.Record().data()), outDevice);
     offset += static_cast<int64_t>(read);
     notice->SetPos(ProgressValue(offset));
     DelayMs(kAfterBlockMs);
@@ -71,7 +80,7 @@ int SendBulkItem(IFrontEnd& owner, const std::string& fileName, BulkItemKind kin
     if (song ? !IsSongBlockRecord(record, index) : !IsPatternBlockRecord(record, index)) continue;
     CBulkRecord moved = record;
     ReaddressBlock(moved.data(), static_cast<uint8_t>(target));
-    SendSysEx(moved.data(), static_cast<int32_t>(moved.size()), outDevice);
+    SendSysEx(moved.data(), SentLength(moved.data()), outDevice);
     notice->SetPos(sent);
     ++sent;
     DelayMs(kAfterBlockMs);

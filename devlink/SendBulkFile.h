@@ -5,8 +5,9 @@
 #include "BulkFileLayout.h"
 #include "FrontEnd.h"
 
-// Replays every record of a bulk file to the device, after the send-all preamble. 1 when the file
-// was read to its end; 0 (after telling owner) when it cannot be opened.
+// Replays every record of a bulk file to the device, after the send-all preamble: each record's
+// message up to its F7 (a record without one goes whole). 1 when the file was read to its end;
+// 0 (after telling owner) when it cannot be opened.
 int SendBulkFile(IFrontEnd& owner, const std::string& fileName);
 
 enum class BulkItemKind { Song = 0, Pattern = 1 };

@@ -131,6 +131,29 @@ TEST(LinkWithSimulator, BackupSentBackWholeRestoresAnEmptyDevice) {
   ExpectCleanTransfer(empty);
 }
 
+TEST(LinkWithSimulator, FullMemorySentBackWholeKeepsPaceWithTheWire) {
+  sim::CLumo8Memory full;
+  sim::CBlockData data{};
+  for (int block = 0; block < sim::CLumo8Memory::kCapacityBlocks; ++block) {
+    data.fill(static_cast<uint8_t>(block & 0x7F));
+    ASSERT_TRUE(full.AppendBlock({EItemKind::Song, block % 20},
+                                 sim::MakeBlock(0x01, static_cast<uint8_t>(block % 20), 0x00, data)));
+  }
+  CTempFolder folder;
+  const std::vector<uint8_t> file = full.SaveBulkFile();
+  const std::string path = folder.Write("FULL.BLK", file);
+
+  CSimulatedDevice empty;
+  CLinkRig rig(&empty);
+  CLinkFrontEnd user;
+  ASSERT_EQ(ConnectDevice(user), 1);
+  ASSERT_EQ(SendBulkFile(user, path), 1);
+  EXPECT_EQ(LeaveBulkMode(user), 1);
+  EXPECT_TRUE(user.messages.empty());
+  EXPECT_EQ(empty.model.Memory().SaveBulkFile(), file);
+  ExpectCleanTransfer(empty);
+}
+
 TEST(LinkWithSimulator, OneSongAndOnePatternGoToOtherPlaces) {
   CSimulatedDevice original;
   FillMemory(original.model.Memory());

@@ -56,25 +56,28 @@ class SendingBulkFiles : public ::testing::Test {
 };
 
 TEST_F(SendingBulkFiles, WholeFileGoesOutRecordByRecordAfterThePreamble) {
-  const Bytes first = Record(Block(0x01, 0x03, 0x00, 0x11), 0x00);
-  const Bytes second = Record(Block(0x02, 0x09, 0x00, 0x22), 0x00);
+  const Bytes first = Block(0x01, 0x03, 0x00, 0x11);
+  const Bytes noEnd(208, 0x21);  // no F7 anywhere: goes out whole
+  const Bytes third = Block(0x02, 0x09, 0x00, 0x22);
   Bytes file(1376, 0x00);
-  file.insert(file.end(), first.begin(), first.end());
-  file.insert(file.end(), second.begin(), second.end());
+  for (const Bytes& record : {Record(first, 0x55), noEnd, Record(third, 0x00)}) {
+    file.insert(file.end(), record.begin(), record.end());
+  }
   file.insert(file.end(), 100, 0x33);  // a short last record
   const std::string path = folder.Write("ALL.BLK", file);
   rig.OpenPorts();
 
   ASSERT_EQ(SendBulkFile(user, path), 1);
-  Bytes third = second;
-  std::fill(third.begin(), third.begin() + 100, 0x33);  // then the rest of the record before
-  EXPECT_EQ(rig.SentBytes(),
-            (std::vector<Bytes>{Bytes(kSendAllPreamble.begin(), kSendAllPreamble.end()), first, second, third}));
-  EXPECT_EQ(SendTimes(), (std::vector<uint32_t>{0, 200, 260, 320}));
-  EXPECT_EQ(rig.clock.now, 320u + 60 + 400);
+  // Each record up to its F7; the short one ends on the F7 the record before left behind it.
+  Bytes last(100, 0x33);
+  last.insert(last.end(), third.begin() + 100, third.end());
+  EXPECT_EQ(rig.SentBytes(), (std::vector<Bytes>{Bytes(kSendAllPreamble.begin(), kSendAllPreamble.end()), first,
+                                                 noEnd, third, last}));
+  EXPECT_EQ(SendTimes(), (std::vector<uint32_t>{0, 200, 260, 320, 380}));
+  EXPECT_EQ(rig.clock.now, 380u + 60 + 400);
   const int32_t size = static_cast<int32_t>(file.size());
   EXPECT_EQ(user.ranges, (std::vector<std::pair<int32_t, int32_t>>{{0, size}}));
-  EXPECT_EQ(user.positions, (std::vector<int32_t>{1376, 1584, 1792, 1892, size}));
+  EXPECT_EQ(user.positions, (std::vector<int32_t>{1376, 1584, 1792, 2000, 2100, size}));
   EXPECT_TRUE(user.messages.empty());
 }
 
@@ -104,9 +107,8 @@ TEST_F(SendingBulkFiles, OneSongGoesOutReaddressedToItsNewPlace) {
   rig.OpenPorts();
 
   ASSERT_EQ(SendBulkItem(user, path, BulkItemKind::Song, 3, 7, songs, patterns), 1);
-  // The same blocks built for song 7 from the start, with the records' own tails.
-  EXPECT_EQ(rig.SentBytes(), (std::vector<Bytes>{Record(Block(0x01, 0x07, 0x00, 0x11), 0x00),
-                                                 Record(Block(0x01, 0x07, 0x7F, 0x12), 0x66)}));
+  // The same blocks built for song 7 from the start; the records' tails stay behind.
+  EXPECT_EQ(rig.SentBytes(), (std::vector<Bytes>{Block(0x01, 0x07, 0x00, 0x11), Block(0x01, 0x07, 0x7F, 0x12)}));
   EXPECT_EQ(SendTimes(), (std::vector<uint32_t>{0, 60}));
   EXPECT_EQ(rig.clock.now, 60u + 60 + 400);
   EXPECT_EQ(user.ranges, (std::vector<std::pair<int32_t, int32_t>>{{0, 2}}));
@@ -121,7 +123,7 @@ TEST_F(SendingBulkFiles, OnePatternGoesOutReaddressed) {
   LoadLists(path, songs, patterns);
   rig.OpenPorts();
   ASSERT_EQ(SendBulkItem(user, path, BulkItemKind::Pattern, 9, 63, songs, patterns), 1);
-  EXPECT_EQ(rig.SentBytes(), (std::vector<Bytes>{Record(Block(0x02, 0x3F, 0x05, 0x22), 0x00)}));
+  EXPECT_EQ(rig.SentBytes(), (std::vector<Bytes>{Block(0x02, 0x3F, 0x05, 0x22)}));
   EXPECT_EQ(user.ranges, (std::vector<std::pair<int32_t, int32_t>>{{0, 1}}));
 }
 
