@@ -25,9 +25,11 @@ int RunClear(const CClearRequest& request, CCliContext& context) {
       panel.ClearOne();
       return;
     }
-    // The panel itself asks nothing before clearing everything; a command line should.
+    // The panel itself asks nothing before clearing everything; a command line should, unless
+    // there is nothing to clear, which the panel says itself.
+    const bool empty = TableSizeSum(DeviceTable(session.state, request.kind), EntryCount(request.kind)) == 0;
     const char* what = request.kind == EntryKind::Songs ? "every song" : "every user style";
-    if (session.frontEnd.Confirm(std::string("This clears ") + what + " in the LUMO8.")) panel.ClearAll();
+    if (empty || session.frontEnd.Confirm(std::string("This clears ") + what + " in the LUMO8.")) panel.ClearAll();
   };
   session.commands.OnLumoControl();
   return session.ExitCode();

@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"bulkSongLargerThanWhatTheStylesLeave", true, {"send", "FIXTURES/song1004.blk", "--song", "1"},
                     "Data size is too large."},
         RefusalCase{"clearingAnEmptySong", false, {"clear", "song", "5"}, "No data to be cleared."},
-        RefusalCase{"clearingAllOfNoStyles", false, {"--yes", "clear", "all-styles"}, "No data to be cleared."},
+        RefusalCase{"clearingAllOfNoStyles", false, {"clear", "all-styles"}, "No data to be cleared."},
         RefusalCase{"convertingAnEmptySong", false, {"convert", "5", "TMP/x.mid"}, "No data to be converted."}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -265,6 +265,18 @@ TEST_F(CliDeviceCommands, ClearingASongEmptiesItOnTheDevice) {
   CProcessResult clear = Cli({"clear", "song", "1"});
   ASSERT_EQ(clear.exitCode, 0) << clear.err;
   EXPECT_TRUE(ItemBlocks(StopSimulatorAndReadMemory(), kAddressSong, 0).empty());
+}
+
+TEST_F(CliDeviceCommands, ClearingAllStylesNeedsAConfirmation) {
+  StartSimulator(kFixtures + "song1004.blk");
+  CProcessResult refused = Cli({"clear", "all-styles"});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.err, "lumodesk-cli: Not confirmed; nothing was changed. Add --yes to confirm.\n");
+  CProcessResult cleared = Cli({"--yes", "clear", "all-styles"});
+  ASSERT_EQ(cleared.exitCode, 0) << cleared.err;
+  const std::vector<uint8_t> memory = StopSimulatorAndReadMemory();
+  EXPECT_TRUE(ItemBlocks(memory, kAddressPattern, 39).empty());
+  EXPECT_EQ(ItemBlocks(memory, kAddressSong, 0).size(), 37u);
 }
 
 TEST_F(CliDeviceCommands, DetectFindsTheSimulatorAndStoresItOnlyWhenConfirmed) {
