@@ -56,7 +56,7 @@ inline void AnswerNextDialog(int buttonId, SeenDialog* seen = nullptr,
       return;
     }
     for (auto* button : dialog->findChildren<QPushButton*>())
-      if (button->property("controlId").toInt() == buttonId) {
+      if (button->property("controlId").toInt() == buttonId || button->property("commandId").toInt() == buttonId) {
         button->click();
         return;
       }

@@ -1,0 +1,347 @@
+// The desktop program end to end: its real start-up, main window, dialogs and command roads in
+// this process, talking through PortLink to a lumo8-sim process; the test answers each dialog as
+// a user would, in order, and compares what the device and the files hold afterwards.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "BitmapButton.h"
+#include "BulkFileLayout.h"
+#include "ChildProcess.h"
+#include "ChoiceDialogs.h"
+#include "DataBlock.h"
+#include "DesktopApp.h"
+#include "EntryList.h"
+#include "Lumo8View.h"
+#include "MainFrame.h"
+#include "PortSetupWindow.h"
+#include "TemplateDialog.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kBin = LUMO_BIN_DIR;
+const std::string kFixtures = std::string(LUMO_FIXTURES_DIR) + "/app/";
+const std::string kPortName = "LUMO8 Sim";
+
+std::vector<uint8_t> Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// The 158-byte data blocks of one song or style in a bulk file, in file order.
+std::vector<std::vector<uint8_t>> ItemBlocks(const std::vector<uint8_t>& bulk, uint8_t addressHigh, uint8_t item) {
+  std::vector<std::vector<uint8_t>> blocks;
+  for (size_t at = kBulkRecordsOffset; at + kDataBlockSize <= bulk.size(); at += kBulkRecordSize) {
+    const uint8_t* r = bulk.data() + at;
+    if (r[0] == 0xF0 && r[1] == 0x43 && r[5] == 0x13 && r[6] == addressHigh && r[7] == item)
+      blocks.emplace_back(r, r + kDataBlockSize);
+  }
+  return blocks;
+}
+
+// What a modal window is, in words a test can compare.
+std::string Describe(QWidget* w) {
+  if (auto* box = qobject_cast<QMessageBox*>(w))
+    return "message " + box->windowTitle().toStdString() + ": " + box->text().toStdString();
+  if (qobject_cast<QFileDialog*>(w)) return "file chooser";
+  if (auto* t = qobject_cast<CTemplateDialog*>(w)) {
+    std::string text = "template " + std::to_string(t->TemplateId());
+    if (!w->windowTitle().isEmpty()) text += " " + w->windowTitle().toStdString();
+    return text;
+  }
+  return w->windowTitle().toStdString();
+}
+
+QPushButton* ButtonWithId(QWidget* dialog, int id) {
+  for (auto* button : dialog->findChildren<QPushButton*>())
+    if (button->property("controlId").toInt() == id || button->property("commandId").toInt() == id) return button;
+  return nullptr;
+}
+
+// Answers the modal windows as they come up, one step each, and records what each one was.
+class CScriptedUser {
+ public:
+  using Step = std::function<void(QWidget*)>;
+
+  CScriptedUser() {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start();
+  }
+  void Then(Step step) { steps_.push_back(std::move(step)); }
+  const std::vector<std::string>& Seen() const { return seen_; }
+  bool Done() const { return steps_.empty(); }
+
+  static Step Click(int id) {
+    return [id](QWidget* w) {
+      if (auto* box = qobject_cast<QMessageBox*>(w)) {
+        box->button(QMessageBox::Ok)->click();
+      } else if (QPushButton* button = ButtonWithId(w, id)) {
+        button->click();
+      } else {
+        ADD_FAILURE() << "no button " << id << " in " << Describe(w);
+        w->close();
+      }
+    };
+  }
+  static Step Escape() {
+    return [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); };
+  }
+  // Types the name into the chooser's name field, as a user would, and presses Save or Open.
+  static Step ChooseFile(const std::string& path) {
+    return [path](QWidget* w) {
+      auto* chooser = static_cast<QFileDialog*>(w);
+      const QFileInfo file(QString::fromStdString(path));
+      chooser->setDirectory(file.absolutePath());
+      auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_TRUE(name);
+      name->setText(file.fileName());
+      static_cast<QDialog*>(chooser)->accept();
+    };
+  }
+
+ private:
+  void Poll() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal->property("answered").toBool() || !modal->isVisible()) return;
+    modal->setProperty("answered", true);
+    seen_.push_back(Describe(modal));
+    if (steps_.empty()) {
+      ADD_FAILURE() << "unexpected window: " << seen_.back();
+      QTimer::singleShot(0, modal, [modal] { QTest::keyClick(modal, Qt::Key_Escape); });
+      return;
+    }
+    Step step = std::move(steps_.front());
+    steps_.pop_front();
+    // Later, from the dialog's own loop, so that windows it opens in turn are answered too.
+    QPointer<QWidget> target(modal);
+    QTimer::singleShot(0, modal, [target, step] {
+      if (target) step(target);
+    });
+  }
+
+  QTimer timer_;
+  std::deque<Step> steps_;
+  std::vector<std::string> seen_;
+};
+
+class DesktopCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Short, because a socket's path must fit in 108 bytes.
+    std::string pattern = (fs::temp_directory_path() / "lumo-gui-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+    fs::create_directories(folder / "sockets");
+    environment = {{"LUMO_MIDI_SOCKET_DIR", (folder / "sockets").string()},
+                   {"LUMODESK_SETTINGS", Path("lumodesk.ini")},
+                   {"XDG_RUNTIME_DIR", folder.string()}};
+    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+  }
+  void TearDown() override {
+    simulator.Stop();
+    fs::remove_all(folder);
+  }
+
+  void StartSimulator(const std::string& memory = {}) {
+    std::vector<std::string> args{"--name", kPortName, "--save-memory", Path("memory.blk")};
+    if (!memory.empty()) args.insert(args.end(), {"--memory", memory});
+    ASSERT_TRUE(simulator.Start(kBin + "/lumo8-sim", args, environment, "listening"));
+  }
+  std::vector<uint8_t> StopSimulatorAndReadMemory() {
+    simulator.Stop();
+    return Bytes(Path("memory.blk"));
+  }
+  void StorePort() {
+    std::ofstream(Path("lumodesk.ini")) << "[MidiDevice]\nMidiInDevice=" << kPortName
+                                        << "\nMidiOutDevice=" << kPortName << "\n";
+  }
+  std::string Path(const std::string& name) const { return (folder / name).string(); }
+
+  // Starts the program, runs one command from its picture button (or its menu entry when the
+  // view has no button for it) while `user` answers, then ends the program.
+  void RunCommand(int commandId, CScriptedUser& user) {
+    CDesktopApp program;
+    ASSERT_TRUE(program.StartUp());
+    CMainFrame* frame = program.MainFrame();
+    ASSERT_TRUE(frame && frame->isVisible());
+    bool clicked = false;
+    for (CBitmapButton* button : frame->View()->Buttons())
+      if (button->CommandId() == commandId) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        clicked = true;
+      }
+    if (!clicked) frame->Action(commandId)->trigger();
+    EXPECT_TRUE(user.Done()) << "the command ended before every answer was given";
+    frame->Action(kCmdAppExit)->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_EQ(program.ShutDown(), 0);
+  }
+
+  fs::path folder;
+  Environment environment;
+  CBackgroundProcess simulator;
+};
+
+TEST_F(DesktopCommands, SaveWritesAFileEqualToTheDeviceMemory) {
+  StartSimulator(kFixtures + "song1004.blk");
+  StorePort();
+  CScriptedUser user;
+  user.Then(CScriptedUser::ChooseFile(Path("backup")));  // the chooser adds .BLK
+  user.Then(CScriptedUser::Click(1));                    // Start
+  user.Then(CScriptedUser::Click(1));                    // OK
+  RunCommand(kCmdSaveLumoData, user);
+  EXPECT_EQ(user.Seen(), (std::vector<std::string>{"file chooser", "template 105", "template 102"}));
+  const std::vector<uint8_t> saved = Bytes(Path("backup.BLK"));
+  ASSERT_GT(saved.size(), kBulkRecordsOffset);
+  EXPECT_EQ(saved, StopSimulatorAndReadMemory());
+}
+
+TEST_F(DesktopCommands, SendAllPutsTheBulkFileIntoAnEmptyDevice) {
+  StartSimulator(kFixtures + "song1004.blk");
+  const std::vector<uint8_t> original = StopSimulatorAndReadMemory();
+  ASSERT_FALSE(original.empty());
+  StartSimulator();
+  StorePort();
+  CScriptedUser user;
+  user.Then(CScriptedUser::ChooseFile(kFixtures + "song1004.blk"));
+  user.Then(CScriptedUser::Click(1));  // OK on "ALL"
+  user.Then(CScriptedUser::Click(1));  // Don't show
+  user.Then(CScriptedUser::Click(1));  // Start
+  user.Then(CScriptedUser::Click(1));  // OK
+  RunCommand(kCmdSendLumoData, user);
+  ASSERT_EQ(user.Seen().size(), 5u);
+  EXPECT_EQ(user.Seen()[0], "file chooser");
+  EXPECT_EQ(user.Seen()[3], "template 215");
+  EXPECT_EQ(user.Seen()[4], "template 216");
+  EXPECT_EQ(StopSimulatorAndReadMemory(), original);
+}
+
+TEST_F(DesktopCommands, ConvertWritesTheSameFileAsTheOfflineConversion) {
+  StartSimulator(kFixtures + "song1004.blk");
+  StorePort();
+  CScriptedUser user;
+  user.Then(CScriptedUser::Click(2));  // Convert... on song 1, selected from the start
+  user.Then([](QWidget* w) {           // "Don't add", then OK
+    static_cast<CKqHeaderDlg*>(w)->Group()->button(1)->setChecked(true);
+    CScriptedUser::Click(1)(w);
+  });
+  user.Then(CScriptedUser::ChooseFile(Path("device.mid")));
+  user.Then(CScriptedUser::Click(1));  // Start
+  user.Then(CScriptedUser::Click(1));  // OK
+  RunCommand(kCmdConvertToSmf, user);
+  ASSERT_EQ(user.Seen().size(), 5u);
+  EXPECT_EQ(user.Seen()[0], "SONG SELECT");
+  EXPECT_EQ(user.Seen()[4], "template 217");
+
+  CProcessResult offline =
+      RunProcess(kBin + "/lumodesk-cli", {"blk2smf", kFixtures + "song1004.blk", "1", Path("offline.mid")}, environment);
+  ASSERT_EQ(offline.exitCode, 0) << offline.err;
+  EXPECT_EQ(Bytes(Path("device.mid")), Bytes(Path("offline.mid")));
+}
+
+TEST_F(DesktopCommands, SendSmfLeavesTheBlocksOfTheOfflineConversionInTheChosenSong) {
+  StartSimulator();
+  StorePort();
+  CScriptedUser user;
+  user.Then(CScriptedUser::ChooseFile(kFixtures + "smf1002.mid"));
+  user.Then([](QWidget* w) {  // song 4, Send >>, then Exit once it is sent
+    w->findChild<CEntryList*>()->SetCurSel(3);
+    QApplication::processEvents();
+    CScriptedUser::Click(105)(w);
+    CScriptedUser::Click(1)(w);
+  });
+  user.Then(CScriptedUser::Click(1));  // Start
+  user.Then(CScriptedUser::Click(1));  // OK
+  RunCommand(kCmdSendSmf, user);
+  EXPECT_EQ(user.Seen(), (std::vector<std::string>{"file chooser", "SONG SELECT", "template 221", "template 218"}));
+  const auto expected = ItemBlocks(Bytes(kFixtures + "smf1002-song4.blk"), kAddressSong, 3);
+  ASSERT_EQ(expected.size(), 14u);
+  EXPECT_EQ(ItemBlocks(StopSimulatorAndReadMemory(), kAddressSong, 3), expected);
+}
+
+TEST_F(DesktopCommands, TheControlPanelClearsTheChosenSongOnly) {
+  StartSimulator(kFixtures + "song1004.blk");
+  const std::vector<uint8_t> before = Bytes(kFixtures + "song1004.blk");
+  ASSERT_FALSE(ItemBlocks(before, kAddressSong, 0).empty());
+  StorePort();
+  CScriptedUser user;
+  user.Then([](QWidget* w) {  // song 1 is selected from the start: clear it, then Exit
+    CScriptedUser::Click(3)(w);
+    CScriptedUser::Click(1)(w);
+  });
+  RunCommand(kCmdLumoControl, user);
+  EXPECT_EQ(user.Seen(), std::vector<std::string>{"LUMO8 Control"});
+  const std::vector<uint8_t> after = StopSimulatorAndReadMemory();
+  EXPECT_TRUE(ItemBlocks(after, kAddressSong, 0).empty());
+  for (uint8_t style = 0; style < 64; ++style)
+    EXPECT_EQ(ItemBlocks(after, kAddressPattern, style), ItemBlocks(before, kAddressPattern, style)) << int(style);
+}
+
+TEST_F(DesktopCommands, DeviceSetupIsStoredInTheSettingsAtProgramEnd) {
+  StartSimulator();
+  CScriptedUser user;
+  user.Then([](QWidget* w) {
+    auto* setup = static_cast<ui::CPortSetupDlg*>(w);
+    setup->InList()->setCurrentIndex(setup->InList()->findText(QString::fromStdString(kPortName)));
+    setup->OutList()->setCurrentIndex(setup->OutList()->findText(QString::fromStdString(kPortName)));
+    CScriptedUser::Click(1)(w);
+  });
+  RunCommand(kCmdDeviceSetup, user);
+  EXPECT_EQ(user.Seen(), std::vector<std::string>{"template 214 MIDI Port Setup"});
+  std::ifstream in(Path("lumodesk.ini"));
+  const std::string settings((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(settings, "[MidiDevice]\nMidiInDevice=" + kPortName + "\nMidiOutDevice=" + kPortName + "\n\n");
+}
+
+TEST_F(DesktopCommands, WithoutAStoredPortACommandSaysTheDeviceCannotBeFound) {
+  StartSimulator();
+  CScriptedUser user;
+  user.Then(CScriptedUser::Click(1));
+  RunCommand(kCmdSaveLumoData, user);
+  ASSERT_EQ(user.Seen().size(), 1u);
+  EXPECT_NE(user.Seen()[0].find("Can't find the MIDI device."), std::string::npos) << user.Seen()[0];
+}
+
+// The executable itself: it starts, stays up with its window, and on SIGTERM ends the way the
+// File menu's Exit does, writing the port names back.
+TEST_F(DesktopCommands, TheProgramRunsUntilTerminatedAndThenStoresThePorts) {
+  StartSimulator();
+  StorePort();
+  std::ofstream(Path("lumodesk.ini"), std::ios::app) << "[Other]\nKept=1\n";
+  Environment env = environment;
+  env["QT_QPA_PLATFORM"] = "offscreen";
+  CBackgroundProcess program;
+  ASSERT_TRUE(program.Start(kBin + "/lumodesk", {"--print-ready"}, env, "ready"));
+  EXPECT_EQ(program.Stop(), 0);
+  std::ifstream in(Path("lumodesk.ini"));
+  const std::string settings((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(settings.find("MidiInDevice=" + kPortName), std::string::npos) << settings;
+  EXPECT_NE(settings.find("Kept=1"), std::string::npos) << settings;
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// Builds a bulk file to start the simulated LUMO8 with: the given MIDI files as songs 1, 2, …
+// and a couple of short user styles, so a first run has something to look at.
+//
+//   lumodesk-demo-memory OUT.BLK FILE.MID...
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "BulkFileLayout.h"
+#include "DataBlock.h"
+#include "PlatformFile.h"
+#include "SmfEncoder.h"
+#include "SongBulkFile.h"
+#include "SongData.h"
+
+namespace {
+
+void AppendRecord(std::vector<uint8_t>& records, const CDataBlock& block) {
+  CBulkRecord record{};
+  std::memcpy(record.data(), block.data(), block.size());
+  records.insert(records.end(), record.begin(), record.end());
+}
+
+void PutListEntry(uint8_t* entry, const char* name, int size) {
+  std::memset(entry, 0, 16);
+  std::memcpy(entry, name, std::min<size_t>(8, std::strlen(name)));
+  entry[8] = uint8_t((size >> 7) & 0x7F);
+  entry[9] = uint8_t(size & 0x7F);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: lumodesk-demo-memory OUT.BLK FILE.MID...\n");
+    return 2;
+  }
+  std::vector<uint8_t> image(kBulkRecordsOffset, 0);
+  std::vector<uint8_t> records;
+  int song = 0;
+  int usedBlocks = 4;  // the two user styles
+  for (int i = 2; i < argc && song < 20; ++i) {
+    CSongData data;
+    EncodeSmfFile(argv[i], data);
+    const std::vector<uint8_t> one = BuildSongBulkFile(data, song);
+    if (one.size() <= kBulkRecordsOffset) {
+      std::fprintf(stderr, "lumodesk-demo-memory: nothing to send in %s, left out\n", argv[i]);
+      continue;
+    }
+    const uint8_t* entry = one.data() + 16 * song;
+    const int size = (entry[8] & 0x7F) * 128 + (entry[9] & 0x7F);
+    // Leave room to play: the demo memory stays under two thirds full.
+    if (usedBlocks + size > 650) {
+      std::fprintf(stderr, "lumodesk-demo-memory: %s is too large for the demo, left out\n", argv[i]);
+      continue;
+    }
+    usedBlocks += size;
+    std::memcpy(image.data() + kBulkSongListOffset + 16 * song, entry, 16);
+    records.insert(records.end(), one.begin() + kBulkRecordsOffset, one.end());
+    ++song;
+  }
+  // Two user styles of two blocks each: a simple step pattern, enough to list and clear them.
+  const char* styles[] = {"DEMO BT1", "DEMO BT2"};
+  for (uint8_t style = 0; style < 2; ++style) {
+    for (uint8_t block = 0; block < 2; ++block) {
+      uint8_t data[128];
+      for (int k = 0; k < 128; ++k) data[k] = uint8_t((k * (style + 3) + block * 17) & 0x7F);
+      AppendRecord(records, BuildDataBlock(kAddressPattern, style, block, data, sizeof data));
+    }
+    PutListEntry(image.data() + kBulkPatternListOffset + 16 * style, styles[style], 2);
+  }
+  image.insert(image.end(), records.begin(), records.end());
+
+  CAtomicFileWriter writer(argv[1]);
+  if (!writer.Open() || !writer.Write(image.data(), image.size()) || !writer.Commit()) {
+    std::fprintf(stderr, "lumodesk-demo-memory: cannot write %s\n", argv[1]);
+    return 1;
+  }
+  std::printf("lumodesk-demo-memory: %d songs and 2 user styles in %s\n", song, argv[1]);
+  return 0;
+}

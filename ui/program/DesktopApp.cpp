@@ -1,0 +1,105 @@
+#include "DesktopApp.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "AboutDlg.h"
+#include "Clock.h"
+#include "Lumo8View.h"
+#include "MainFrame.h"
+#include "SkinDrawing.h"
+
+namespace {
+
+constexpr uint32_t kSplashMs = 1000;
+
+// The splash stays up this long; only painting is done meanwhile, no user input is taken.
+void ShowSplashFor(CAboutDlg& splash, uint32_t ms) {
+  splash.show();
+  splash.raise();
+  IClock& clock = SystemClock();
+  const uint32_t start = clock.NowMs();
+  while (clock.NowMs() - start < ms) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    clock.SleepMs(10);
+  }
+}
+
+}  // namespace
+
+QString ManualPath() {
+  return QCoreApplication::applicationDirPath() + "/../share/doc/lumodesk/manual/index.html";
+}
+
+CDesktopApp::CDesktopApp()
+    : link_(state_, frontEnd_), app_(state_, link_, settings_), commands_(state_, link_, frontEnd_, ports_) {
+  SetCurrentFrontEnd(&frontEnd_);
+}
+
+CDesktopApp::~CDesktopApp() { SetCurrentFrontEnd(nullptr); }
+
+bool CDesktopApp::StartUp() {
+  // Binds the library (or ends here without a word), reads and resolves the stored port names.
+  if (!app_.StartUp(ports_)) return false;
+  started_ = true;
+
+  auto splash = std::make_unique<CAboutDlg>();
+  if (splash->IsReady()) ShowSplashFor(*splash, kSplashMs);
+  splash->hide();
+
+  frame_ = std::make_unique<CMainFrame>();
+  frontEnd_.SetOwner(frame_.get());
+  frame_->View()->onCommand = [this](int id) { OnCommand(id); };
+  frame_->onHelp = [this](const QString& anchor) { ShowHelp(anchor); };
+  CreateSharedFont();
+  frame_->FitToPicture();
+  frame_->show();
+  frame_->repaint();
+  splash.reset();
+  return true;
+}
+
+int CDesktopApp::ShutDown() {
+  frame_.reset();
+  frontEnd_.SetOwner(nullptr);
+  if (!started_) return 0;
+  started_ = false;
+  return app_.ShutDown(link_) ? 0 : 1;
+}
+
+void CDesktopApp::OnCommand(int id) {
+  switch (id) {
+    case kCmdDeviceSetup: commands_.OnDeviceSetup(); break;
+    case kCmdLumoControl: commands_.OnLumoControl(); break;
+    case kCmdSaveLumoData: commands_.OnSaveLumoData(); break;
+    case kCmdSendLumoData: commands_.OnSendLumoData(); break;
+    case kCmdConvertToSmf: commands_.OnConvertToSmf(); break;
+    case kCmdSendSmf: commands_.OnSendSmf(); break;
+    case kCmdAppAbout: {
+      CAboutDlg about(frame_.get());
+      if (about.IsReady()) about.exec();
+      break;
+    }
+    case kCmdAppExit:
+      if (frame_) frame_->close();
+      break;
+    default: break;
+  }
+}
+
+void CDesktopApp::ShowHelp(const QString& anchor) {
+  const QString path = QFileInfo(ManualPath()).canonicalFilePath();
+  if (path.isEmpty()) {
+    frontEnd_.ShowMessage("The user manual cannot be found. It belongs in share/doc/lumodesk/manual beside the "
+                          "program's folder.");
+    return;
+  }
+  QUrl url = QUrl::fromLocalFile(path);
+  if (!anchor.isEmpty()) url.setFragment(anchor);
+  if (!QDesktopServices::openUrl(url))
+    frontEnd_.ShowMessage(("No web browser could be started for the user manual. It is at " + path.toStdString())
+                              .c_str());
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The desktop program from start to end: binds the port library, shows the splash, builds the
+// main window, runs the six commands from its menu and buttons, and at the end switches the
+// device's bulk mode off, stores the chosen ports and lets the library go.
+
+#include <memory>
+
+#include "AppState.h"
+#include "DeviceLink.h"
+#include "Lumo8App.h"
+#include "MainCommands.h"
+#include "QtFrontEnd.h"
+#include "SettingsFile.h"
+#include "SystemPortList.h"
+
+class CMainFrame;
+
+class CDesktopApp {
+ public:
+  CDesktopApp();
+  ~CDesktopApp();
+
+  // False when the port library cannot be bound: the program then ends without any window.
+  bool StartUp();
+  // Exit code of the program.
+  int ShutDown();
+
+  CMainFrame* MainFrame() const { return frame_.get(); }
+  void OnCommand(int id);
+
+ private:
+  void ShowHelp(const QString& anchor);
+
+  CAppState state_;
+  CQtFrontEnd frontEnd_;
+  CDeviceLink link_;
+  CSystemPortList ports_;
+  CSettingsFile settings_;
+  CLumo8App app_;
+  CMainCommands commands_;
+  std::unique_ptr<CMainFrame> frame_;
+  bool started_ = false;
+};
+
+// Where the shipped manual is: beside the program's share folder, as installed and as built.
+QString ManualPath();
