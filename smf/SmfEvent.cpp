@@ -40,7 +40,7 @@ void* CSmfEvent::operator new(std::size_t size, const std::nothrow_t&) noexcept 
 }
 
 void CSmfEvent::operator delete(void* event) noexcept {
-  if (event) CSmfEventSlabs::Release(event);
+  if (event) CSmfEventSlabs::Release(event, sizeof(CSmfEvent));
 }
 
 CSmfEvent* CSmfEvent::Make(CSmfEventSlabs& slabs, int16_t track, int32_t time, int32_t delta,

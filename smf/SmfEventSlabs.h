@@ -7,6 +7,17 @@
 #include <cstddef>
 #include <cstdint>
 
+// Under the address sanitizer a released record is poisoned, so a use after delete is still
+// reported although the block's memory stays allocated.
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define LUMO_SLAB_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
+#define LUMO_SLAB_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
+#else
+#define LUMO_SLAB_POISON(address, size) ((void)(address), (void)(size))
+#define LUMO_SLAB_UNPOISON(address, size) ((void)(address), (void)(size))
+#endif
+
 class CSmfEventSlabs {
  public:
   CSmfEventSlabs() = default;
@@ -21,12 +32,16 @@ class CSmfEventSlabs {
       void* object = reinterpret_cast<uint8_t*>(current_) + current_->used;
       current_->used += static_cast<uint32_t>(size);
       ++current_->live;
+      LUMO_SLAB_UNPOISON(object, size);
       return object;
     }
     return AllocateInNewBlock(size);
   }
-  // Gives back the room of an object Allocate handed out.
-  static void Release(void* object);
+  // Gives back the room of an object of `size` bytes that Allocate handed out.
+  static void Release(void* object, size_t size);
+
+  // Blocks allocated and not yet freed, over all threads.
+  static int64_t BlocksInUse();
 
   static constexpr size_t kBlockBytes = 64 * 1024;
   static constexpr size_t kMaxObjectBytes = 64;
