@@ -107,13 +107,14 @@ int CSmfEvent::Set(int16_t track, int32_t time, int32_t delta, const uint8_t* by
 }
 
 int CSmfEvent::WriteDelta(CSmfOutput& output) const {
+  if (!HasWritableDelta()) return 0;
   uint8_t encoded[kMaxVarLenBytes];
   const int size = EncodeVarLen(static_cast<uint32_t>(delta_), encoded);
   return output.Write(encoded, static_cast<size_t>(size));
 }
 
 int CSmfEvent::Write(CSmfOutput& output) const {
-  if (length_ <= 0) return 0;
+  if (length_ <= 0 || !HasWritableDelta()) return 0;
   if (status_ < 0xF0) {
     // One write for the common short message.
     uint8_t message[kMaxVarLenBytes + kInlineBytes];

@@ -40,8 +40,11 @@ class CSmfEvent final {
   // longer events get their own block. 0 when the bytes are unusable or memory runs out.
   int Set(int16_t track, int32_t time, int32_t delta, const uint8_t* bytes, int32_t length);
 
+  // Both fail for a delta a file cannot hold (negative, or above 0x0FFFFFFF) rather than write
+  // a wrong time.
   int WriteDelta(CSmfOutput& output) const;
   int Write(CSmfOutput& output) const;
+  bool HasWritableDelta() const { return delta_ >= 0 && static_cast<uint32_t>(delta_) <= kMaxVarLenValue; }
   int GetDeltaSize() const { return VarLenSize(static_cast<uint32_t>(delta_)); }
 
   int16_t GetTrack() const { return track_; }

@@ -129,6 +129,21 @@ TEST(SmfWriter, StopsAtTheFirstFailedWrite) {
   }
 }
 
+TEST(SmfWriter, RefusesDeltasAFileCannotHoldInsteadOfWritingWrongTimes) {
+  for (int32_t lastTime : {0x0FFFFFFF + 1, -1}) {
+    CSmfFile file;
+    CPtrBlock* list = ListOf({{0, {0x90, 0x3C, 0x64}}, {lastTime, {0x80, 0x3C, 0x00}}});
+    CSmfTrack* track = BuildSmfTrack(0, list);
+    file.AddTrack(track);
+    Bytes bytes;
+    EXPECT_EQ(file.WriteToMemory(bytes), 0) << lastTime;
+  }
+  CSmfFile file;
+  file.AddTrack(BuildSmfTrack(0, ListOf({{0x0FFFFFFF, {0x90, 0x3C, 0x64}}})));
+  Bytes bytes;
+  EXPECT_EQ(file.WriteToMemory(bytes), 1);
+}
+
 class TempFolder {
  public:
   TempFolder() {
