@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <new>
 
 #include "AddEventAt.h"
 #include "BuildSmfTrack.h"
@@ -75,7 +76,11 @@ void ShiftTimes(CPtrBlock& list, int32_t shift) {
 
 int ConvertSongToSmf(const CSongData& song, int addHeader, CSmfOutput& output) {
   CWorkingLists lists;
-  auto merged = std::make_unique<CPtrBlock>();
+  std::unique_ptr<CPtrBlock> merged(new (std::nothrow) CPtrBlock);
+  if (!merged) {
+    ReportError(nullptr);
+    return 0;
+  }
   if (!DecodeTracks(song, lists)) return 0;
 
   int32_t shift = 0;

@@ -1,6 +1,7 @@
 #include "EmitTrackEvent.h"
 
 #include <initializer_list>
+#include <new>
 #include <vector>
 
 #include "AddEventAt.h"
@@ -104,7 +105,12 @@ int EmitTrackEvent(const uint8_t* b, int32_t length, int32_t time, CPtrBlock& ev
         uint8_t count[kMaxVarLenBytes];
         const int countBytes = EncodeVarLen(static_cast<uint32_t>(length - 1), count);
         std::vector<uint8_t> sysex;
-        sysex.reserve(static_cast<size_t>(length + countBytes));
+        try {
+          sysex.reserve(static_cast<size_t>(length + countBytes));
+        } catch (const std::bad_alloc&) {
+          ok = 0;
+          break;
+        }
         sysex.push_back(0xF0);
         sysex.insert(sysex.end(), count, count + countBytes);
         sysex.insert(sysex.end(), b + 1, b + length);

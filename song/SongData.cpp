@@ -41,8 +41,6 @@ void CSongData::AddBlock(const uint8_t* message, size_t length) {
   if (track < 0) return;
   std::vector<uint8_t>& stream = tracks_[static_cast<size_t>(track)];
   try {
-    // Received streams grow by exactly one block each time.
-    stream.reserve(stream.size() + kBlockDataSize);
     stream.insert(stream.end(), data, data + kBlockDataSize);
   } catch (const std::bad_alloc&) {
     ShowNotEnoughMemory();
