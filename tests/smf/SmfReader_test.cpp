@@ -73,6 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"SMPTE timing is taken at 120 beats per minute: 25 frames of 40 ticks",
                  Concat({Header(0, 1, 0xE728), Track({0x87, 0x68, 0xC0, 0x01})}),  // 1000 ticks = 1 s
                  "0 960 C0 01\n", true},
+        ReadCase{"SMPTE 29 means 29.97 frames a second: 80 ticks a frame",
+                 Concat({Header(0, 1, 0xE350), Track({0x92, 0x5E, 0xC0, 0x01})}),  // 2398 ticks, just over 1 s
+                 "0 960 C0 01\n", true},
         ReadCase{"division 0 keeps the times as they are",
                  Concat({Header(0, 1, 0), Track({0x87, 0x68, 0xC0, 0x01})}), "0 1000 C0 01\n", true},
         ReadCase{"not a MIDI file", Bytes{'R', 'I', 'F', 'F', 0, 0, 0, 4, 'R', 'M', 'I', 'D', 0, 0}, "", false}),
