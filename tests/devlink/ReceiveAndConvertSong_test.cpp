@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ConvertSongToSmf.h"
 #include "DataBlock.h"
+#include "FileSizeLimit.h"
 #include "LinkMessages.h"
 #include "LinkTestRig.h"
 #include "PlatformFile.h"
@@ -74,6 +77,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConvertOfTwelveBlockSong,
                                            ConvertCase{"AllTwelve", 12, 1},
                                            ConvertCase{"OneMoreThanListed", 13, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConvertOfASong, WriteThatFailsPartWayLeavesTheEarlierFileAndNoOther) {
+  std::vector<Bytes> dump;
+  for (int k = 0; k < 12; ++k) dump.push_back(SongBlock(k));
+  CScriptedDevice device;
+  device.On(kSongDumpRequest2, dump, 10, 51);
+  CLinkRig rig(&device);
+  rig.OpenPorts();
+  CLinkFrontEnd user;
+  CTempFolder folder;
+  const std::string path = folder.Write("SONG.MID", {'o', 'l', 'd'});
+  CSongListArea songs{};
+  songs[2 * 16 + 9] = 12;
+  {
+    CFileSizeLimit full(40);
+    EXPECT_EQ(ReceiveAndConvertSong(user, path, 2, songs, 1), 0);
+  }
+  EXPECT_TRUE(user.messages.empty());  // a failed write tells nothing more
+  std::vector<uint8_t> kept;
+  ASSERT_EQ(ReadWholeFile(path, kept), 1);
+  EXPECT_EQ(kept, (std::vector<uint8_t>{'o', 'l', 'd'}));
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Path())) ++files;
+  EXPECT_EQ(files, 1u);
+}
 
 TEST(ConvertOfASong, DeviceThatSaysNothingIsGivenUpThreeSecondsAfterTheRequest) {
   CScriptedDevice device;

@@ -6,6 +6,7 @@
 
 #include "BulkMessages.h"
 #include "DataBlock.h"
+#include "FileSizeLimit.h"
 #include "LinkMessages.h"
 #include "LinkTestRig.h"
 #include "PlatformFile.h"
@@ -193,6 +194,40 @@ INSTANTIATE_TEST_SUITE_P(
                    kMessageBulkNotReceived},
         FailedSave{"DumpThatNeverEnds", {{0, 1}}, EndlessDump(), true, kMessageBulkNotReceived}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct WriteFailureCase {
+  const char* name;
+  rlim_t limit;  // bytes a file may grow to
+};
+
+class SaveOnAFullDisk : public ::testing::TestWithParam<WriteFailureCase> {};
+
+TEST_P(SaveOnAFullDisk, SaysItCouldNotCreateTheFileAndLeavesTheEarlierOne) {
+  CBackupDevice device({{0, 20}}, {}, std::vector<Bytes>(20, Block(0x01, 0x00, 0x00, 0x11)));
+  CLinkRig rig(&device.script);
+  rig.OpenPorts();
+  CLinkFrontEnd user;
+  CTempFolder folder;
+  const Bytes previous = {'o', 'l', 'd'};
+  const std::string path = folder.Write("BACKUP.BLK", previous);
+  CSongListArea songList;
+  CPatternListArea patternList;
+  {
+    CFileSizeLimit full(GetParam().limit);
+    EXPECT_EQ(SaveBulkFile(user, path, songList, patternList), 0);
+  }
+  EXPECT_EQ(user.messages, std::vector<std::string>{kMessageCannotCreateBulkFile});
+  std::vector<uint8_t> kept;
+  ASSERT_EQ(ReadWholeFile(path, kept), 1);
+  EXPECT_EQ(kept, previous);
+  EXPECT_EQ(FolderContents(folder), std::vector<std::string>{"BACKUP.BLK"});
+}
+
+// The file is written through a buffer, so the failure may show at any later write or at the end.
+INSTANTIATE_TEST_SUITE_P(Limits, SaveOnAFullDisk,
+                         ::testing::Values(WriteFailureCase{"LimitBeforeTheRecords", 1000},
+                                           WriteFailureCase{"LimitAmongTheRecords", 3000}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SaveBulkFile, FileThatCannotBeCreatedIsToldBeforeAnythingIsAsked) {
   CBackupDevice device({{0, 1}}, {}, {Block(0x01, 0x00, 0x00, 0x11)});
