@@ -5,7 +5,6 @@
 #include "AddEventAt.h"
 #include "ClassifyTrackByte.h"
 #include "EmitTrackEvent.h"
-#include "MergeEventLists.h"
 #include "ReportError.h"
 #include "SongData.h"
 
@@ -13,7 +12,6 @@ int DecodeSequenceTrack(const uint8_t* stream, int32_t length, CPtrBlock& output
   DeleteListEvents(output);
   CPtrBlock events;
   CNoteOffList noteOffs;
-  CPtrBlock offList;
   int64_t time = 0;
   size_t position = 0;
   const size_t end = length > 0 ? static_cast<size_t>(length) : 0;
@@ -40,16 +38,14 @@ int DecodeSequenceTrack(const uint8_t* stream, int32_t length, CPtrBlock& output
     }
     position += entryClass.length;
   }
-  if (ok && (!noteOffs.MoveTo(offList) || !MergeTwoEventLists(&events, &offList, &output))) {
+  if (ok && !noteOffs.MergeAfter(events, output)) {
     ReportError(nullptr);
     ok = 0;
   }
   if (!ok) {
     DeleteListEvents(events);
-    DeleteListEvents(offList);
     DeleteListEvents(output);
   }
   events.Destroy();
-  offList.Destroy();
   return ok;
 }

@@ -20,14 +20,25 @@ int CNoteOffList::Insert(CSmfEvent* noteOff) {
   return 1;
 }
 
-int CNoteOffList::MoveTo(CPtrBlock& list) {
-  const int32_t before = list.GetCount();
-  for (CSmfEvent* event : events_) {
-    if (!list.Append(event)) {
-      while (list.GetCount() > before) list.RemoveAt(list.GetCount() - 1);
+int CNoteOffList::MergeAfter(CPtrBlock& events, CPtrBlock& output) {
+  output.Clear();
+  const int32_t count = events.GetCount();
+  int32_t next = 0;
+  size_t nextOff = 0;
+  while (next < count || nextOff < events_.size()) {
+    auto* event = next < count ? static_cast<CSmfEvent*>(events.GetAt(next)) : nullptr;
+    const bool takeEvent = event && (nextOff == events_.size() || event->GetTime() <= events_[nextOff]->GetTime());
+    if (!output.Append(takeEvent ? event : events_[nextOff])) {
+      output.Clear();
       return 0;
     }
+    if (takeEvent) {
+      ++next;
+    } else {
+      ++nextOff;
+    }
   }
+  events.Clear();
   events_.clear();
   return 1;
 }

@@ -18,8 +18,10 @@ class CNoteOffList {
 
   // Takes the event; 0 (and the caller keeps it) when memory runs out.
   int Insert(CSmfEvent* noteOff);
-  // Moves every note-off, in order, to the end of `list`; 0 when memory runs out (then they stay).
-  int MoveTo(CPtrBlock& list);
+  // Merges `events` (in time order) and the note-offs into `output` by time, the events first at
+  // equal times, so a note-off stands after everything else of its tick. On success the note-offs
+  // belong to `output` and `events` is emptied; 0 when memory runs out (then nothing moves).
+  int MergeAfter(CPtrBlock& events, CPtrBlock& output);
   int32_t GetCount() const { return static_cast<int32_t>(events_.size()); }
 
  private:
