@@ -9,6 +9,10 @@ namespace {
 
 using namespace SongHeader;
 
+// Header bytes go out as data bytes; in a damaged header they can have the top bit set, which
+// would make them read as status bytes and break the file.
+uint8_t DataByte(uint8_t byte) { return byte & 0x7F; }
+
 // Sends the header's messages, each a few ticks after the one before.
 class CVoiceHeaderWriter {
  public:
@@ -39,12 +43,12 @@ class CVoiceHeaderWriter {
   void Later(int32_t ticks) { time_ += ticks; }
 
   void AddParameterChange(uint8_t hh, uint8_t mm, uint8_t ll, uint8_t value) {
-    const uint8_t bytes[] = {0xF0, 0x08, 0x43, 0x10, 0x4C, hh, mm, ll, value, 0xF7};
+    const uint8_t bytes[] = {0xF0, 0x08, 0x43, 0x10, 0x4C, hh, mm, ll, DataByte(value), 0xF7};
     Later(2);
     Put(bytes, sizeof bytes, time_);
   }
   void AddParameterChange(uint8_t hh, uint8_t mm, uint8_t ll, uint8_t value1, uint8_t value2) {
-    const uint8_t bytes[] = {0xF0, 0x09, 0x43, 0x10, 0x4C, hh, mm, ll, value1, value2, 0xF7};
+    const uint8_t bytes[] = {0xF0, 0x09, 0x43, 0x10, 0x4C, hh, mm, ll, DataByte(value1), DataByte(value2), 0xF7};
     Later(2);
     Put(bytes, sizeof bytes, time_);
   }
@@ -55,12 +59,12 @@ class CVoiceHeaderWriter {
     AddParameterChange(0x08, static_cast<uint8_t>(part), ll, value);
   }
   void AddControlChange(int part, uint8_t controller, uint8_t value, int32_t ticks = 2) {
-    const uint8_t bytes[] = {static_cast<uint8_t>(0xB0 | part), controller, value};
+    const uint8_t bytes[] = {static_cast<uint8_t>(0xB0 | part), controller, DataByte(value)};
     Later(ticks);
     Put(bytes, sizeof bytes, time_);
   }
   void AddProgramChange(int part, uint8_t program) {
-    const uint8_t bytes[] = {static_cast<uint8_t>(0xC0 | part), program};
+    const uint8_t bytes[] = {static_cast<uint8_t>(0xC0 | part), DataByte(program)};
     Later(2);
     Put(bytes, sizeof bytes, time_);
   }
@@ -73,7 +77,7 @@ class CVoiceHeaderWriter {
   void AddMasterSettings() {
     if (At(kTranspose) != 64) AddParameterChange(0x00, 0x00, 0x06, At(kTranspose));
     if (At(kMasterVolume) != 127) {
-      const uint8_t bytes[] = {0xF0, 0x07, 0x7F, 0x7F, 0x04, 0x01, 0x00, At(kMasterVolume), 0xF7};
+      const uint8_t bytes[] = {0xF0, 0x07, 0x7F, 0x7F, 0x04, 0x01, 0x00, DataByte(At(kMasterVolume)), 0xF7};
       Later(2);
       Put(bytes, sizeof bytes, time_);
     }

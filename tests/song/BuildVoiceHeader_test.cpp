@@ -67,6 +67,13 @@ TEST(BuildVoiceHeader, SendsMasterAndEffectSettingsThatDifferFromTheirDefaults) 
        },
        {},
        {"600: F0 08 43 10 4C 00 00 06 3C F7", "602: F0 07 7F 7F 04 01 00 64 F7"}},
+      {"damaged bytes lose their top bit, so they cannot read as status bytes",
+       [](CSongHeader& h) {
+         h[0x17] = 0xBC;
+         h[0x14] = 0xE4;
+       },
+       {},
+       {"600: F0 08 43 10 4C 00 00 06 3C F7", "602: F0 07 7F 7F 04 01 00 64 F7"}},
       {"a reverb type picks its own row of defaults",
        [](CSongHeader& h) {
          h[0x224] = 2;
@@ -144,6 +151,7 @@ TEST(BuildVoiceHeader, SendsPartSettingsOnlyForPartsWithDataAndClosesParameterNu
                              "635: B0 65 7F", "637: B0 64 7F"})},
       {"parts without data send nothing", [](CSongHeader& h) { h[0x71] = 0; }, {0},
        kPart1Standard},
+      {"a damaged pan loses its top bit", [](CSongHeader& h) { h[0x70] = 0xC0; }, {0}, kPart1Standard},
       {"part 10 in drum setup 1 by default sends no mode and takes the setup's voice; an effect kit "
        "has flat defaults",
        [](CSongHeader& h) {
