@@ -2,6 +2,7 @@
 // records (on a fake port library and clock), one song of it made into a MIDI file, and the
 // simulated device loading it as its memory.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -31,22 +32,27 @@ size_t RecordCount(size_t fileSize) {
   return (fileSize - kBulkRecordsOffset + kBulkRecordSize - 1) / kBulkRecordSize;
 }
 
+void CheckSentRecord(const std::vector<uint8_t>& message) {
+  if (message.empty() || message.size() > kBulkRecordSize) std::abort();
+  const auto end = std::find(message.begin(), message.end(), 0xF7);
+  if (message.size() < kBulkRecordSize ? end != message.end() - 1 : end < message.end() - 1) std::abort();
+}
+
 void Send(const std::string& path, size_t fileSize, int song, int pattern, const CSongListArea& songs,
           const CPatternListArea& patterns) {
   linktest::CLinkRig rig;
   rig.OpenPorts();
   fuzz::CQuietFrontEnd owner;
   if (SendBulkFile(owner, path) != 1) std::abort();
-  // The preamble, then every record whole.
+  // The preamble, then every record: up to its first F7, or whole when it has none.
   if (rig.ports.sent.size() != 1 + RecordCount(fileSize)) std::abort();
-  for (size_t i = 1; i < rig.ports.sent.size(); ++i) {
-    if (rig.ports.sent[i].bytes.size() != kBulkRecordSize) std::abort();
-  }
+  for (size_t i = 1; i < rig.ports.sent.size(); ++i) CheckSentRecord(rig.ports.sent[i].bytes);
 
   rig.ports.sent.clear();
   SendBulkItem(owner, path, BulkItemKind::Song, song, (song + 7) % kSongCount, songs, patterns);
   SendBulkItem(owner, path, BulkItemKind::Pattern, pattern, (pattern + 5) % kPatternCount, songs, patterns);
   if (rig.ports.sent.size() > 2 * RecordCount(fileSize)) std::abort();
+  for (const auto& sent : rig.ports.sent) CheckSentRecord(sent.bytes);
 }
 
 void ConvertSong(const std::string& path, int song) {
