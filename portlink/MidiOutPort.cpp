@@ -23,7 +23,10 @@ int32_t CMidiOutPort::Open(int32_t device) {
 int32_t CMidiOutPort::Close() {
   lastResult_ = 0;
   if (!device_) return 1;
-  // Cancelling first makes the device hand every slot back, so no block is freed while it reads.
+  // What was handed over just before (a last Bulk Mode Off at exit) may still leave; a device
+  // that takes nothing does not hold the close up for long.
+  device_->WaitUntilSent(kCloseGraceMs);
+  // Cancelling makes the device hand every slot back, so no block is freed while it reads.
   Record(device_->Reset());
   for (Slot& slot : slots_) {
     ReleaseSlot(slot);

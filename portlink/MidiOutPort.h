@@ -14,6 +14,8 @@
 class CMidiOutPort : public CMidiPort {
  public:
   static constexpr int kSlotCount = 16;
+  // How long a close waits for messages already handed over before it cancels them.
+  static constexpr uint32_t kCloseGraceMs = 200;
 
   CMidiOutPort();  // takes the default device
   ~CMidiOutPort() override;

@@ -96,6 +96,13 @@ int32_t CMidiOutDevice::LongMsg(MidiHeader* header) {
   return kMidiOk;
 }
 
+int32_t CMidiOutDevice::WaitUntilSent(uint32_t timeoutMs) {
+  std::unique_lock lock(mutex_);
+  bool sent = changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                [this] { return waiting_.empty() && !sending_; });
+  return sent ? kMidiOk : kMidiStillPlaying;
+}
+
 int32_t CMidiOutDevice::Reset() {
   std::unique_lock lock(mutex_);
   if (waiting_.empty() && !sending_) return kMidiOk;

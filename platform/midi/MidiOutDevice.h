@@ -5,6 +5,7 @@
 // callback is the last thing the device does with the header.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -32,6 +33,8 @@ class CMidiOutDevice {
   int32_t PrepareHeader(MidiHeader* header);
   int32_t UnprepareHeader(MidiHeader* header);  // kMidiStillPlaying until the message has left
   int32_t LongMsg(MidiHeader* header);
+  // Waits until everything given has been sent, at most timeoutMs; kMidiStillPlaying after that.
+  int32_t WaitUntilSent(uint32_t timeoutMs);
   // Cancels every message not yet sent; returns once each long one has been handed back.
   int32_t Reset();
   int32_t Close();  // kMidiStillPlaying while long messages are waiting (the device stays open)

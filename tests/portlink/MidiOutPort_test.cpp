@@ -97,6 +97,20 @@ TEST_F(MidiOutPort, KeepsSixteenLongMessagesInFlightAndRefusesTheSeventeenthUnti
   EXPECT_EQ(library_.outClose(), 1);
 }
 
+TEST_F(MidiOutPort, AMessageHandedOverJustBeforeCloseStillLeaves) {
+  LoadWithPeers({"Peer"});
+  // As at exit: one last message, then the port closes at once.
+  const Bytes last = SysEx(6);
+  Bytes expected;
+  for (int round = 0; round < 20; ++round) {
+    ASSERT_EQ(library_.outDump(last.data(), static_cast<int32_t>(last.size())), 1);
+    ASSERT_EQ(library_.outClose(), 1);
+    expected.insert(expected.end(), last.begin(), last.end());
+  }
+  ASSERT_TRUE(Peer(0).WaitForReceived(expected.size(), 2000));
+  EXPECT_EQ(Peer(0).Received(), expected);
+}
+
 TEST_F(MidiOutPort, CloseCancelsMessagesStillInFlight) {
   LoadWithPeers({"Peer"});
   Peer(0).PauseReading(true);
