@@ -30,8 +30,33 @@ int CSmfChannelIndex::Build(int channel, const CSmfTrack* track, bool allChannel
     } else if (status != 0xF0 || !takesSysEx) {
       continue;
     }
-    if (!events_.Append(event)) return 0;
-    if (events_.GetCount() == 1) events_.Reserve(count - i);  // at most the rest of the track
+    if (!Take(event, count - i)) return 0;
+  }
+  return 1;
+}
+
+int CSmfChannelIndex::BuildEachChannel(CSmfChannelIndex* const (&byChannel)[kChannels], const CSmfTrack* track) {
+  for (int channel = 0; channel < kChannels; ++channel) {
+    if (!byChannel[channel]) continue;
+    byChannel[channel]->Clear();
+    byChannel[channel]->channel_ = static_cast<int16_t>(channel);
+  }
+  if (!track) return 1;
+  const bool takesSysEx = track->GetNumber() != 0;
+  const int32_t count = track->GetCount();
+  for (int32_t i = 0; i < count; ++i) {
+    CSmfEvent* event = track->GetAt(i);
+    const uint8_t status = event->GetStatus();
+    if (status < 0xF0) {
+      CSmfChannelIndex* index = byChannel[status & 0x0F];
+      if (!index) continue;
+      index->Count(*event);
+      if (!index->Take(event, count - i)) return 0;
+    } else if (status == 0xF0 && takesSysEx) {
+      for (CSmfChannelIndex* index : byChannel) {
+        if (index && !index->Take(event, count - i)) return 0;
+      }
+    }
   }
   return 1;
 }

@@ -125,8 +125,33 @@ int CSmfFile::ConvertDivision(int newDivision) {
 int CSmfFile::BuildSysIndex() { return sysIndex_.Build(GetTrack(0)); }
 
 int CSmfFile::BuildChannelIndexes() {
+  if (header_.GetFormat() == 0) return BuildFormatZeroChannelIndexes();
   for (int channel = 0; channel < kChannels; ++channel) {
     if (!BuildChannelIndex(channel)) return 0;
+  }
+  return 1;
+}
+
+int CSmfFile::BuildFormatZeroChannelIndexes() {
+  // Each channel's source track as BuildChannelIndex picks it; channels sharing a track (all of
+  // them, in the usual single-track file) are indexed in one pass over it.
+  CSmfTrack* source[kChannels] = {};
+  for (int channel = 0; channel < kChannels; ++channel) {
+    channelIndexes_[channel].Clear();
+    for (int32_t t = 0; t < tracks_.GetCount() && !source[channel]; ++t) {
+      if (GetTrack(t)->UsesChannel(channel)) source[channel] = GetTrack(t);
+    }
+  }
+  for (int channel = 0; channel < kChannels; ++channel) {
+    CSmfTrack* track = source[channel];
+    if (!track) continue;
+    CSmfChannelIndex* byChannel[kChannels] = {};
+    for (int other = channel; other < kChannels; ++other) {
+      if (source[other] != track) continue;
+      byChannel[other] = &channelIndexes_[other];
+      source[other] = nullptr;
+    }
+    if (!CSmfChannelIndex::BuildEachChannel(byChannel, track)) return 0;
   }
   return 1;
 }

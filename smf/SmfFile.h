@@ -75,6 +75,7 @@ class CSmfFile {
 
  private:
   void ClearIndexes();
+  int BuildFormatZeroChannelIndexes();
 
   CSmfHeader header_;
   bool completelyParsed_ = false;

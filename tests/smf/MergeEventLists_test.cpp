@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,62 @@ TEST_F(MergeFixture, RefusesToMergeIntoOneOfItsInputs) {
   EXPECT_EQ(MergeEventLists(lists, 2, &a), 0);
   EXPECT_EQ(Order(a), "1:1 ");
   EXPECT_EQ(Order(b), "0:2 ");
+}
+
+// The plain form of the rule: scan every head, strictly smaller time wins, so ties go to the
+// earlier list.
+std::vector<void*> ScanEveryHeadMerge(const std::vector<CPtrBlock*>& lists) {
+  const size_t count = std::min<size_t>(lists.size(), kMaxMergedLists);
+  std::vector<int32_t> position(count, 0);
+  std::vector<void*> merged;
+  for (;;) {
+    int chosen = -1;
+    int32_t chosenTime = 0;
+    for (size_t i = 0; i < count; ++i) {
+      if (!lists[i] || position[i] >= lists[i]->GetCount()) continue;
+      const int32_t time = static_cast<CSmfEvent*>(lists[i]->GetAt(position[i]))->GetTime();
+      if (chosen < 0 || time < chosenTime) chosen = static_cast<int>(i), chosenTime = time;
+    }
+    if (chosen < 0) return merged;
+    merged.push_back(lists[chosen]->GetAt(position[chosen]++));
+  }
+}
+
+TEST_F(MergeFixture, RandomListsMergeExactlyAsScanningEveryHeadDoes) {
+  std::mt19937 random(1218);
+  for (int round = 0; round < 400; ++round) {
+    const int listCount = static_cast<int>(random() % 24);  // beyond 20 too
+    std::vector<CPtrBlock> storage(static_cast<size_t>(listCount));
+    std::vector<CPtrBlock*> lists;
+    const bool sorted = random() % 4 != 0;  // unsorted lists are merged by their heads as well
+    const int32_t span = random() % 2 ? 8 : 100000;  // small spans force many equal times
+    for (int i = 0; i < listCount; ++i) {
+      if (random() % 10 == 0) {
+        lists.push_back(nullptr);
+        continue;
+      }
+      const int events = static_cast<int>(random() % 60);
+      int32_t time = 0;
+      for (int e = 0; e < events; ++e) {
+        time = sorted ? time + static_cast<int32_t>(random() % (span / 4 + 1)) : static_cast<int32_t>(random() % span);
+        Add(storage[static_cast<size_t>(i)], time, static_cast<uint8_t>(i));
+      }
+      lists.push_back(&storage[static_cast<size_t>(i)]);
+    }
+    const std::vector<void*> expected = ScanEveryHeadMerge(lists);
+    std::vector<int32_t> countsBefore;
+    for (CPtrBlock* list : lists) countsBefore.push_back(list ? list->GetCount() : 0);
+    CPtrBlock out;
+    ASSERT_EQ(MergeEventLists(lists.data(), listCount, &out), 1) << "round " << round;
+    std::vector<void*> merged;
+    for (int32_t i = 0; i < out.GetCount(); ++i) merged.push_back(out.GetAt(i));
+    ASSERT_EQ(merged, expected) << "round " << round;
+    for (int i = 0; i < listCount; ++i) {
+      const size_t at = static_cast<size_t>(i);
+      if (!lists[at]) continue;
+      EXPECT_EQ(lists[at]->GetCount(), i < kMaxMergedLists ? 0 : countsBefore[at]);
+    }
+  }
 }
 
 }  // namespace

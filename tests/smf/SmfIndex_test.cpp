@@ -75,6 +75,42 @@ TEST(SmfChannelIndex, FormatZeroIndexesOnlyTheChannelsInUse) {
   EXPECT_EQ(file.GetChannelIndex(16), nullptr);
 }
 
+TEST(SmfChannelIndex, FormatZeroBuildsEachChannelFromTheFirstTrackUsingIt) {
+  CSmfFile file;
+  Loaded(file, Concat({Header(0, 3, 480),
+                       Track({0x00, 0x90, 0x3C, 0x64, 0x10, 0xB1, 0x07, 0x20, 0x00, 0xFF, 0x2F, 0x00}),
+                       Track({0x00, 0xF0, 0x01, 0xF7, 0x00, 0x91, 0x40, 0x40, 0x05, 0xA2, 0x40, 0x10,
+                              0x00, 0xB2, 0x0A, 0x30, 0x00, 0xFF, 0x2F, 0x00}),
+                       Track({0x00, 0xC2, 0x05, 0x00, 0xF0, 0x02, 0x7E, 0xF7, 0x00, 0xD3, 0x22, 0x00, 0xFF, 0x2F, 0x00})}));
+  const struct {
+    int channel;
+    int sourceTrack;  // -1: no track uses the channel
+    const char* events;
+  } cases[] = {
+      {0, 0, "0 0 90 3C 64\n"},
+      {1, 0, "0 16 B1 07 20\n"},                                 // not track 1's channel 1 events
+      {2, 1, "1 0 F0 01 F7\n1 5 A2 40 10\n1 5 B2 0A 30\n"},     // with that track's SysEx
+      {3, 2, "2 0 F0 02 7E F7\n2 0 D3 22\n"},
+      {4, -1, ""},
+  };
+  for (const auto& c : cases) {
+    const CSmfChannelIndex& index = *file.GetChannelIndex(c.channel);
+    EXPECT_EQ(Describe(index), c.events) << c.channel;
+    EXPECT_EQ(index.GetChannel(), c.sourceTrack < 0 ? 0 : c.channel);
+    // The counts are those of building that channel alone.
+    CSmfChannelIndex alone;
+    ASSERT_EQ(alone.Build(c.channel, c.sourceTrack < 0 ? nullptr : file.GetTrack(c.sourceTrack), false), 1);
+    EXPECT_EQ(Describe(alone), c.events) << c.channel;
+    for (int controller = 0; controller < CSmfChannelIndex::kControllers; ++controller) {
+      EXPECT_EQ(index.GetControllerCount(controller), alone.GetControllerCount(controller)) << c.channel;
+    }
+    EXPECT_EQ(index.GetNoteOnCount(), alone.GetNoteOnCount()) << c.channel;
+    EXPECT_EQ(index.GetKeyPressureCount(), alone.GetKeyPressureCount()) << c.channel;
+    EXPECT_EQ(index.GetProgramCount(), alone.GetProgramCount()) << c.channel;
+    EXPECT_EQ(index.GetChannelPressureCount(), alone.GetChannelPressureCount()) << c.channel;
+  }
+}
+
 TEST(SmfFile, DeletingAllEventsKeepsTheTracksAndEmptiesTheIndexes) {
   CSmfFile file;
   Loaded(file, Concat({Header(1, 2, 480), Track(kFirstTrack), Track({0x00, 0x90, 0x3C, 0x64})}));
