@@ -48,3 +48,6 @@ void AddSendSmfCommand(CLI::App& app, CCliContext& context);
 void AddListCommand(CLI::App& app, CCliContext& context);
 void AddBlk2SmfCommand(CLI::App& app, CCliContext& context);
 void AddSmfToBlkCommand(CLI::App& app, CCliContext& context);
+// Checks and comparisons of backups:
+void AddVerifyCommand(CLI::App& app, CCliContext& context);
+void AddDiffCommand(CLI::App& app, CCliContext& context);

@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
   AddListCommand(app, context);
   AddBlk2SmfCommand(app, context);
   AddSmfToBlkCommand(app, context);
+  AddVerifyCommand(app, context);
+  AddDiffCommand(app, context);
 
   try {
     app.parse(argc, argv);

@@ -1,0 +1,125 @@
+// lumodesk-cli diff A.BLK B.BLK: which songs and user styles one backup added, removed or changed
+// against another.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "CliContext.h"
+#include "DiffBulkFiles.h"
+#include "JsonText.h"
+#include "PlatformFile.h"
+
+namespace {
+
+const char* ChangeWord(EBulkChange change) {
+  switch (change) {
+    case EBulkChange::Added: return "added";
+    case EBulkChange::Removed: return "removed";
+    case EBulkChange::Changed: return "changed";
+    case EBulkChange::Same: break;
+  }
+  return "same";
+}
+
+std::string Label(const CBulkItemDiff& item) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%s%02d", item.style ? "ptrn" : "song", item.index + 1);
+  return text;
+}
+
+std::string Side(std::string name, int32_t blocks) {
+  // Names in lists of other files may hold any byte; the terminal gets printable ones only.
+  for (char& c : name) {
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '?';
+  }
+  char text[48];
+  std::snprintf(text, sizeof text, "%-8s %4d blocks", name.c_str(), static_cast<int>(blocks));
+  return text;
+}
+
+void PrintText(const CBulkFileDiff& diff) {
+  int counts[4] = {0, 0, 0, 0};
+  for (const CBulkItemDiff& item : diff.items) {
+    ++counts[static_cast<int>(item.change)];
+    std::string line = std::string(ChangeWord(item.change)) + std::string(9 - std::string(ChangeWord(item.change)).size(), ' ') +
+                       Label(item) + "  ";
+    switch (item.change) {
+      case EBulkChange::Added: line += Side(item.nameB, item.blocksB); break;
+      case EBulkChange::Removed:
+      case EBulkChange::Same: line += Side(item.nameA, item.blocksA); break;
+      case EBulkChange::Changed:
+        line += Side(item.nameA, item.blocksA) + " -> " + Side(item.nameB, item.blocksB);
+        if (item.firstDifferentBlock >= 0) line += " (from block " + std::to_string(item.firstDifferentBlock + 1) + ")";
+        break;
+    }
+    std::printf("%s\n", line.c_str());
+  }
+  if (!diff.systemBlocksSame) std::printf("changed  system blocks\n");
+  if (diff.Same()) {
+    std::printf("same data\n");
+  } else {
+    std::printf("%d added, %d removed, %d changed, %d same\n", counts[1], counts[2],
+                counts[3] + (diff.systemBlocksSame ? 0 : 1), counts[0]);
+  }
+}
+
+void PrintJson(const CBulkFileDiff& diff) {
+  std::string items = "[";
+  for (size_t i = 0; i < diff.items.size(); ++i) {
+    const CBulkItemDiff& item = diff.items[i];
+    if (i) items += ",";
+    items += std::string("{\"kind\":\"") + (item.style ? "style" : "song") + "\",\"number\":" +
+             std::to_string(item.index + 1) + ",\"change\":\"" + ChangeWord(item.change) + "\"";
+    if (item.change != EBulkChange::Added) {
+      items += ",\"a\":{\"name\":" + JsonString(item.nameA) + ",\"blocks\":" + std::to_string(item.blocksA) + "}";
+    }
+    if (item.change != EBulkChange::Removed) {
+      items += ",\"b\":{\"name\":" + JsonString(item.nameB) + ",\"blocks\":" + std::to_string(item.blocksB) + "}";
+    }
+    if (item.change == EBulkChange::Changed && item.firstDifferentBlock >= 0) {
+      items += ",\"firstDifferentBlock\":" + std::to_string(item.firstDifferentBlock + 1);
+    }
+    items += "}";
+  }
+  items += "]";
+  std::printf("{\"same\":%s,\"systemBlocksSame\":%s,\"items\":%s}\n", diff.Same() ? "true" : "false",
+              diff.systemBlocksSame ? "true" : "false", items.c_str());
+}
+
+bool Load(CCliContext& context, const std::string& path, CBulkFileContents& contents) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes)) {
+    context.Fail(path + ": Can't open the file.");
+    return false;
+  }
+  if (!ReadBulkFileContents(bytes, contents)) {
+    context.Fail(path + ": An error found in the bulk file.");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void AddDiffCommand(CLI::App& app, CCliContext& context) {
+  auto* command = app.add_subcommand(
+      "diff",
+      "Compare two bulk files: each song and user style added, removed, changed or the same, with names "
+      "and sizes in blocks; exit code 0 when both hold the same data, 1 when they differ (--json for scripts)");
+  auto first = std::make_shared<std::string>();
+  auto second = std::make_shared<std::string>();
+  command->add_option("A.BLK", *first, "The older bulk file")->required();
+  command->add_option("B.BLK", *second, "The newer bulk file")->required();
+  command->callback([&context, first, second] {
+    CBulkFileContents a, b;
+    if (!Load(context, *first, a) || !Load(context, *second, b)) return;
+    const CBulkFileDiff diff = DiffBulkContents(a, b);
+    if (context.options.json) {
+      PrintJson(diff);
+    } else {
+      PrintText(diff);
+    }
+    context.exitCode = diff.Same() ? kExitOk : kExitFailed;
+  });
+}

@@ -1,0 +1,141 @@
+#include "VerifyBulkFile.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "BlockChecksum.h"
+#include "BulkFileLayout.h"
+#include "DataBlock.h"
+#include "ListEntry.h"
+#include "PlatformFile.h"
+
+namespace {
+
+std::string Hex(uint8_t value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02X", value);
+  return text;
+}
+
+std::vector<CBulkItemSummary> ListSummaries(const uint8_t* list, int count) {
+  std::vector<CBulkItemSummary> items(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const ListEntry entry = ListEntry::At(list, i);
+    items[static_cast<size_t>(i)] = {i, entry.Name(), entry.Size(), 0};
+  }
+  return items;
+}
+
+// The message of one record: framing, and for bulk dumps header, byte count and checksum.
+// Returns the findings; counts song, style and system blocks into the verdict.
+void CheckRecord(const uint8_t* bytes, size_t length, bool truncated, CBulkFileVerdict& verdict,
+                 std::vector<std::string>& problems) {
+  if (truncated) {
+    problems.push_back("the file ends inside this record: " + std::to_string(length) + " of " +
+                       std::to_string(kBulkRecordSize) + " bytes");
+  }
+  if (length == 0) return;
+  if (bytes[0] != 0xF0) {
+    problems.push_back("the record does not begin with F0 but " + Hex(bytes[0]));
+    return;
+  }
+  // The first status byte after F0 must be the F7 that ends the message; what follows it is
+  // left over from earlier messages.
+  size_t end = 1;
+  while (end < length && bytes[end] < 0x80) ++end;
+  if (end == length) {
+    problems.push_back("no F7 ends the message within the record");
+    return;
+  }
+  if (bytes[end] != 0xF7) {
+    problems.push_back("the message is broken off by " + Hex(bytes[end]) + " at byte " + std::to_string(end) +
+                       " before its F7");
+    return;
+  }
+  const bool bulkDump = length >= 4 && bytes[1] == 0x43 && bytes[2] == 0x00 && bytes[3] == 0x5F;
+  if (!bulkDump) return;
+  if (length < 11 || end < 10) {
+    problems.push_back("the bulk dump is too short to hold its header");
+    return;
+  }
+  const size_t count = static_cast<size_t>(bytes[4]) * 128 + bytes[5];
+  const size_t expectedEnd = count + 10;
+  if (end != expectedEnd) {
+    problems.push_back("the byte count " + std::to_string(count) + " gives a message of " +
+                       std::to_string(count + 11) + " bytes, the record holds " + std::to_string(end + 1) +
+                       " bytes");
+    return;
+  }
+  const uint8_t checksum = BlockChecksum(bytes, 4, count + 8);
+  if (bytes[count + 9] != checksum) {
+    problems.push_back("checksum " + Hex(bytes[count + 9]) + " where the bytes give " + Hex(checksum));
+  }
+  const uint8_t high = bytes[6];
+  const uint8_t middle = bytes[7];
+  if (high == kAddressSong || high == kAddressPattern) {
+    if (count != kDataBlockSize - 11) {
+      problems.push_back("a data block with the byte count " + std::to_string(count) + " instead of 147");
+      return;
+    }
+    auto& items = high == kAddressSong ? verdict.songs : verdict.styles;
+    if (middle >= items.size()) {
+      problems.push_back(std::string("a data block for ") + (high == kAddressSong ? "song" : "style") +
+                         " number " + std::to_string(middle + 1) + ", which the device does not have");
+      return;
+    }
+    ++items[middle].fileBlocks;
+  } else if (high == 0x03) {
+    ++verdict.systemBlocks;
+  }
+}
+
+std::string ItemLabel(const char* label, int index) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%s%02d", label, index + 1);
+  return text;
+}
+
+}  // namespace
+
+CBulkFileVerdict VerifyBulkImage(std::span<const uint8_t> file) {
+  CBulkFileVerdict verdict;
+  if (file.size() <= kBulkRecordsOffset) {
+    verdict.songs = std::vector<CBulkItemSummary>(kSongCount);
+    verdict.styles = std::vector<CBulkItemSummary>(kPatternCount);
+    verdict.findings.push_back({0, 0, "the file holds " + std::to_string(file.size()) +
+                                          " bytes, too few for the lists and one record"});
+    return verdict;
+  }
+  verdict.songs = ListSummaries(file.data() + kBulkSongListOffset, kSongCount);
+  verdict.styles = ListSummaries(file.data() + kBulkPatternListOffset, kPatternCount);
+
+  for (size_t offset = kBulkRecordsOffset; offset < file.size(); offset += kBulkRecordSize) {
+    const size_t length = std::min(kBulkRecordSize, file.size() - offset);
+    ++verdict.records;
+    std::vector<std::string> problems;
+    CheckRecord(file.data() + offset, length, length < kBulkRecordSize, verdict, problems);
+    for (std::string& problem : problems) {
+      verdict.findings.push_back({verdict.records, static_cast<int64_t>(offset), std::move(problem)});
+    }
+  }
+
+  auto checkItems = [&verdict](const std::vector<CBulkItemSummary>& items, const char* label, size_t listOffset) {
+    for (const CBulkItemSummary& item : items) {
+      if (item.Complete()) continue;
+      verdict.findings.push_back({0, static_cast<int64_t>(listOffset + static_cast<size_t>(item.index) * kListEntrySize),
+                                  ItemLabel(label, item.index) + " \"" + item.name + "\": the list counts " +
+                                      std::to_string(item.listBlocks) + " blocks, the file holds " +
+                                      std::to_string(item.fileBlocks)});
+    }
+  };
+  checkItems(verdict.songs, "song", kBulkSongListOffset);
+  checkItems(verdict.styles, "ptrn", kBulkPatternListOffset);
+  return verdict;
+}
+
+int VerifyBulkFile(const std::string& fileName, CBulkFileVerdict& verdict) {
+  std::vector<uint8_t> contents;
+  if (!ReadWholeFile(fileName, contents)) return 0;
+  verdict = VerifyBulkImage(contents);
+  return 1;
+}
