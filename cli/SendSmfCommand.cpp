@@ -5,6 +5,7 @@
 
 #include "CliContext.h"
 #include "DeviceSession.h"
+#include "ImportReportText.h"
 #include "SmfSendDlg.h"
 
 namespace {
@@ -12,6 +13,7 @@ namespace {
 struct CSendSmfRequest {
   std::string path;
   int song = 0;  // 1-20
+  bool report = false;
 };
 
 }  // namespace
@@ -23,6 +25,9 @@ void AddSendSmfCommand(CLI::App& app, CCliContext& context) {
   auto request = std::make_shared<CSendSmfRequest>();
   command->add_option("IN.MID", request->path, "A Standard MIDI File, format 0 or 1")->required()->check(CLI::ExistingFile);
   command->add_option("N", request->song, "The song number, 1-20")->required()->check(CLI::Range(1, 20));
+  command->add_flag("--report", request->report,
+                    "Also print what the song could not take over from the file, counted by kind; what is sent "
+                    "stays the same");
   command->callback([&context, request] {
     CDeviceSession session(context);
     if (!session.Open()) {
@@ -36,5 +41,7 @@ void AddSendSmfCommand(CLI::App& app, CCliContext& context) {
     };
     session.commands.OnSendSmf();
     context.exitCode = session.ExitCode();
+    CSmfImportReport report;
+    if (request->report && CountImportLosses(request->path, report)) PrintImportReport(report);
   });
 }

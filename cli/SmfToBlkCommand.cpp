@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CliContext.h"
+#include "ImportReportText.h"
 #include "ListEntry.h"
 #include "PlatformFile.h"
 #include "SmfEncoder.h"
@@ -19,6 +20,7 @@ struct CSmfToBlkArguments {
   std::string midiFile;
   int songNumber = 0;  // 1-20 as the lists number them
   std::string bulkFile;
+  bool report = false;
 };
 
 // Passes everything on and notes whether a message was shown, so a failure is reported once.
@@ -52,9 +54,11 @@ int RunSmfToBlk(const CSmfToBlkArguments& arguments, CCliContext& context) {
   CSongData song;
   CMessageWatch watch(context.frontEnd);
   SetCurrentFrontEnd(&watch);
-  const int encoded = EncodeSmfFile(arguments.midiFile, song);
+  CSmfImportReport report;
+  const int encoded = EncodeSmfFile(arguments.midiFile, song, arguments.report ? &report : nullptr);
   SetCurrentFrontEnd(&context.frontEnd);
   if (!encoded) return watch.Shown() ? (context.exitCode = kExitFailed) : context.Fail("Can't open the file.");
+  if (arguments.report) PrintImportReport(report);
 
   const int32_t size = CountSongBlocks(song);
   if (size == 0) return context.Fail("No data to be sent.");
@@ -86,6 +90,8 @@ void AddSmfToBlkCommand(CLI::App& app, CCliContext& context) {
       ->check(CLI::Range(1, 20));
   command->add_option("OUT.BLK", arguments->bulkFile, "The bulk file to write; an existing one is replaced only on success")
       ->required();
+  command->add_flag("--report", arguments->report,
+                    "Also print what the song could not take over from the file, counted by kind");
   command->footer(
       "The song's size in blocks of 128 bytes must fit the LUMO8's memory of 1000 blocks.\n"
       "Exit codes: 0 the bulk file was written; 1 the program said why not (\"Can't open the file.\", "

@@ -7,6 +7,7 @@
 #include "PtrBlock.h"
 #include "SmfEvent.h"
 #include "SmfFile.h"
+#include "SmfImportReport.h"
 #include "SongData.h"
 #include "TrackEncoder.h"
 
@@ -21,6 +22,57 @@ int CopyList(const CPtrBlock& from, CPtrBlock& to) {
   for (int32_t i = 0; i < from.GetCount(); ++i)
     if (!to.Append(from.GetAt(i))) return 0;
   return 1;
+}
+
+bool IsChannelEvent(const CSmfEvent& event) { return event.GetKind() >= 0x80 && event.GetKind() < 0xF0; }
+
+// What the reader's lists and the collecting steps leave aside; the tracks' own losses are
+// counted by the track encoder.
+void CountFileLosses(const CSmfFile& file, CSmfImportReport& report) {
+  const CPtrBlock& conductor = *file.GetSysIndex()->GetEventList();
+  for (int32_t i = 0; i < conductor.GetCount(); ++i) {
+    const CSmfEvent& event = EventAt(conductor, i);
+    int32_t numerator = 0;
+    uint32_t denominator = 0;
+    if (event.Matches(0xFF, 0x51) && event.GetLength() >= 6) {
+      const int32_t tempo = event.GetTempo();
+      if (event.GetTime() == 0 && (tempo < 250 || tempo > 3000)) ++report.tempoValuesClamped;
+    } else if (event.Matches(0xFF, 0x58)) {
+      if (!event.GetTimeSignature(numerator, denominator)) ++report.timeSignaturesDropped;
+    } else if (event.GetKind() != 0xF0 && !event.Matches(0xFF, 0x03) && !event.Matches(0xFF, 0x2F)) {
+      ++report.eventsNotStored;
+    }
+  }
+  if (file.GetFormat() == 0) return;
+  constexpr int32_t kTracksUsed = 17;  // the first for the conductor, 16 for the sequence tracks
+  for (int32_t t = 0; t < file.GetTrackCount(); ++t) {
+    const CSmfTrack& track = *file.GetTrack(t);
+    if (t >= kTracksUsed) ++report.tracksBeyondSeventeenth;
+    for (int32_t i = 0; i < track.GetCount(); ++i) {
+      const CSmfEvent& event = *track.GetAt(i);
+      if (t == 0) {
+        if (IsChannelEvent(event)) ++report.firstTrackChannelEvents;
+      } else if (event.GetKind() == 0xFF) {
+        if (!event.Matches(0xFF, 0x2F)) ++report.eventsNotStored;
+      } else if (t >= kTracksUsed) {
+        ++report.eventsOfTracksBeyondSeventeenth;
+      }
+    }
+  }
+}
+
+void CountNameCut(const CPtrBlock& conductor, CSmfImportReport& report) {
+  std::string last;
+  for (int32_t i = 0; i < conductor.GetCount(); ++i) {
+    const CSmfEvent& event = EventAt(conductor, i);
+    if (!event.Matches(0xFF, 0x03)) continue;
+    std::vector<uint8_t> bytes(static_cast<size_t>(event.GetLength()));
+    event.CopyData(bytes.data(), event.GetLength());
+    last.clear();
+    for (size_t at = 3; at < bytes.size() && bytes[at] != 0; ++at) last.push_back(static_cast<char>(bytes[at]));
+  }
+  report.nameCut = last.size() > 8;
+  report.fullName = report.nameCut ? last : std::string();
 }
 
 }  // namespace
@@ -75,7 +127,8 @@ void TakeSongName(const CPtrBlock& conductor, CSongData& song) {
   }
 }
 
-int EncodeSmfFile(const std::string& path, CSongData& song) {
+int EncodeSmfFile(const std::string& path, CSongData& song, CSmfImportReport* report) {
+  if (report) *report = CSmfImportReport{};
   CSmfFile file;
   if (!file.Load(path)) {
     song.ClearTracks(-1);
@@ -84,10 +137,14 @@ int EncodeSmfFile(const std::string& path, CSongData& song) {
   song.ClearTracks(-1);
 
   const CPtrBlock& conductor = *file.GetSysIndex()->GetEventList();
+  if (report) {
+    CountFileLosses(file, *report);
+    CountNameCut(conductor, *report);
+  }
   CPtrBlock first;   // work list A
   CPtrBlock second;  // work list B
-  int ok = CollectTempoEvents(conductor, first, song) && EncodeTrack(first, song, kTempoTrack) &&
-           CollectTimeSignatureEvents(conductor, first, song) && EncodeTrack(first, song, kMeterTrack) &&
+  int ok = CollectTempoEvents(conductor, first, song) && EncodeTrack(first, song, kTempoTrack, report) &&
+           CollectTimeSignatureEvents(conductor, first, song) && EncodeTrack(first, song, kMeterTrack, report) &&
            CollectSysExEvents(conductor, first);
   TakeSongName(conductor, song);
 
@@ -95,9 +152,9 @@ int EncodeSmfFile(const std::string& path, CSongData& song) {
     // The merge empties its inputs, so channel 0 goes in as a copy of the file's index.
     CPtrBlock channelZero;
     ok = CopyList(*file.GetChannelIndex(0)->GetEventList(), channelZero) &&
-         MergeTwoEventLists(&first, &channelZero, &second) && EncodeTrack(second, song, 0);
+         MergeTwoEventLists(&first, &channelZero, &second) && EncodeTrack(second, song, 0, report);
     for (int track = 1; ok && track < kSequenceTrackCount; ++track)
-      ok = EncodeTrack(*file.GetChannelIndex(track)->GetEventList(), song, track);
+      ok = EncodeTrack(*file.GetChannelIndex(track)->GetEventList(), song, track, report);
   }
   if (!ok) song.ClearTracks(-1);
   return ok;

@@ -9,11 +9,13 @@
 
 class CPtrBlock;
 class CSongData;
+struct CSmfImportReport;
 
 // Replaces the contents of `song` with the file at `path`. 0 when the file cannot be read (the
 // song is then empty, so an older file's song is never mistaken for this one) or when memory runs
-// out; a file that is not a MIDI file gives 1 and an empty song.
-int EncodeSmfFile(const std::string& path, CSongData& song);
+// out; a file that is not a MIDI file gives 1 and an empty song. `report`, when given, is filled
+// with what was left out.
+int EncodeSmfFile(const std::string& path, CSongData& song, CSmfImportReport* report = nullptr);
 
 // The collecting steps over the conductor list (System Exclusive and meta events of the first
 // track chunk). Each clears `out` first; 0 when an append fails.

@@ -8,6 +8,7 @@
 #include "NotePartners.h"
 #include "PtrBlock.h"
 #include "SmfEvent.h"
+#include "SmfImportReport.h"
 #include "SongData.h"
 
 namespace {
@@ -21,7 +22,7 @@ enum class ParameterMode { None, Rpn, Nrpn };
 // huge tracks do not regrow the song's buffer thousands of times.
 class CTrackEncoder {
  public:
-  explicit CTrackEncoder(const CSongData& song) {
+  CTrackEncoder(const CSongData& song, CSmfImportReport* report) : report_(report) {
     if (song.numerator != 0) {
       meterNumerator_ = song.numerator;
       meterDenominator_ = static_cast<uint16_t>(song.denominator);
@@ -45,6 +46,11 @@ class CTrackEncoder {
   void EncodeTimeSignature(const CSmfEvent& event);
   int EncodeSysEx(const CSmfEvent& event);
 
+  void Count(int32_t CSmfImportReport::*kind) {
+    if (report_) ++(report_->*kind);
+  }
+
+  CSmfImportReport* report_;
   std::vector<uint8_t> stream_;
   int32_t position_ = 0;
   int bankMsb_ = kNoBank;
@@ -69,6 +75,8 @@ int CTrackEncoder::Encode(const CPtrBlock& events) {
           auto* off = static_cast<CSmfEvent*>(events.GetAt(partners[i]));
           EncodeNote(event, *off);
           off->SetPairedMark(1);
+        } else if (event.GetData2() != 0) {
+          Count(&CSmfImportReport::noteOnsWithoutNoteOff);
         }
         break;
       case 0xA0:
@@ -92,16 +100,22 @@ int CTrackEncoder::Encode(const CPtrBlock& events) {
       case 0xFF:
         if (event.Matches(0xFF, 0x51) && event.GetLength() >= 6) {
           const int32_t tempo = event.GetTempo();
+          if (tempo < 0 || tempo > 0x3FFF) Count(&CSmfImportReport::tempoValuesClamped);
           Write(event.GetTime(), {0xF5, static_cast<uint8_t>(tempo & 0x7F),
                                   static_cast<uint8_t>((tempo >> 7) & 0x7F)});
         } else if (event.Matches(0xFF, 0x58)) {
           EncodeTimeSignature(event);
+        } else {
+          Count(&CSmfImportReport::eventsNotStored);
         }
         break;
       case 0xF0:
         if (!EncodeSysEx(event)) return 0;
         break;
-      default:  // note-offs met on their own, other metas
+      case 0x80:  // note-offs met on their own
+        break;
+      default:
+        Count(&CSmfImportReport::eventsNotStored);
         break;
     }
   }
@@ -200,7 +214,10 @@ void CTrackEncoder::EncodeProgram(const CSmfEvent& event) {
 void CTrackEncoder::EncodeTimeSignature(const CSmfEvent& event) {
   int32_t numerator = 0;
   uint32_t denominator = 0;
-  if (!event.GetTimeSignature(numerator, denominator)) return;  // too short to hold a meter
+  if (!event.GetTimeSignature(numerator, denominator)) {  // too short to hold a meter
+    Count(&CSmfImportReport::timeSignaturesDropped);
+    return;
+  }
   const int32_t time = event.GetTime();
   if (time != 0) {
     const int64_t ticks = int64_t{time} - position_;
@@ -212,6 +229,7 @@ void CTrackEncoder::EncodeTimeSignature(const CSmfEvent& event) {
                                   meterNumerator_;
     const int64_t bars = ticks == 0 || bar <= 0 ? 0 : ticks / bar;
     if (bars <= 0) {
+      Count(&CSmfImportReport::timeSignaturesDropped);
       position_ = time;
       return;
     }
@@ -267,10 +285,10 @@ int WriteWait(CSongData& song, int track, int32_t position, int32_t time) {
   return song.AddTrackData(track, codes.data(), static_cast<int32_t>(codes.size()));
 }
 
-int EncodeTrack(const CPtrBlock& events, CSongData& song, int track) {
+int EncodeTrack(const CPtrBlock& events, CSongData& song, int track, CSmfImportReport* report) {
   if (events.GetCount() == 0) return 1;
   try {
-    CTrackEncoder encoder(song);
+    CTrackEncoder encoder(song, report);
     if (!encoder.Encode(events)) return 0;
     const std::vector<uint8_t>& stream = encoder.Stream();
     return song.AddTrackData(track, stream.data(), static_cast<int32_t>(stream.size()));

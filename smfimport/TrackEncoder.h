@@ -6,10 +6,12 @@
 
 class CPtrBlock;
 class CSongData;
+struct CSmfImportReport;
 
 // Encodes `events` (CSmfEvent pointers in time order) and appends them to track stream `track`
 // (0-19). An empty list writes nothing. Note-offs given to a note get paired mark 1. 1/0.
-int EncodeTrack(const CPtrBlock& events, CSongData& song, int track);
+// `report`, when given, counts what the track could not hold.
+int EncodeTrack(const CPtrBlock& events, CSongData& song, int track, CSmfImportReport* report = nullptr);
 
 // Appends the wait codes that lead from tick `position` to tick `time` to track stream `track`.
 int WriteWait(CSongData& song, int track, int32_t position, int32_t time);

@@ -1,0 +1,32 @@
+#pragma once
+// What the encoder could not carry over from a MIDI file into the device's song, counted by kind.
+// Filling it changes nothing in what is encoded.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct CSmfImportReport {
+  int32_t noteOnsWithoutNoteOff = 0;
+  // Meta events other than tempo, time signature and name (and End of Track), anywhere in the
+  // file, and other events the device's tracks have no code for.
+  int32_t eventsNotStored = 0;
+  // Channel events of the first track chunk when the file is not format 0.
+  int32_t firstTrackChannelEvents = 0;
+  // Track chunks after the seventeenth and their channel and System Exclusive events.
+  int32_t tracksBeyondSeventeenth = 0;
+  int32_t eventsOfTracksBeyondSeventeenth = 0;
+  // The song's tempo kept within 25.0-300.0 beats per minute, or a tempo event beyond 14 bits.
+  int32_t tempoValuesClamped = 0;
+  int32_t timeSignaturesDropped = 0;
+  bool nameCut = false;
+  std::string fullName;  // the name as the file has it, when it was cut
+
+  bool Lossless() const {
+    return noteOnsWithoutNoteOff == 0 && eventsNotStored == 0 && firstTrackChannelEvents == 0 &&
+           tracksBeyondSeventeenth == 0 && eventsOfTracksBeyondSeventeenth == 0 && tempoValuesClamped == 0 &&
+           timeSignaturesDropped == 0 && !nameCut;
+  }
+  // One line per kind that occurred, e.g. "3 note-ons without a note-off"; none when lossless.
+  std::vector<std::string> Lines() const;
+};
