@@ -67,35 +67,9 @@ int CSmfFile::ReadFrom(CPlatformFile& file) {
 
 int CSmfFile::LoadFromMemory(const uint8_t* image, size_t size) {
   if (!image || size == 0) return 0;
-  const int parsed = Parse(image, size);
+  const int parsed = ParseConverting(image, size, kStandardDivision);
   if (header_.GetDivision() != kStandardDivision) ConvertDivision(kStandardDivision);
   if (parsed && BuildSysIndex()) BuildChannelIndexes();
-  return 1;
-}
-
-int CSmfFile::Parse(const uint8_t* image, size_t size) {
-  Destroy();
-  if (!image) return 0;
-  CSmfReadPosition position{image, image + size};
-  if (!header_.Read(position)) return 0;
-  for (uint32_t i = 0; i < header_.GetTrackCount(); ++i) {
-    // Chunks of kinds we do not know are skipped, as the file format asks of readers.
-    while (position.Has(kChunkHeaderSize)) {
-      CSmfReadPosition peek = position;
-      const uint32_t id = peek.TakeBigEndian32();
-      const uint32_t length = peek.TakeBigEndian32();
-      if (id == kTrackChunkId || !peek.Has(length)) break;
-      position.at = peek.at + length;
-    }
-    CSmfTrack* track = CSmfTrack::Make(static_cast<int16_t>(i));
-    if (!track) return 0;
-    if (!tracks_.Append(track)) {
-      delete track;
-      return 0;
-    }
-    if (!track->Read(position)) return 0;
-  }
-  completelyParsed_ = true;
   return 1;
 }
 
@@ -112,6 +86,45 @@ double TicksPerQuarter(int16_t division) {
 }
 
 }  // namespace
+
+int CSmfFile::Parse(const uint8_t* image, size_t size) { return ParseConverting(image, size, 0); }
+
+int CSmfFile::ParseConverting(const uint8_t* image, size_t size, int newDivision) {
+  Destroy();
+  if (!image) return 0;
+  CSmfReadPosition position{image, image + size};
+  if (!header_.Read(position)) return 0;
+  double timeFactor = 1.0;
+  if (newDivision > 0 && newDivision <= std::numeric_limits<int16_t>::max() &&
+      header_.GetDivision() != newDivision) {
+    // As ConvertDivision would afterwards: an unusable old division is left for it to refuse.
+    const double oldTicks = TicksPerQuarter(header_.GetDivision());
+    if (oldTicks > 0) {
+      timeFactor = newDivision / oldTicks;
+      header_.SetDivision(static_cast<int16_t>(newDivision));
+    }
+  }
+  for (uint32_t i = 0; i < header_.GetTrackCount(); ++i) {
+    // Chunks of kinds we do not know are skipped, as the file format asks of readers.
+    while (position.Has(kChunkHeaderSize)) {
+      CSmfReadPosition peek = position;
+      const uint32_t id = peek.TakeBigEndian32();
+      const uint32_t length = peek.TakeBigEndian32();
+      if (id == kTrackChunkId || !peek.Has(length)) break;
+      position.at = peek.at + length;
+    }
+    CSmfTrack* track = CSmfTrack::Make(static_cast<int16_t>(i));
+    if (!track) return 0;
+    if (!tracks_.Append(track)) {
+      delete track;
+      return 0;
+    }
+    if (!track->Read(position, timeFactor)) return 0;
+  }
+  completelyParsed_ = true;
+  return 1;
+}
+
 
 int CSmfFile::ConvertDivision(int newDivision) {
   const double oldTicks = TicksPerQuarter(header_.GetDivision());

@@ -76,6 +76,8 @@ class CSmfFile {
  private:
   void ClearIndexes();
   int BuildFormatZeroChannelIndexes();
+  // Parse; with a positive `newDivision`, converting every time to it as the tracks are read.
+  int ParseConverting(const uint8_t* image, size_t size, int newDivision);
 
   CSmfHeader header_;
   bool completelyParsed_ = false;

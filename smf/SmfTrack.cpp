@@ -18,6 +18,12 @@ uint32_t ClampedLength(uint64_t length) {
                                                        : static_cast<uint32_t>(length);
 }
 
+int32_t ScaledTime(int64_t time, double factor) {
+  constexpr double kLatest = std::numeric_limits<int32_t>::max();
+  const double scaled = std::trunc(static_cast<double>(time) * factor);
+  return scaled >= kLatest ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(scaled);
+}
+
 }  // namespace
 
 CSmfTrack::CSmfTrack(int16_t number)
@@ -80,14 +86,12 @@ void CSmfTrack::RecomputeLength() {
 }
 
 void CSmfTrack::ScaleTimes(double factor) {
-  constexpr double kLatest = std::numeric_limits<int32_t>::max();
   const int32_t count = GetCount();
   int32_t previous = 0;
   uint64_t length = 0;
   for (int32_t i = 0; i < count; ++i) {
     CSmfEvent* event = GetAt(i);
-    const double scaled = std::trunc(event->GetTime() * factor);
-    const int32_t time = scaled >= kLatest ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(scaled);
+    const int32_t time = ScaledTime(event->GetTime(), factor);
     event->SetTime(time);
     event->SetDelta(time - previous);
     previous = time;
@@ -106,13 +110,16 @@ int CSmfTrack::Write(CSmfOutput& output) {
   return 1;
 }
 
-int CSmfTrack::Read(CSmfReadPosition& position) {
+int CSmfTrack::Read(CSmfReadPosition& position) { return Read(position, 1.0); }
+
+int CSmfTrack::Read(CSmfReadPosition& position, double timeFactor) {
   if (!events_ || !CSmfChunk::Read(position)) return 0;
   const uint8_t* at = position.at;
   const uint8_t* const end = position.end;
   uint64_t consumed = 0;
   uint64_t storedLength = 0;  // what the events take written back, each with its status byte
   int64_t time = 0;
+  int32_t previousScaled = 0;
   uint8_t runningStatus = 0;
   int result = 1;
   CSmfEventSlabs slabs;
@@ -148,8 +155,14 @@ int CSmfTrack::Read(CSmfReadPosition& position) {
       length = size + 1;
     }
     if (bytes[0] < 0xF0) channelMask_ = static_cast<uint16_t>(channelMask_ | (1u << (bytes[0] & 0x0F)));
-    CSmfEvent* event = CSmfEvent::Make(slabs, number_, static_cast<int32_t>(time), static_cast<int32_t>(delta),
-                                       bytes, length);
+    int32_t eventTime = static_cast<int32_t>(time);
+    int32_t eventDelta = static_cast<int32_t>(delta);
+    if (timeFactor != 1.0) {
+      eventTime = ScaledTime(time, timeFactor);
+      eventDelta = eventTime - previousScaled;
+      previousScaled = eventTime;
+    }
+    CSmfEvent* event = CSmfEvent::Make(slabs, number_, eventTime, eventDelta, bytes, length);
     if (!event || !events_->Append(event)) {
       delete event;
       result = 0;

@@ -22,6 +22,9 @@ class CSmfTrack : public CSmfChunk {
   // made absolute. 0 when an event cannot be delimited or runs past the image (the events read so
   // far stay in the track).
   int Read(CSmfReadPosition& position) override;
+  // The same, with every time multiplied by `timeFactor` as ScaleTimes does, which saves the
+  // reader a second pass over millions of events.
+  int Read(CSmfReadPosition& position, double timeFactor);
   // Recomputes the length, then writes the chunk header and every event in list order.
   int Write(CSmfOutput& output) override;
 

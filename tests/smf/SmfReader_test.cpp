@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -184,6 +185,54 @@ TEST(SmfReader, SurvivesTruncatedAndDamagedImages) {
     for (int hits = 0; hits < 3; ++hits) damaged[random() % damaged.size()] = static_cast<uint8_t>(random());
     CSmfFile file;
     EXPECT_EQ(file.LoadFromMemory(damaged.data(), damaged.size()), 1);
+  }
+}
+
+// Times, deltas and lengths: everything the conversion while reading must get as converting
+// afterwards does.
+std::string DescribeTiming(const CSmfFile& file) {
+  std::string text = std::to_string(file.GetHeader().GetDivision()) + "\n";
+  for (int32_t t = 0; t < file.GetTrackCount(); ++t) {
+    const CSmfTrack& track = *file.GetTrack(t);
+    text += "track " + std::to_string(track.GetLength()) + ":";
+    for (int32_t i = 0; i < track.GetCount(); ++i) {
+      text += " " + std::to_string(track.GetAt(i)->GetTime()) + "/" + std::to_string(track.GetAt(i)->GetDelta());
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+TEST(SmfReader, ConvertsWhileReadingExactlyAsConvertingAfterParsing) {
+  std::mt19937 random(480);
+  const uint16_t divisions[] = {96, 120, 384, 480, 960, 7, 0x7FFF, 0xE728, 0xE350, 0xE850, 0xFF01};
+  for (int round = 0; round < 300; ++round) {
+    const uint16_t division = divisions[random() % std::size(divisions)];
+    Bytes events;
+    const int count = static_cast<int>(random() % 40);
+    for (int e = 0; e < count; ++e) {
+      // Mostly short deltas, some huge ones that clamp at the latest time once scaled.
+      const uint32_t delta = random() % 8 == 0 ? 0x0FFFFFFF - random() % 1000 : random() % 300;
+      Bytes varLen;
+      for (uint32_t rest = delta;; rest >>= 7) {
+        varLen.insert(varLen.begin(), static_cast<uint8_t>((rest & 0x7F) | (varLen.empty() ? 0 : 0x80)));
+        if (rest < 0x80) break;
+      }
+      events.insert(events.end(), varLen.begin(), varLen.end());
+      events.insert(events.end(), {0x90, static_cast<uint8_t>(random() % 128), 0x40});
+    }
+    const bool truncated = random() % 5 == 0;
+    Bytes image = Concat({Header(1, 2, division), Track(events), Track({0x05, 0xC1, 0x02, 0x00, 0xFF, 0x2F, 0x00})});
+    if (truncated) image.resize(image.size() - 1 - random() % 4);
+
+    CSmfFile loaded;
+    ASSERT_EQ(loaded.LoadFromMemory(image.data(), image.size()), 1);
+    CSmfFile parsed;
+    const int complete = parsed.Parse(image.data(), image.size());
+    EXPECT_EQ(parsed.GetHeader().GetDivision(), static_cast<int16_t>(division));  // Parse alone converts nothing
+    EXPECT_EQ(loaded.IsCompletelyParsed(), complete == 1);
+    parsed.ConvertDivision(480);
+    ASSERT_EQ(DescribeTiming(loaded), DescribeTiming(parsed)) << "round " << round << " division " << division;
   }
 }
 
