@@ -67,11 +67,10 @@ class FakeLibrary : public IPortLibrary {
 class Lumo8AppTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = std::filesystem::temp_directory_path() /
-             ("lumo-app-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    // Unique per run: two test runs at once must not share a settings file.
+    std::string pattern = (std::filesystem::temp_directory_path() / "lumo-app-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
     path = (folder / "lumodesk.ini").string();
   }
   void TearDown() override { std::filesystem::remove_all(folder); }

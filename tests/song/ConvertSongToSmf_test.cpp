@@ -114,7 +114,9 @@ TEST(ConvertSongToSmf, TheVoiceHeaderMovesEverySongEventByItsLengthAndNothingEls
 TEST(ConvertSongToSmf, WritesTheSameBytesToAFileAndReportsAFailedWrite) {
   CScopedFrontEnd scoped;
   const CSongData song = SongWith(DefaultHeader(), {{0, {0xC3, 0x3C, 0x64}}});
-  const std::string path = testing::TempDir() + "/convert-to-file.mid";
+  const CTempFolder folder;
+  ASSERT_TRUE(folder.Made());
+  const std::string path = folder.Path("convert-to-file.mid");
   {
     CPlatformFile file;
     ASSERT_EQ(file.CreateForWriting(path), 1);
@@ -123,7 +125,6 @@ TEST(ConvertSongToSmf, WritesTheSameBytesToAFileAndReportsAFailedWrite) {
   Bytes written;
   ASSERT_EQ(ReadWholeFile(path, written), 1);
   EXPECT_EQ(written, Convert(song, 1));
-  RemoveFile(path);
 
   CFailingOutput failing;
   EXPECT_EQ(ConvertSongToSmf(song, 0, failing), 0);

@@ -22,7 +22,9 @@ bool MidoAvailable() {
 }
 
 Texts MidoEvents(const Bytes& smf, const std::string& name) {
-  const std::string path = testing::TempDir() + "/" + name;
+  const CTempFolder folder;
+  EXPECT_TRUE(folder.Made());
+  const std::string path = folder.Path(name);
   std::FILE* out = std::fopen(path.c_str(), "wb");
   EXPECT_NE(out, nullptr);
   if (!out) return {};
@@ -37,7 +39,6 @@ Texts MidoEvents(const Bytes& smf, const std::string& name) {
     lines.emplace_back(line, std::strcspn(line, "\n"));
   }
   EXPECT_EQ(pipe ? pclose(pipe) : -1, 0) << command;
-  std::remove(path.c_str());
   return lines;
 }
 
