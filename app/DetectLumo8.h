@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "AwaitReply.h"
 #include "PortList.h"
 
 struct CDetectedPorts {
@@ -12,6 +13,8 @@ struct CDetectedPorts {
 };
 
 // Sends the Identity Request on every OUT port while listening on every IN port in turn, pairs
-// with the same product name first, and waits up to `replyWaitMs` for each answer. The port
+// with the same product name first, and waits up to `replyWaitMs` for each answer. The wait is
+// the one the connection's own handshake allows: a device busy for a moment (or a loaded
+// machine) must not be taken for no device. Pairs that answer end the search at once. The port
 // library must be bound and no command connected.
-std::optional<CDetectedPorts> DetectLumo8(const IPortList& ports, uint32_t replyWaitMs = 500);
+std::optional<CDetectedPorts> DetectLumo8(const IPortList& ports, uint32_t replyWaitMs = kReplySilenceMs);
