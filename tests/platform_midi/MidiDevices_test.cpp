@@ -69,7 +69,7 @@ TEST_F(MidiDevices, InputFillsQueuedBuffersInOrderAndReportsShortMessagesApart) 
   ASSERT_EQ(in->AddBuffer(&second.header), kMidiOk);
   ASSERT_TRUE(peer_->WaitForConnections(1));
   peer_->Send({0xF0, 0x01, 0xF7});  // before Start: not received
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(peer_->WaitUntilTaken());
   ASSERT_EQ(in->Start(), kMidiOk);
   peer_->Send({0xF0, 0x01, 0x02, 0xF8, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0xF7, 0x90, 0x3C, 0x40});
 
@@ -95,7 +95,7 @@ TEST_F(MidiDevices, InputKeepsBytesThatArriveWithoutABufferUntilOneIsQueued) {
   ASSERT_EQ(in->Start(), kMidiOk);
   ASSERT_TRUE(peer_->WaitForConnections(1));
   peer_->Send({0xF0, 0x43, 0x10, 0xF7});
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(peer_->WaitUntilTaken());
   Buffer buffer(16);
   ASSERT_EQ(in->PrepareHeader(&buffer.header), kMidiOk);
   ASSERT_EQ(in->AddBuffer(&buffer.header), kMidiOk);
@@ -114,18 +114,21 @@ TEST_F(MidiDevices, InputHandsBackAMessageTooLongToWaitCutShortAndNeverWithAHole
   huge.front() = 0xF0;
   huge.back() = 0xF7;
   peer_->Send(huge);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(peer_->WaitUntilTaken());
+  const Bytes kept(huge.begin(), huge.begin() + CMidiInDevice::kPendingLimit - 1);
   Bytes delivered;
   Buffer buffer(4096);
   ASSERT_EQ(in->PrepareHeader(&buffer.header), kMidiOk);
   for (;;) {
     ASSERT_EQ(in->AddBuffer(&buffer.header), kMidiOk);
-    std::optional<ThreadMessage> message = NextMessage(kMidiInLongDataMessage, 200);
+    // Patient for what must come, brief for the bytes that must not.
+    std::optional<ThreadMessage> message =
+        NextMessage(kMidiInLongDataMessage, delivered.size() < kept.size() ? 2000 : 200);
     if (!message) break;
     Bytes part = Recorded(*message);
     delivered.insert(delivered.end(), part.begin(), part.end());
   }
-  EXPECT_EQ(delivered, Bytes(huge.begin(), huge.begin() + CMidiInDevice::kPendingLimit - 1));
+  EXPECT_EQ(delivered, kept);
   EXPECT_EQ(in->Reset(), kMidiOk);
   EXPECT_EQ(in->Close(), kMidiOk);
 }

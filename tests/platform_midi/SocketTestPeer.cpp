@@ -1,7 +1,9 @@
 #include "SocketTestPeer.h"
 
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -119,6 +121,25 @@ void CSocketTestPeer::Send(const std::vector<uint8_t>& bytes) {
       sent += static_cast<size_t>(n);
     }
   }
+}
+
+bool CSocketTestPeer::WaitUntilTaken(int timeoutMs) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::vector<int> connections;
+    {
+      std::lock_guard lock(mutex_);
+      connections = connections_;
+    }
+    bool taken = true;
+    for (int fd : connections) {
+      int unread = 0;  // bytes sent on fd that the other end has not read yet
+      if (ioctl(fd, SIOCOUTQ, &unread) != 0 || unread != 0) taken = false;
+    }
+    if (taken) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
 }
 
 std::vector<uint8_t> CSocketTestPeer::Received() {

@@ -20,6 +20,9 @@ class CSocketTestPeer {
   bool WaitForConnections(size_t count, int timeoutMs = 5000);
   // Writes the bytes to every connection that reads; connections that refuse are skipped.
   void Send(const std::vector<uint8_t>& bytes);
+  // True once the far ends have read every byte sent to them: what a test sends "before Start"
+  // has then really been taken while stopped, however busy the machine.
+  bool WaitUntilTaken(int timeoutMs = 5000);
   std::vector<uint8_t> Received();
   bool WaitForReceived(size_t count, int timeoutMs = 5000);
   // While paused nothing is read, so a writer's socket fills up.

@@ -71,7 +71,7 @@ TEST_F(MidiInPort, ReceivesAgainAfterStopAndStartWithoutReopening) {
 
   ASSERT_EQ(library_.inStop(), 1);
   Peer(0).Send(SysEx(30));  // arrives while stopped: not for the program
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(Peer(0).WaitUntilTaken());
   ASSERT_EQ(library_.inStart(), 1);
   Peer(0).Send(SysEx(40));
   ASSERT_TRUE(CReceivedCalls::Instance().WaitForBytes(20 + 40));
