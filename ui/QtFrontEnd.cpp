@@ -136,6 +136,8 @@ std::optional<std::string> CQtFrontEnd::ChooseFile(const CFileChooser& chooser) 
   dialog.setOption(QFileDialog::ReadOnly, false);
   dialog.setDirectory(lastFolder_.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::HomeLocation)
                                             : lastFolder_);
+  // "*.BLK" in the name field: the user replaces it with a name, or presses Enter to filter by it.
+  dialog.selectFile(QString::fromLatin1(chooser.initialName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   const QString path = dialog.selectedFiles().first();
   lastFolder_ = QFileInfo(path).absolutePath();
