@@ -6,6 +6,10 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QFile>
+#include <QMenuBar>
+#include <QUrl>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -344,4 +348,40 @@ TEST_F(DesktopCommands, TheProgramRunsUntilTerminatedAndThenStoresThePorts) {
   EXPECT_NE(settings.find("Kept=1"), std::string::npos) << settings;
 }
 
+// Stands in for the desktop's browser: keeps the addresses it was asked to open.
+class CUrlCatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  QList<QUrl> opened;
+ public slots:
+  void Open(const QUrl& url) { opened << url; }
+};
+
+TEST_F(DesktopCommands, HelpOpensTheShippedManualAndItsSectionOnUsingIt) {
+  CUrlCatcher browser;
+  QDesktopServices::setUrlHandler("file", &browser, "Open");
+  CDesktopApp program;
+  ASSERT_TRUE(program.StartUp());
+  QMenu* help = program.MainFrame()->menuBar()->actions().last()->menu();
+  ASSERT_TRUE(help);
+  for (QAction* action : help->actions())
+    if (action->text() == "&Contents" || action->text() == "How to &Use Help") action->trigger();
+  QDesktopServices::unsetUrlHandler("file");
+  EXPECT_FALSE(QApplication::activeModalWidget()) << "no message when the manual is there";
+  EXPECT_EQ(program.ShutDown(), 0);
+
+  ASSERT_EQ(browser.opened.size(), 2);
+  EXPECT_TRUE(browser.opened[0].path().endsWith("/share/doc/lumodesk/manual/index.html"));
+  EXPECT_EQ(browser.opened[0].fragment(), "");
+  EXPECT_EQ(browser.opened[1].fragment(), "using-this-manual");
+  QFile manual(browser.opened[0].toLocalFile());
+  ASSERT_TRUE(manual.open(QIODevice::ReadOnly));
+  const QByteArray page = manual.readAll();
+  EXPECT_TRUE(page.contains("id=\"using-this-manual\""));
+  EXPECT_TRUE(page.contains("Save LUMO Data"));
+}
+
 }  // namespace
+
+#include "DesktopCommands_test.moc"
