@@ -3,13 +3,18 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <string>
+
+#include "TransferEstimate.h"
 
 namespace {
 
-// A bar with the block count, redrawn in place; on a pipe it draws nothing.
+// A bar with the block count and the time the pacing still needs, redrawn in place; on a pipe
+// it draws nothing.
 class CConsoleProgress final : public CNotice {
  public:
-  explicit CConsoleProgress(const char* label) : label_(label), terminal_(isatty(STDERR_FILENO) == 1) {}
+  CConsoleProgress(const char* label, ETransferDirection direction)
+      : label_(label), direction_(direction), terminal_(isatty(STDERR_FILENO) == 1) {}
   ~CConsoleProgress() override {
     if (terminal_ && drawn_) std::fputs("\n", stderr);
   }
@@ -19,14 +24,16 @@ class CConsoleProgress final : public CNotice {
     const int width = 30;
     int32_t shown = position > total_ ? total_ : position;
     int filled = static_cast<int>(static_cast<int64_t>(width) * shown / total_);
-    std::fprintf(stderr, "\r%s [%.*s%*s] %d/%d", label_, filled, "##############################",
-                 width - filled, "", static_cast<int>(position), static_cast<int>(total_));
+    const std::string left = FormatTimeLeft(TransferMsLeft(direction_, position, total_));
+    std::fprintf(stderr, "\r%s [%.*s%*s] %d/%d  %-16s", label_, filled, "##############################",
+                 width - filled, "", static_cast<int>(position), static_cast<int>(total_), left.c_str());
     std::fflush(stderr);
     drawn_ = true;
   }
 
  private:
   const char* label_;
+  ETransferDirection direction_;
   bool terminal_;
   bool drawn_ = false;
   int32_t total_ = 0;
@@ -59,8 +66,8 @@ void CConsoleFrontEnd::ShowCompletion(CompletionNotice notice) {
 std::unique_ptr<CNotice> CConsoleFrontEnd::ShowNotice(NoticeKind kind) {
   if (quiet_) return std::make_unique<CSilentNotice>();
   switch (kind) {
-    case NoticeKind::SendProgress: return std::make_unique<CConsoleProgress>("sending  ");
-    case NoticeKind::ReceiveProgress: return std::make_unique<CConsoleProgress>("receiving");
+    case NoticeKind::SendProgress: return std::make_unique<CConsoleProgress>("sending  ", ETransferDirection::Send);
+    case NoticeKind::ReceiveProgress: return std::make_unique<CConsoleProgress>("receiving", ETransferDirection::Receive);
     default: return std::make_unique<CSilentNotice>();
   }
 }

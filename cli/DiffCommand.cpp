@@ -9,6 +9,7 @@
 #include "DiffBulkFiles.h"
 #include "JsonText.h"
 #include "PlatformFile.h"
+#include "ReadBackCheck.h"
 
 namespace {
 
@@ -38,10 +39,11 @@ std::string Side(std::string name, int32_t blocks) {
   return text;
 }
 
-void PrintText(const CBulkFileDiff& diff) {
+void PrintText(const CBulkFileDiff& diff, bool differencesOnly) {
   int counts[4] = {0, 0, 0, 0};
   for (const CBulkItemDiff& item : diff.items) {
     ++counts[static_cast<int>(item.change)];
+    if (differencesOnly && item.change == EBulkChange::Same) continue;
     std::string line = std::string(ChangeWord(item.change)) + std::string(9 - std::string(ChangeWord(item.change)).size(), ' ') +
                        Label(item) + "  ";
     switch (item.change) {
@@ -87,6 +89,18 @@ void PrintJson(const CBulkFileDiff& diff) {
               diff.systemBlocksSame ? "true" : "false", items.c_str());
 }
 
+}  // namespace
+
+void PrintBulkDiff(const CBulkFileDiff& diff, bool json, bool differencesOnly) {
+  if (json) {
+    PrintJson(diff);
+  } else {
+    PrintText(diff, differencesOnly);
+  }
+}
+
+namespace {
+
 bool Load(CCliContext& context, const std::string& path, CBulkFileContents& contents) {
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(path, bytes)) {
@@ -115,11 +129,7 @@ void AddDiffCommand(CLI::App& app, CCliContext& context) {
     CBulkFileContents a, b;
     if (!Load(context, *first, a) || !Load(context, *second, b)) return;
     const CBulkFileDiff diff = DiffBulkContents(a, b);
-    if (context.options.json) {
-      PrintJson(diff);
-    } else {
-      PrintText(diff);
-    }
+    PrintBulkDiff(diff, context.options.json);
     context.exitCode = diff.Same() ? kExitOk : kExitFailed;
   });
 }

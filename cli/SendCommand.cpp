@@ -6,7 +6,10 @@
 
 #include "BulkItemSendDlg.h"
 #include "CliContext.h"
+#include "DataBlock.h"
 #include "DeviceSession.h"
+#include "PlatformFile.h"
+#include "ReadBackCheck.h"
 
 namespace {
 
@@ -15,7 +18,22 @@ struct CSendRequest {
   int song = 0;     // 1-20, 0 when not given
   int pattern = 0;  // 1-64, 0 when not given
   int to = 0;       // 0: the same number
+  bool verify = false;
 };
+
+// The song's blocks as the send moved them into song `to` (0-19).
+std::vector<CBlockBytes> SentSongBlocks(const std::string& path, int from, int to) {
+  std::vector<uint8_t> bytes;
+  CBulkFileContents contents;
+  std::vector<CBlockBytes> blocks;
+  if (!ReadWholeFile(path, bytes) || !ReadBulkFileContents(bytes, contents)) return blocks;
+  for (CBlockBytes block : contents.songs[static_cast<size_t>(from)].blocks) {
+    if (block.size() < kDataBlockSize) continue;  // a broken block the device refuses
+    ReaddressBlock(block.data(), static_cast<uint8_t>(to));
+    blocks.push_back(std::move(block));
+  }
+  return blocks;
+}
 
 void SendOne(CBulkItemSendDlg& dialog, int from, int to) {
   dialog.Paint();
@@ -46,7 +64,13 @@ int RunSend(const CSendRequest& request, CCliContext& context) {
     session.frontEnd.progressInBulkRecords = true;
   }
   session.commands.OnSendLumoData();
-  return session.ExitCode();
+  const int sent = session.ExitCode();
+  if (!request.verify || sent != kExitOk) return sent;
+  if (request.song) {
+    const int to = (request.to ? request.to : request.song) - 1;
+    return VerifySongOnDevice(context, to, SentSongBlocks(request.path, request.song - 1, to));
+  }
+  return VerifyMemoryOnDevice(context, request.path);
 }
 
 }  // namespace
@@ -64,7 +88,16 @@ void AddSendCommand(CLI::App& app, CCliContext& context) {
   song->excludes(pattern);
   command->add_option("--to", request->to, "The slot of the LUMO8 to send it into (default: the same number)")
       ->check(CLI::Range(1, 64));
+  command->add_flag("--verify", request->verify,
+                    "After the send, read back what the LUMO8 holds: with --song, the song's blocks compared with "
+                    "those sent (\"verified\" or the first block that differs); for a whole file, its memory "
+                    "saved to a temporary file and compared as diff does. Exit code 1 when they differ");
   command->callback([&context, request] {
+    if (request->verify && request->pattern) {
+      std::fprintf(stderr, "lumodesk-cli: --verify: the LUMO8 sends back songs and all of its memory, not one user style\n");
+      context.exitCode = kExitUsage;
+      return;
+    }
     if (request->song && request->to > 20) {
       std::fprintf(stderr, "lumodesk-cli: --to: songs are numbered 1-20\n");
       context.exitCode = kExitUsage;

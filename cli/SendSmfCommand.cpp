@@ -6,6 +6,8 @@
 #include "CliContext.h"
 #include "DeviceSession.h"
 #include "ImportReportText.h"
+#include "ReadBackCheck.h"
+#include "SongBlocks.h"
 #include "SmfSendDlg.h"
 
 namespace {
@@ -14,7 +16,17 @@ struct CSendSmfRequest {
   std::string path;
   int song = 0;  // 1-20
   bool report = false;
+  bool verify = false;
 };
+
+// The blocks the dialog sent: the file encoded once more, the same way.
+std::vector<CBlockBytes> SentBlocks(const std::string& path, int song) {
+  CSongData encoded;
+  std::vector<CBlockBytes> blocks;
+  if (!EncodeSmfFile(path, encoded)) return blocks;
+  for (const CDataBlock& block : BuildSongSendBlocks(encoded, song)) blocks.emplace_back(block.begin(), block.end());
+  return blocks;
+}
 
 }  // namespace
 
@@ -28,6 +40,9 @@ void AddSendSmfCommand(CLI::App& app, CCliContext& context) {
   command->add_flag("--report", request->report,
                     "Also print what the song could not take over from the file, counted by kind; what is sent "
                     "stays the same");
+  command->add_flag("--verify", request->verify,
+                    "After the send, ask the LUMO8 for the song and compare its blocks with those sent: prints "
+                    "\"verified\" or the first block that differs (exit code 1)");
   command->callback([&context, request] {
     CDeviceSession session(context);
     if (!session.Open()) {
@@ -41,6 +56,9 @@ void AddSendSmfCommand(CLI::App& app, CCliContext& context) {
     };
     session.commands.OnSendSmf();
     context.exitCode = session.ExitCode();
+    if (request->verify && context.exitCode == kExitOk) {
+      context.exitCode = VerifySongOnDevice(context, request->song - 1, SentBlocks(request->path, request->song - 1));
+    }
     CSmfImportReport report;
     if (request->report && CountImportLosses(request->path, report)) PrintImportReport(report);
   });

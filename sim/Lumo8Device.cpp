@@ -291,6 +291,11 @@ void CLumo8Device::HandleDataBlock(const std::vector<std::uint8_t>& m) {
   }
   const int key = (item.kind == EItemKind::Song ? 0 : 100) + item.index;
   if (receiving_.insert(key).second) memory_.ClearItem(item);
+  if (++blocksStored_ == options_.faults.corruptBlock) {
+    CBlockData data = BlockData(block);
+    data[0] ^= 0x01;
+    block = MakeBlock(block[6], block[7], block[8], data);
+  }
   if (!memory_.AppendBlock(item, block)) ++stats_.memoryFullDrops;
 }
 

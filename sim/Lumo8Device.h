@@ -118,6 +118,7 @@ class CLumo8Device {
 
   CLumo8Memory memory_;
   bool bulkMode_ = false;
+  int blocksStored_ = 0;  // for the corrupt-block fault
   std::unordered_set<int> receiving_;  // songs (0-19) and styles (100+) taking blocks right now
 
   // Receive side: the buffer drains one byte every byteNs_ into the parser.

@@ -6,6 +6,7 @@ namespace sim {
 
 bool CLumo8Faults::Add(const std::string& kind, std::string& error) {
   static const std::string kDropAfter = "drop-after:";
+  static const std::string kCorruptBlock = "corrupt-block:";
   if (kind == "silent") {
     silent = true;
   } else if (kind == "no-bulk-mode") {
@@ -26,9 +27,19 @@ bool CLumo8Faults::Add(const std::string& kind, std::string& error) {
       return false;
     }
     dropAfterBlocks = n;
+  } else if (kind.rfind(kCorruptBlock, 0) == 0) {
+    const char* first = kind.data() + kCorruptBlock.size();
+    const char* last = kind.data() + kind.size();
+    int n = 0;
+    const auto [end, ec] = std::from_chars(first, last, n);
+    if (ec != std::errc() || end != last || first == last || n < 1) {
+      error = "corrupt-block needs a block number of 1 or more, as in corrupt-block:3";
+      return false;
+    }
+    corruptBlock = n;
   } else {
     error = "unknown fault '" + kind +
-            "' (known: silent, no-bulk-mode, drop-after:N, noise, chatter, endless-dump)";
+            "' (known: silent, no-bulk-mode, drop-after:N, noise, chatter, endless-dump, corrupt-block:N)";
     return false;
   }
   return true;

@@ -13,9 +13,12 @@ struct CLumo8Faults {
   bool noise = false;        // F8/FE inside its messages and a channel message before each
   bool chatter = false;      // an unrelated SysEx message every second
   bool endlessDump = false;  // dumps start over when they reach their end and never finish
+  // The Nth song or style block stored (from 1, over the whole run) is kept with one data byte
+  // changed and a checksum to match, as a failing memory cell would (-1: off).
+  int corruptBlock = -1;
 
   // Takes one fault as written on the command line: silent, no-bulk-mode, drop-after:N, noise,
-  // chatter, endless-dump. False with a message for anything else.
+  // chatter, endless-dump, corrupt-block:N. False with a message for anything else.
   bool Add(const std::string& kind, std::string& error);
 };
 

@@ -23,6 +23,8 @@ const char* SimHostUsage() {
          "                         noise          F8/FE inside replies, a channel message before each\n"
          "                         chatter        an unrelated SysEx message every second\n"
          "                         endless-dump   dumps start over and never end (until bulk mode off)\n"
+         "                         corrupt-block:N  keep the Nth song or style block stored with one\n"
+         "                                        data byte changed (checksum to match)\n"
          "  --help               show this text\n";
 }
 

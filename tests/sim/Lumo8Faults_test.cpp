@@ -43,11 +43,30 @@ TEST(Lumo8Faults, FaultNamesAreReadAsOnTheCommandLine) {
   }
   EXPECT_TRUE(faults.silent && faults.noBulkMode && faults.noise && faults.chatter && faults.endlessDump);
   EXPECT_EQ(faults.dropAfterBlocks, 12);
-  for (const char* bad : {"loud", "drop-after:", "drop-after:x", "drop-after:-1", "drop-after:3x", ""}) {
+  EXPECT_TRUE(faults.Add("corrupt-block:7", error));
+  EXPECT_EQ(faults.corruptBlock, 7);
+  for (const char* bad : {"loud", "drop-after:", "drop-after:x", "drop-after:-1", "drop-after:3x", "",
+                          "corrupt-block:0", "corrupt-block:"}) {
     error.clear();
     EXPECT_FALSE(faults.Add(bad, error)) << bad;
     EXPECT_FALSE(error.empty()) << bad;
   }
+}
+
+TEST(Lumo8Faults, CorruptBlockKeepsThatOneStoredBlockChangedWithAMatchingChecksum) {
+  CDeviceCable cable(WithFault("corrupt-block:2"));
+  cable.EnterBulkMode();
+  for (int i = 0; i < 3; ++i) cable.Send(SongBlock(4, i, static_cast<std::uint8_t>(0x20 + i)));
+  cable.Wait(500);
+  const auto& stored = cable.device.Memory().Blocks({sim::EItemKind::Song, 4});
+  ASSERT_EQ(stored.size(), 3u);
+  const Bytes second(stored[1].begin(), stored[1].end());
+  EXPECT_EQ(Bytes(stored[0].begin(), stored[0].end()), SongBlock(4, 0, 0x20));
+  EXPECT_NE(second, SongBlock(4, 1, 0x21));
+  EXPECT_TRUE(sim::HasValidChecksum(stored[1]));
+  EXPECT_EQ(sim::BlockData(stored[1])[0], 0x21 ^ 0x01);
+  EXPECT_EQ(Bytes(stored[2].begin(), stored[2].end()), SongBlock(4, 2, 0x22));
+  EXPECT_EQ(cable.device.Stats().checksumErrors, 0u);
 }
 
 TEST(Lumo8Faults, SilentAnswersNothingButStillListens) {
