@@ -136,7 +136,11 @@ bool CSocketTestPeer::WaitUntilTaken(int timeoutMs) {
       int unread = 0;  // bytes sent on fd that the other end has not read yet
       if (ioctl(fd, SIOCOUTQ, &unread) != 0 || unread != 0) taken = false;
     }
-    if (taken) return true;
+    if (taken) {
+      // read() has returned on the far side; the bytes still pass through its handler.
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      return true;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   return false;

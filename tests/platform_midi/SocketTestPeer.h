@@ -20,8 +20,8 @@ class CSocketTestPeer {
   bool WaitForConnections(size_t count, int timeoutMs = 5000);
   // Writes the bytes to every connection that reads; connections that refuse are skipped.
   void Send(const std::vector<uint8_t>& bytes);
-  // True once the far ends have read every byte sent to them: what a test sends "before Start"
-  // has then really been taken while stopped, however busy the machine.
+  // True once the far ends have read every byte sent to them, and a moment more for the reader
+  // to hand what it read on: what a test sends "before Start" has then been taken while stopped.
   bool WaitUntilTaken(int timeoutMs = 5000);
   std::vector<uint8_t> Received();
   bool WaitForReceived(size_t count, int timeoutMs = 5000);
