@@ -1,6 +1,7 @@
 #include "QtFrontEnd.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStandardPaths>
@@ -108,21 +109,10 @@ void CQtFrontEnd::ShowSmfSendDlg(CSmfSendDlg& dialog) {
 }
 
 QString FileDialogFilter(const char* filter) {
-  // The first part is the description, the second the pattern, e.g. "*.BLK".
+  // "Description (*.ext)|*.EXT|": the dialog shows the description and reads its pattern from it.
   const QStringList parts = QString::fromLatin1(filter).split('|');
-  if (parts.size() < 2) return QString::fromLatin1(filter);
-  QString pattern;
-  for (QChar c : parts[1]) {
-    if (c.isLetter()) {
-      pattern += QString("[%1%2]").arg(c.toLower()).arg(c.toUpper());
-    } else {
-      pattern += c;
-    }
-  }
-  QString description = parts[0];
-  const int open = description.indexOf('(');
-  if (open >= 0) description = description.left(open).trimmed();
-  return QString("%1 (%2)").arg(description, pattern);
+  if (parts.size() < 2 || parts[0].contains('(')) return parts[0];
+  return QString("%1 (%2)").arg(parts[0], parts[1]);
 }
 
 std::optional<std::string> CQtFrontEnd::ChooseFile(const CFileChooser& chooser) {
@@ -131,6 +121,8 @@ std::optional<std::string> CQtFrontEnd::ChooseFile(const CFileChooser& chooser) 
   dialog.setAcceptMode(chooser.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(chooser.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   dialog.setNameFilter(FileDialogFilter(chooser.filter));
+  // Files keep whatever letter case the device's other tools gave them: *.blk lists X.BLK too.
+  dialog.setFilter(dialog.filter() & ~QDir::Filters(QDir::CaseSensitive));
   dialog.setDefaultSuffix(QString::fromLatin1(chooser.defaultExtension));
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !chooser.promptOverwrite);
   dialog.setOption(QFileDialog::ReadOnly, false);

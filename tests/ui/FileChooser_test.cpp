@@ -15,6 +15,7 @@ namespace {
 
 struct SeenChooser {
   QStringList filters;
+  QDir::Filters listing;
   QString suffix, name;
   QFileDialog::AcceptMode mode;
   bool confirmsOverwrite;
@@ -24,7 +25,7 @@ SeenChooser OpenAndLook(CQtFrontEnd& frontEnd, const CFileChooser& chooser, std:
   SeenChooser seen{};
   AnswerNextDialog(0, nullptr, [&](QWidget* w) {
     auto* dialog = static_cast<QFileDialog*>(w);
-    seen = {dialog->nameFilters(), dialog->defaultSuffix(), dialog->findChild<QLineEdit*>("fileNameEdit")->text(),
+    seen = {dialog->nameFilters(), dialog->filter(), dialog->defaultSuffix(), dialog->findChild<QLineEdit*>("fileNameEdit")->text(),
             dialog->acceptMode(), !dialog->testOption(QFileDialog::DontConfirmOverwrite)};
   });
   result = frontEnd.ChooseFile(chooser);
@@ -40,10 +41,10 @@ TEST(FileChooserTest, EachChooserHasItsFilterInitialNameExtensionAndMode) {
     QFileDialog::AcceptMode mode;
     bool confirmsOverwrite;
   } cases[] = {
-      {&kSaveBulkFileChooser, "Bulk Files (*.[bB][lL][kK])", "*.BLK", "BLK", QFileDialog::AcceptSave, true},
-      {&kOpenBulkFileChooser, "Bulk Files (*.[bB][lL][kK])", "*.BLK", "BLK", QFileDialog::AcceptOpen, false},
-      {&kSaveSmfChooser, "MIDI Files (*.[mM][iI][dD])", "*.MID", "MID", QFileDialog::AcceptSave, true},
-      {&kOpenSmfChooser, "MIDI Files (*.[mM][iI][dD])", "*.MID", "MID", QFileDialog::AcceptOpen, false},
+      {&kSaveBulkFileChooser, "Bulk Files (*.blk)", "*.BLK", "BLK", QFileDialog::AcceptSave, true},
+      {&kOpenBulkFileChooser, "Bulk Files (*.blk)", "*.BLK", "BLK", QFileDialog::AcceptOpen, false},
+      {&kSaveSmfChooser, "MIDI Files (*.mid)", "*.MID", "MID", QFileDialog::AcceptSave, true},
+      {&kOpenSmfChooser, "MIDI Files (*.mid)", "*.MID", "MID", QFileDialog::AcceptOpen, false},
   };
   CQtFrontEnd frontEnd;
   for (const auto& c : cases) {
@@ -60,13 +61,16 @@ TEST(FileChooserTest, EachChooserHasItsFilterInitialNameExtensionAndMode) {
   }
 }
 
-TEST(FileChooserTest, TheFilterMatchesTheExtensionInAnyLetterCaseEvenWhereNamesAreCaseSensitive) {
+TEST(FileChooserTest, TheFilterMatchesTheExtensionInAnyLetterCase) {
   QTemporaryDir folder;
   for (const char* name : {"a.blk", "b.BLK", "c.Blk", "d.mid", "e.blk.mid"})
     QFile(folder.filePath(name)).open(QIODevice::WriteOnly);
-  const QString filter = FileDialogFilter(kOpenBulkFileChooser.filter);
+  CQtFrontEnd frontEnd;
+  std::optional<std::string> result;
+  const SeenChooser seen = OpenAndLook(frontEnd, kOpenBulkFileChooser, result);
+  const QString filter = seen.filters.value(0);
   const QString pattern = filter.mid(filter.indexOf('(') + 1).chopped(1);
-  const QStringList listed = QDir(folder.path()).entryList({pattern}, QDir::Files | QDir::CaseSensitive, QDir::Name);
+  const QStringList listed = QDir(folder.path()).entryList({pattern}, seen.listing | QDir::Files, QDir::Name);
   EXPECT_EQ(listed, (QStringList{"a.blk", "b.BLK", "c.Blk"}));
 }
 
