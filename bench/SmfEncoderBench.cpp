@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -132,6 +134,58 @@ void Encode(benchmark::State& state, const Bytes& contents) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(contents.size()));
   state.counters["blocks"] = CountSongBlocks(song);
 }
+
+// Encodes a file and one about ten times its size by turns and reports the best and the median
+// time of each and the growth between them; taking the sizes by turns lets a busy machine's ups
+// and downs fall on both alike. The limit is a growth of at most twelve. Each run ends by handing
+// its memory back to the system, inside the timing: the C library returns large blocks as soon
+// as they are freed but keeps small ones until asked, so timing the encode alone would charge
+// the large file for giving its memory back and the small one not.
+void EncodeByTurns(benchmark::State& state, const Bytes& small, const Bytes& large) {
+  const CBenchFile files[2] = {CBenchFile(small), CBenchFile(large)};
+  std::vector<double> seconds[2];
+  CSongData song;
+  malloc_trim(0);
+  for (auto _ : state) {
+    double both = 0;
+    for (int size = 0; size < 2; ++size) {
+      const auto start = std::chrono::steady_clock::now();
+      const int encoded = EncodeSmfFile(files[size].Path(), song);
+      malloc_trim(0);
+      const double taken = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      if (!encoded) state.SkipWithError("the file did not encode");
+      benchmark::DoNotOptimize(CountSongBlocks(song));
+      seconds[size].push_back(taken);
+      both += taken;
+    }
+    state.SetIterationTime(both);
+  }
+  double best[2];
+  double median[2];
+  for (int size = 0; size < 2; ++size) {
+    std::vector<double>& times = seconds[size];
+    if (times.empty()) return;
+    std::sort(times.begin(), times.end());
+    best[size] = times.front();
+    median[size] = times[times.size() / 2];
+  }
+  state.counters["small_best_ms"] = best[0] * 1e3;
+  state.counters["large_best_ms"] = best[1] * 1e3;
+  state.counters["growth_best"] = best[1] / best[0];
+  state.counters["growth_median"] = median[1] / median[0];
+}
+
+// 50,000 and 500,000 note-ons that never end.
+void BM_UnendedNotesTenfoldGrowth(benchmark::State& state) {
+  EncodeByTurns(state, UnendedNotes(50000, 20261218), UnendedNotes(500000, 20261218));
+}
+BENCHMARK(BM_UnendedNotesTenfoldGrowth)->Iterations(60)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Dense format 1 files of 1 and 10 MB.
+void BM_DenseFormat1TenfoldGrowth(benchmark::State& state) {
+  EncodeByTurns(state, DenseFormat1(size_t{1} << 20, 20261218), DenseFormat1(size_t{10} << 20, 20261218));
+}
+BENCHMARK(BM_DenseFormat1TenfoldGrowth)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Argument: the file's size in megabytes. 10 MB must encode in under 1 s, and ten times the size
 // may take at most twelve times as long.

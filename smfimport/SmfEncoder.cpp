@@ -149,10 +149,15 @@ int EncodeSmfFile(const std::string& path, CSongData& song, CSmfImportReport* re
   TakeSongName(conductor, song);
 
   if (ok) {
-    // The merge empties its inputs, so channel 0 goes in as a copy of the file's index.
+    // Track 0 also carries the first track's System Exclusive. The merge empties its inputs, so
+    // channel 0 goes in as a copy of the file's index; with nothing to merge, the index itself.
+    const CPtrBlock* channelZeroEvents = file.GetChannelIndex(0)->GetEventList();
     CPtrBlock channelZero;
-    ok = CopyList(*file.GetChannelIndex(0)->GetEventList(), channelZero) &&
-         MergeTwoEventLists(&first, &channelZero, &second) && EncodeTrack(second, song, 0, report);
+    if (first.GetCount() > 0) {
+      ok = CopyList(*channelZeroEvents, channelZero) && MergeTwoEventLists(&first, &channelZero, &second);
+      channelZeroEvents = &second;
+    }
+    ok = ok && EncodeTrack(*channelZeroEvents, song, 0, report);
     for (int track = 1; ok && track < kSequenceTrackCount; ++track)
       ok = EncodeTrack(*file.GetChannelIndex(track)->GetEventList(), song, track, report);
   }
