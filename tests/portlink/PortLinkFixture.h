@@ -12,9 +12,13 @@
 
 #include "../platform_midi/SocketTestPeer.h"
 #include "PortLinkLibrary.h"
+#include "ReceivedCalls.h"
 
 class PortLinkFixture : public ::testing::Test {
  protected:
+  // The previous test's library is unloaded by now, so nothing more arrives from it.
+  void SetUp() override { CReceivedCalls::Instance().Clear(); }
+
   // Peers are made in name order, so peer i is device i (there are no system ports here).
   void LoadWithPeers(const std::vector<std::string>& names, const std::string& settingsText = "") {
     settingsPath_ = sockets_.Path() + "/lumodesk.ini";

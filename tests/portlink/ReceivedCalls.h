@@ -23,6 +23,12 @@ class CReceivedCalls {
     ++Instance().otherCalls_;
   }
 
+  // The record is one for the whole test program; each test starts it afresh.
+  void Clear() {
+    std::lock_guard lock(mutex_);
+    calls_.clear();
+    otherCalls_ = 0;
+  }
   std::vector<std::vector<uint8_t>> Calls() {
     std::lock_guard lock(mutex_);
     return calls_;
