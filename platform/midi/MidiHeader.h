@@ -17,3 +17,8 @@ struct MidiHeader {
   uint32_t flags = 0;
   void* user = nullptr;        // free for the owner of the buffer
 };
+
+// What preparing and unpreparing a buffer does to its flags, the same for input and output
+// devices. The caller holds the lock that guards its buffers' flags.
+int32_t MarkHeaderPrepared(MidiHeader* header);
+int32_t MarkHeaderUnprepared(MidiHeader* header);  // kMidiStillPlaying while in a queue

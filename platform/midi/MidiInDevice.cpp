@@ -26,18 +26,13 @@ CMidiInDevice::~CMidiInDevice() {
 }
 
 int32_t CMidiInDevice::PrepareHeader(MidiHeader* header) {
-  if (header == nullptr || header->data == nullptr || header->bufferLength == 0) return kMidiInvalidParam;
   std::lock_guard lock(mutex_);
-  header->flags |= kMidiHeaderPrepared;
-  return kMidiOk;
+  return MarkHeaderPrepared(header);
 }
 
 int32_t CMidiInDevice::UnprepareHeader(MidiHeader* header) {
-  if (header == nullptr) return kMidiInvalidParam;
   std::lock_guard lock(mutex_);
-  if (header->flags & kMidiHeaderInQueue) return kMidiStillPlaying;
-  header->flags &= ~uint32_t{kMidiHeaderPrepared};
-  return kMidiOk;
+  return MarkHeaderUnprepared(header);
 }
 
 int32_t CMidiInDevice::AddBuffer(MidiHeader* header) {

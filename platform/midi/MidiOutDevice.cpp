@@ -66,18 +66,13 @@ int32_t CMidiOutDevice::ShortMsg(uint32_t packed) {
 }
 
 int32_t CMidiOutDevice::PrepareHeader(MidiHeader* header) {
-  if (header == nullptr || header->data == nullptr || header->bufferLength == 0) return kMidiInvalidParam;
   std::lock_guard lock(mutex_);
-  header->flags |= kMidiHeaderPrepared;
-  return kMidiOk;
+  return MarkHeaderPrepared(header);
 }
 
 int32_t CMidiOutDevice::UnprepareHeader(MidiHeader* header) {
-  if (header == nullptr) return kMidiInvalidParam;
   std::lock_guard lock(mutex_);
-  if (header->flags & kMidiHeaderInQueue) return kMidiStillPlaying;
-  header->flags &= ~uint32_t{kMidiHeaderPrepared};
-  return kMidiOk;
+  return MarkHeaderUnprepared(header);
 }
 
 int32_t CMidiOutDevice::LongMsg(MidiHeader* header) {
