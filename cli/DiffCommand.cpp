@@ -10,6 +10,7 @@
 #include "JsonText.h"
 #include "PlatformFile.h"
 #include "ReadBackCheck.h"
+#include "TerminalText.h"
 
 namespace {
 
@@ -30,10 +31,7 @@ std::string Label(const CBulkItemDiff& item) {
 }
 
 std::string Side(std::string name, int32_t blocks) {
-  // Names in lists of other files may hold any byte; the terminal gets printable ones only.
-  for (char& c : name) {
-    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '?';
-  }
+  name = PrintableText(name);
   char text[48];
   std::snprintf(text, sizeof text, "%-8s %4d blocks", name.c_str(), static_cast<int>(blocks));
   return text;

@@ -7,6 +7,7 @@
 #include "JsonText.h"
 #include "ListEntry.h"
 #include "ReadBulkFileLists.h"
+#include "TerminalText.h"
 
 namespace {
 
@@ -49,10 +50,10 @@ void AddListCommand(CLI::App& app, CCliContext& context) {
       return;
     }
     for (int i = 0; i < kSongCount; ++i) {
-      std::printf("%s\n", FormatListLine("song", i + 1, ListEntry::At(songs.data(), i)).c_str());
+      std::printf("%s\n", PrintableText(FormatListLine("song", i + 1, ListEntry::At(songs.data(), i))).c_str());
     }
     for (int i = 0; i < kPatternCount; ++i) {
-      std::printf("%s\n", FormatListLine("ptrn", i + 1, ListEntry::At(patterns.data(), i)).c_str());
+      std::printf("%s\n", PrintableText(FormatListLine("ptrn", i + 1, ListEntry::At(patterns.data(), i))).c_str());
     }
     std::printf("LUMO8 Free Memory %.1f%%\n", free * 0.1);
   });

@@ -8,6 +8,7 @@
 #include "DeviceSession.h"
 #include "DialogTexts.h"
 #include "JsonText.h"
+#include "TerminalText.h"
 
 namespace {
 
@@ -33,9 +34,9 @@ void PrintPanel(CControlPanelDlg& panel, const CAppState& state, bool json) {
     return;
   }
   std::printf("%s\n", FreeMemoryText(panel.FreeMemory()).c_str());
-  for (const std::string& line : panel.List().Lines()) std::printf("%s\n", line.c_str());
+  for (const std::string& line : panel.List().Lines()) std::printf("%s\n", PrintableText(line).c_str());
   panel.SwitchMode();
-  for (const std::string& line : panel.List().Lines()) std::printf("%s\n", line.c_str());
+  for (const std::string& line : panel.List().Lines()) std::printf("%s\n", PrintableText(line).c_str());
 }
 
 int RunStatus(CCliContext& context) {

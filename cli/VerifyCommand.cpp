@@ -5,17 +5,10 @@
 
 #include "CliContext.h"
 #include "JsonText.h"
+#include "TerminalText.h"
 #include "VerifyBulkFile.h"
 
 namespace {
-
-// Names in lists of other files may hold any byte; the terminal gets printable ones only.
-std::string Printable(std::string text) {
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '?';
-  }
-  return text;
-}
 
 std::string Label(const char* kind, int index) {
   char text[16];
@@ -27,19 +20,19 @@ void PrintText(const CBulkFileVerdict& verdict) {
   for (const CBulkFinding& finding : verdict.findings) {
     if (finding.record > 0) {
       std::printf("record %d (offset %lld): %s\n", finding.record, static_cast<long long>(finding.offset),
-                  Printable(finding.text).c_str());
+                  PrintableText(finding.text).c_str());
     } else {
-      std::printf("offset %lld: %s\n", static_cast<long long>(finding.offset), Printable(finding.text).c_str());
+      std::printf("offset %lld: %s\n", static_cast<long long>(finding.offset), PrintableText(finding.text).c_str());
     }
   }
   auto printItems = [](const std::vector<CBulkItemSummary>& items, const char* kind) {
     for (const CBulkItemSummary& item : items) {
       if (item.listBlocks == 0 && item.fileBlocks == 0) continue;
       if (item.Complete()) {
-        std::printf("%s  %-8s  %4d blocks  complete\n", Label(kind, item.index).c_str(), Printable(item.name).c_str(),
+        std::printf("%s  %-8s  %4d blocks  complete\n", Label(kind, item.index).c_str(), PrintableText(item.name).c_str(),
                     static_cast<int>(item.fileBlocks));
       } else {
-        std::printf("%s  %-8s  %4d of %d blocks\n", Label(kind, item.index).c_str(), Printable(item.name).c_str(),
+        std::printf("%s  %-8s  %4d of %d blocks\n", Label(kind, item.index).c_str(), PrintableText(item.name).c_str(),
                     static_cast<int>(item.fileBlocks), static_cast<int>(item.listBlocks));
       }
     }

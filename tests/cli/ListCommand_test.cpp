@@ -31,6 +31,17 @@ TEST(ListCommand, PrintsEverySongAndPatternLineThenTheFreeMemory) {
   EXPECT_EQ(run.err, "");
 }
 
+// A name may hold any byte; escape sequences would act on the user's terminal.
+TEST(ListCommand, PrintsControlBytesOfNamesAsQuestionMarks) {
+  std::vector<uint8_t> file(kBulkRecordsOffset + kBulkRecordSize, 0);
+  const uint8_t name[8] = {'X', 0x1B, '[', '2', 'J', 0x9B, 0x07, 'Y'};
+  std::memcpy(file.data(), name, sizeof name);
+  CTempFolder folder;
+  const CCliRun run = RunCli({"list", folder.Write("names.blk", file)}, folder.Path());
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "song01  X?[2J??Y    0.0%");
+}
+
 TEST(ListCommand, RefusesFilesThatHoldNoLists) {
   CTempFolder folder;
   CCliRun run = RunCli({"list", folder / "missing.blk"}, folder.Path());
