@@ -24,6 +24,7 @@
 #include "Lumo8Memory.h"
 #include "MidiPortCaps.h"
 #include "MidiPortLibrary.h"
+#include "RecordingFrontEnd.h"
 #include "SendBulkFile.h"
 
 extern char** environ;
@@ -31,23 +32,6 @@ extern char** environ;
 namespace {
 
 constexpr int kBlocks = 200;
-
-class CSilentFrontEnd : public IFrontEnd {
- public:
-  int messages = 0;
-  void ShowMessage(std::string_view, std::string_view) override { ++messages; }
-  void SetCursor(CursorKind) override {}
-  bool AskReady(ReadyQuestion) override { return true; }
-  void ShowCompletion(CompletionNotice) override {}
-  std::unique_ptr<CNotice> ShowNotice(NoticeKind) override { return std::make_unique<CQuiet>(); }
-
- private:
-  class CQuiet : public CNotice {
-   public:
-    void SetRange(int32_t, int32_t) override {}
-    void SetPos(int32_t) override {}
-  };
-};
 
 // lumo8-sim on sockets in socketDir; pid, or -1 when it did not come up.
 pid_t StartSimulator(const std::string& socketDir, const std::string& statsFile) {
@@ -129,7 +113,7 @@ void SendBulkFileOfTwoHundredBlocksToTheSimulator(benchmark::State& state) {
   if (simulator < 0) return state.SkipWithError("lumo8-sim did not start");
   if (!LoadPortLibrary()) return state.SkipWithError("libPortLink.so not found beside the program");
   SetDeviceLinkPorts(FindPort(&GetMidiInCaps, CountMidiInPorts()), FindPort(&GetMidiOutCaps, CountMidiOutPorts()));
-  CSilentFrontEnd frontEnd;
+  CRecordingFrontEnd frontEnd;
 
   // The preamble's wait, one block wait per record and the final wait.
   const double pacingMs = kAfterPreambleMs + kBlocks * kAfterBlockMs + kAfterLastBlockMs;
@@ -154,7 +138,7 @@ void SendBulkFileOfTwoHundredBlocksToTheSimulator(benchmark::State& state) {
   std::ifstream statsIn(folder + "/stats.json");
   const std::string stats((std::istreambuf_iterator<char>(statsIn)), {});
   std::filesystem::remove_all(folder);
-  if (frontEnd.messages) return state.SkipWithError("the device did not answer");
+  if (!frontEnd.messages.empty()) return state.SkipWithError("the device did not answer");
 
   state.counters["pacing_ms"] = pacingMs;
   state.counters["wall_ms"] = wallMs;

@@ -1,16 +1,14 @@
 #pragma once
-// Small helpers the harnesses share: the input as a file on disk, a front end that only
-// counts, and a cheap generator that turns input bytes into split points.
+// Small helpers the harnesses share: the input as a file on disk and a cheap generator that
+// turns input bytes into split points. The front end they show messages to is the tests' own
+// CRecordingFrontEnd.
 
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
-
-#include "FrontEnd.h"
 
 namespace fuzz {
 
@@ -32,25 +30,6 @@ inline const std::string& WriteInputFile(const uint8_t* data, size_t size) {
   std::fclose(file);
   return path;
 }
-
-// Takes every message and notice without showing anything; counts messages so a harness can
-// check that a refusal was explained.
-class CQuietFrontEnd : public IFrontEnd {
- public:
-  int messages = 0;
-  void ShowMessage(std::string_view, std::string_view) override { ++messages; }
-  void SetCursor(CursorKind) override {}
-  bool AskReady(ReadyQuestion) override { return true; }
-  void ShowCompletion(CompletionNotice) override {}
-  std::unique_ptr<CNotice> ShowNotice(NoticeKind) override { return std::make_unique<CQuietNotice>(); }
-
- private:
-  class CQuietNotice : public CNotice {
-   public:
-    void SetRange(int32_t, int32_t) override {}
-    void SetPos(int32_t) override {}
-  };
-};
 
 // xorshift32 seeded from the input, so a saved crash input replays the same splits.
 class CSplitter {

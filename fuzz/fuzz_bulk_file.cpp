@@ -16,6 +16,7 @@
 #include "ListEntry.h"
 #include "Lumo8Memory.h"
 #include "ReadBulkFileLists.h"
+#include "RecordingFrontEnd.h"
 #include "SendBulkFile.h"
 #include "SongData.h"
 
@@ -42,7 +43,7 @@ void Send(const std::string& path, size_t fileSize, int song, int pattern, const
           const CPatternListArea& patterns) {
   linktest::CLinkRig rig;
   rig.OpenPorts();
-  fuzz::CQuietFrontEnd owner;
+  CRecordingFrontEnd owner;
   if (SendBulkFile(owner, path) != 1) std::abort();
   // The preamble, then every record: up to its first F7, or whole when it has none.
   if (rig.ports.sent.size() != 1 + RecordCount(fileSize)) std::abort();
@@ -82,21 +83,23 @@ void LoadIntoDevice(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static fuzz::CQuietFrontEnd quiet;
+  // Kept for the whole run, so emptied for every input: a run is millions of them.
+  static CRecordingFrontEnd quiet;
+  quiet.messages.clear();
   SetCurrentFrontEnd(&quiet);
   const std::string& path = fuzz::WriteInputFile(data, size);
   // Which song and pattern the item sends pick: taken from the end, where records rarely are.
   const int song = size ? data[size - 1] % kSongCount : 0;
   const int pattern = size > 1 ? data[size - 2] % kPatternCount : 0;
 
-  fuzz::CQuietFrontEnd owner;
+  CRecordingFrontEnd owner;
   const int usable = CheckBulkFile(owner, path);
-  if (!usable && owner.messages == 0) std::abort();
+  if (!usable && owner.messages.empty()) std::abort();
   CSongListArea songs{};
   CPatternListArea patterns{};
-  owner.messages = 0;
+  owner.messages.clear();
   if (!ReadBulkFileLists(owner, path, songs, patterns)) {
-    if (owner.messages == 0) std::abort();
+    if (owner.messages.empty()) std::abort();
   } else {
     ListLines(songs, patterns);
   }

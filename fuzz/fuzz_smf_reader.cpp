@@ -7,6 +7,7 @@
 
 #include "ConvertSongToSmf.h"
 #include "FuzzSupport.h"
+#include "RecordingFrontEnd.h"
 #include "SmfEncoder.h"
 #include "SmfFile.h"
 #include "SongBlocks.h"
@@ -42,7 +43,9 @@ void EncodeAsSong(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static fuzz::CQuietFrontEnd frontEnd;
+  // Kept for the whole run, so emptied for every input: a run is millions of them.
+  static CRecordingFrontEnd frontEnd;
+  frontEnd.messages.clear();
   SetCurrentFrontEnd(&frontEnd);
   ReadAndWriteBack(data, size);
   EncodeAsSong(data, size);

@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "ConvertSongToSmf.h"
-#include "FuzzSupport.h"
+#include "RecordingFrontEnd.h"
 #include "SmfFile.h"
 #include "SongData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static fuzz::CQuietFrontEnd frontEnd;
+  // Kept for the whole run, so emptied for every input: a run is millions of them.
+  static CRecordingFrontEnd frontEnd;
+  frontEnd.messages.clear();
   SetCurrentFrontEnd(&frontEnd);
   if (size == 0) return 0;
   const int addHeader = data[0] & 1;

@@ -18,6 +18,7 @@
 #include "PlatformFile.h"
 #include "ReadBulkFileLists.h"
 #include "ReceiveAndConvertSong.h"
+#include "RecordingFrontEnd.h"
 #include "SaveBulkFile.h"
 #include "SendBulkFile.h"
 
@@ -25,23 +26,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 using sim::EItemKind;
-
-class CMessagesFrontEnd : public IFrontEnd {
- public:
-  std::vector<std::string> messages;
-  void ShowMessage(std::string_view text, std::string_view) override { messages.emplace_back(text); }
-  void SetCursor(CursorKind) override {}
-  bool AskReady(ReadyQuestion) override { return true; }
-  void ShowCompletion(CompletionNotice) override {}
-  std::unique_ptr<CNotice> ShowNotice(NoticeKind) override { return std::make_unique<CQuietNotice>(); }
-
- private:
-  class CQuietNotice : public CNotice {
-   public:
-    void SetRange(int32_t, int32_t) override {}
-    void SetPos(int32_t) override {}
-  };
-};
 
 // Song 4 (entry 3) of 3 blocks and user style 6 (entry 5) of 2 blocks: small, so the wire is quick.
 sim::CLumo8Memory SmallMemory() {
@@ -136,7 +120,7 @@ class DeviceLinkEndToEnd : public ::testing::Test {
   std::string folder_;
   std::string socketDir_;
   std::unique_ptr<CBackgroundProcess> simulator_;
-  CMessagesFrontEnd user_;
+  CRecordingFrontEnd user_;
 };
 
 TEST_F(DeviceLinkEndToEnd, ConnectsReadsBothListsAndLeaves) {

@@ -28,6 +28,7 @@
 #include "MillisecondClock.h"
 #include "PlatformFile.h"
 #include "ReceiveAndConvertSong.h"
+#include "RecordingFrontEnd.h"
 #include "SaveBulkFile.h"
 #include "SendBulkFile.h"
 #include "SmfEncoder.h"
@@ -53,24 +54,6 @@ int Rounds() {
   const char* rounds = std::getenv("LUMO_SOAK_ROUNDS");
   return rounds && std::atoi(rounds) > 0 ? std::atoi(rounds) : 10;
 }
-
-// Every message the user would have seen.
-class CWatchingFrontEnd : public IFrontEnd {
- public:
-  std::vector<std::string> messages;
-  void ShowMessage(std::string_view text, std::string_view) override { messages.emplace_back(text); }
-  void SetCursor(CursorKind) override {}
-  bool AskReady(ReadyQuestion) override { return true; }
-  void ShowCompletion(CompletionNotice) override {}
-  std::unique_ptr<CNotice> ShowNotice(NoticeKind) override { return std::make_unique<CSilentNotice>(); }
-
- private:
-  class CSilentNotice : public CNotice {
-   public:
-    void SetRange(int32_t, int32_t) override {}
-    void SetPos(int32_t) override {}
-  };
-};
 
 // One run of lumo8-sim; SIGTERM makes it write its memory and counters.
 class CSimulatorRun {
@@ -198,7 +181,7 @@ TEST_F(Soak, TenRoundsOfEveryTransferAgainstANoisyDeviceLoseNothing) {
     ASSERT_NE(DeviceLinkPorts().inDevice, kNoDevice);
     ASSERT_NE(DeviceLinkPorts().outDevice, kNoDevice);
 
-    CWatchingFrontEnd user;
+    CRecordingFrontEnd user;
     CSongListArea songs{};
     CPatternListArea patterns{};
     ASSERT_EQ(ConnectDevice(user), 1);

@@ -1,5 +1,6 @@
 #pragma once
-// A front end for tests: remembers every message and answers questions as told.
+// A front end for tests, benchmarks and fuzz harnesses: remembers every message, answers the
+// ready questions as told and shows nothing.
 
 #include <string>
 #include <vector>
