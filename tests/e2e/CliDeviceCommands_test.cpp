@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +15,7 @@
 #include "Lumo8App.h"
 #include "PlatformFile.h"
 #include "SettingsFile.h"
+#include "SimulatorSandbox.h"
 #include "SystemPortList.h"
 
 namespace {
@@ -52,42 +52,21 @@ std::vector<std::vector<uint8_t>> Readdressed(std::vector<std::vector<uint8_t>> 
 
 class CliDeviceCommands : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // Short, because a socket's path must fit in 108 bytes.
-    std::string pattern = (fs::temp_directory_path() / "lumo-e2e-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    fs::create_directories(folder / "sockets");
-    environment = {{"LUMO_MIDI_SOCKET_DIR", (folder / "sockets").string()},
-                   {"LUMODESK_SETTINGS", (folder / "lumodesk.ini").string()},
-                   {"XDG_RUNTIME_DIR", folder.string()}};
-  }
-  void TearDown() override {
-    simulator.Stop();
-    fs::remove_all(folder);
-  }
+  void SetUp() override { ASSERT_TRUE(sandbox.Create("lumo-e2e")); }
 
-  // Starts the simulator, with this memory when given; its memory is saved to Path("memory.blk")
-  // when it stops.
+  // Starts the simulator, with this memory when given.
   void StartSimulator(const std::string& memory = {}) {
-    std::vector<std::string> args{"--name", kPortName, "--save-memory", Path("memory.blk")};
-    if (!memory.empty()) args.insert(args.end(), {"--memory", memory});
-    ASSERT_TRUE(simulator.Start(kBin + "/lumo8-sim", args, environment, "listening"));
+    ASSERT_TRUE(sandbox.StartSimulatorSavingMemory(kPortName, memory));
   }
-  std::vector<uint8_t> StopSimulatorAndReadMemory() {
-    simulator.Stop();
-    return Bytes(Path("memory.blk"));
-  }
+  std::vector<uint8_t> StopSimulatorAndReadMemory() { return sandbox.StopSimulatorAndReadMemory(); }
 
   CProcessResult Cli(std::vector<std::string> args, bool withPort = true) {
     if (withPort) args.insert(args.begin(), {"--port", kPortName});
-    return RunProcess(kBin + "/lumodesk-cli", args, environment);
+    return RunProcess(kBin + "/lumodesk-cli", args, sandbox.ProgramEnvironment());
   }
-  std::string Path(const std::string& name) const { return (folder / name).string(); }
+  std::string Path(const std::string& name) const { return sandbox.Path(name); }
 
-  fs::path folder;
-  Environment environment;
-  CBackgroundProcess simulator;
+  CSimulatorSandbox sandbox;
 };
 
 TEST_F(CliDeviceCommands, StatusShowsFreeMemorySongsAndStylesOfTheLoadedMemory) {
@@ -320,7 +299,7 @@ TEST_F(CliDeviceCommands, SetupIsWhatTheProgramReadsAtItsNextStartAndTheReverse)
   EXPECT_EQ(setup.out, "MIDI IN Port: " + kPortName + "\nMIDI OUT Port: " + kPortName + "\n");
 
   // The desktop program's start-up, in this process, over the same settings and ports.
-  for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+  sandbox.ExportEnvironment();
   class CNoLibrary : public IPortLibrary {
    public:
     int LoadPortLibrary() override { return 1; }

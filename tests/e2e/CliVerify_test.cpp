@@ -3,16 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "ChildProcess.h"
+#include "SimulatorSandbox.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const std::string kBin = LUMO_BIN_DIR;
 const std::string kFixtures = std::string(LUMO_FIXTURES_DIR) + "/app/";
@@ -20,33 +17,16 @@ const std::string kPortName = "LUMO8 Sim";
 
 class CliVerify : public ::testing::Test {
  protected:
-  void SetUp() override {
-    // Short, because a socket's path must fit in 108 bytes.
-    std::string pattern = (fs::temp_directory_path() / "lumo-vfy-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    fs::create_directories(folder / "sockets");
-    environment = {{"LUMO_MIDI_SOCKET_DIR", (folder / "sockets").string()},
-                   {"LUMODESK_SETTINGS", (folder / "lumodesk.ini").string()},
-                   {"XDG_RUNTIME_DIR", folder.string()}};
-  }
-  void TearDown() override {
-    simulator.Stop();
-    fs::remove_all(folder);
-  }
+  void SetUp() override { ASSERT_TRUE(sandbox.Create("lumo-vfy")); }
   void StartSimulator(const std::vector<std::string>& extra = {}) {
-    std::vector<std::string> args{"--name", kPortName};
-    args.insert(args.end(), extra.begin(), extra.end());
-    ASSERT_TRUE(simulator.Start(kBin + "/lumo8-sim", args, environment, "listening"));
+    ASSERT_TRUE(sandbox.StartSimulator(kPortName, extra));
   }
   CProcessResult Cli(std::vector<std::string> args) {
     args.insert(args.begin(), {"--port", kPortName});
-    return RunProcess(kBin + "/lumodesk-cli", args, environment);
+    return RunProcess(kBin + "/lumodesk-cli", args, sandbox.ProgramEnvironment());
   }
 
-  fs::path folder;
-  Environment environment;
-  CBackgroundProcess simulator;
+  CSimulatorSandbox sandbox;
 };
 
 }  // namespace
@@ -56,7 +36,7 @@ TEST_F(CliVerify, SendSmfReadsTheSongBackAndFindsTheBlockTheDeviceKeptWrong) {
   CProcessResult run = Cli({"send-smf", kFixtures + "smf1002.mid", "4", "--verify"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "Transmission complete.\nverified\n");
-  simulator.Stop();
+  sandbox.StopSimulator();
 
   StartSimulator({"--fault", "corrupt-block:3"});
   run = Cli({"send-smf", kFixtures + "smf1002.mid", "4", "--verify"});
@@ -69,7 +49,7 @@ TEST_F(CliVerify, OneSongOfABulkFileIsReadBackFromItsNewSlot) {
   CProcessResult run = Cli({"send", kFixtures + "smf1002-song4.blk", "--song", "4", "--to", "7", "--verify"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "Transmission complete.\nverified\n");
-  simulator.Stop();
+  sandbox.StopSimulator();
 
   StartSimulator({"--fault", "corrupt-block:2"});
   run = Cli({"send", kFixtures + "smf1002-song4.blk", "--song", "4", "--to", "7", "--verify"});
@@ -79,16 +59,16 @@ TEST_F(CliVerify, OneSongOfABulkFileIsReadBackFromItsNewSlot) {
 
 TEST_F(CliVerify, AWholeFileIsComparedWithTheMemorySavedAfterwards) {
   StartSimulator({"--memory", kFixtures + "song1004.blk"});
-  const std::string backup = (folder / "backup.BLK").string();
+  const std::string backup = sandbox.Path("backup.BLK");
   CProcessResult run = Cli({"save", backup});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  simulator.Stop();
+  sandbox.StopSimulator();
 
   StartSimulator();
   run = Cli({"--yes", "send", backup, "--verify"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "Transmission complete.\nverified\n");
-  simulator.Stop();
+  sandbox.StopSimulator();
 
   StartSimulator({"--fault", "corrupt-block:1"});
   run = Cli({"--yes", "send", backup, "--verify"});

@@ -1,7 +1,6 @@
 // The device link over the real port library and a lumo8-sim process, on the real clock.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,6 +20,7 @@
 #include "RecordingFrontEnd.h"
 #include "SaveBulkFile.h"
 #include "SendBulkFile.h"
+#include "SimulatorSandbox.h"
 
 namespace {
 
@@ -56,36 +56,27 @@ void WriteFile(const std::string& path, const Bytes& bytes) {
 class DeviceLinkEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/lumo-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    socketDir_ = folder_ + "/sockets";
-    std::filesystem::create_directory(socketDir_);
-    setenv("LUMO_MIDI_SOCKET_DIR", socketDir_.c_str(), 1);
+    ASSERT_TRUE(sandbox_.Create("lumo-e2e"));
+    sandbox_.ExportEnvironment();
     ASSERT_EQ(LoadPortLibrary(), 1) << PortLibraryPath();
   }
   void TearDown() override {
     UnloadPortLibrary();
     SetDeviceLinkPorts(-1, -1);
-    simulator_.reset();
-    std::filesystem::remove_all(folder_);
   }
 
-  std::string Path(const std::string& name) const { return folder_ + "/" + name; }
+  std::string Path(const std::string& name) const { return sandbox_.Path(name); }
 
   // Starts a simulator named "LUMO8" with memory (none: empty) and the given faults, and chooses
   // its ports by name. It writes its memory and counters to device.blk and stats.json at Stop.
   void StartDevice(const sim::CLumo8Memory* memory, const std::vector<std::string>& faults = {}) {
-    std::vector<std::string> args = {"--name", "LUMO8", "--save-memory", Path("device.blk"), "--stats",
-                                     Path("stats.json")};
+    std::vector<std::string> args = {"--save-memory", Path("device.blk"), "--stats", Path("stats.json")};
     if (memory) {
       WriteFile(Path("start.blk"), memory->SaveBulkFile());
       args.insert(args.end(), {"--memory", Path("start.blk")});
     }
     for (const std::string& fault : faults) args.insert(args.end(), {"--fault", fault});
-    simulator_ = std::make_unique<CBackgroundProcess>();
-    ASSERT_TRUE(simulator_->Start(std::string(LUMO_BIN_DIR) + "/lumo8-sim", args,
-                                  {{"LUMO_MIDI_SOCKET_DIR", socketDir_}}, "listening"));
+    ASSERT_TRUE(sandbox_.StartSimulator("LUMO8", args));
     SetDeviceLinkPorts(FindPort(&GetMidiInCaps, CountMidiInPorts()), FindPort(&GetMidiOutCaps, CountMidiOutPorts()));
     ASSERT_NE(DeviceLinkPorts().inDevice, -1);
     ASSERT_NE(DeviceLinkPorts().outDevice, -1);
@@ -93,7 +84,7 @@ class DeviceLinkEndToEnd : public ::testing::Test {
 
   // Stops the simulator; its memory as it saved it.
   sim::CLumo8Memory StopDevice() {
-    EXPECT_EQ(simulator_->Stop(), 0);
+    EXPECT_EQ(sandbox_.StopSimulator(), 0);
     sim::CLumo8Memory memory;
     sim::CMemoryLoadReport report;
     EXPECT_TRUE(memory.LoadBulkFile(Contents(Path("device.blk")), report));
@@ -117,9 +108,7 @@ class DeviceLinkEndToEnd : public ::testing::Test {
     return -1;
   }
 
-  std::string folder_;
-  std::string socketDir_;
-  std::unique_ptr<CBackgroundProcess> simulator_;
+  CSimulatorSandbox sandbox_;
   CRecordingFrontEnd user_;
 };
 
@@ -275,7 +264,7 @@ TEST_F(DeviceLinkEndToEnd, DumpThatBreaksOffLeavesNoFileAndTheEarlierOnesAsTheyW
   EXPECT_EQ(Contents(Path("OLD.BLK")), (Bytes{'o', 'l', 'd'}));
   EXPECT_EQ(Contents(Path("OLD.MID")), (Bytes{'o', 'l', 'd'}));
   size_t files = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder_)) ++files;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(sandbox_.Folder())) ++files;
   EXPECT_EQ(files, 3u + 1);  // the two old files, start.blk and the socket folder
 }
 

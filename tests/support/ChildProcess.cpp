@@ -79,6 +79,7 @@ CProcessResult RunProcess(const std::string& program, const std::vector<std::str
 
 bool CBackgroundProcess::Start(const std::string& program, const std::vector<std::string>& args,
                                const Environment& extra, const std::string& readyLine, int timeoutMs) {
+  Stop();  // one program per object, so none is left running unseen
   int out[2];
   if (pipe(out) != 0) return false;
   int devNull = open("/dev/null", O_WRONLY);

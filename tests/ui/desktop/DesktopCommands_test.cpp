@@ -21,9 +21,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <deque>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -40,11 +38,10 @@
 #include "Lumo8View.h"
 #include "MainFrame.h"
 #include "PortSetupWindow.h"
+#include "SimulatorSandbox.h"
 #include "TemplateDialog.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const std::string kBin = LUMO_BIN_DIR;
 const std::string kFixtures = std::string(LUMO_FIXTURES_DIR) + "/app/";
@@ -155,35 +152,19 @@ class CScriptedUser {
 class DesktopCommands : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Short, because a socket's path must fit in 108 bytes.
-    std::string pattern = (fs::temp_directory_path() / "lumo-gui-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    fs::create_directories(folder / "sockets");
-    environment = {{"LUMO_MIDI_SOCKET_DIR", (folder / "sockets").string()},
-                   {"LUMODESK_SETTINGS", Path("lumodesk.ini")},
-                   {"XDG_RUNTIME_DIR", folder.string()}};
-    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
-  }
-  void TearDown() override {
-    simulator.Stop();
-    fs::remove_all(folder);
+    ASSERT_TRUE(sandbox.Create("lumo-gui"));
+    sandbox.ExportEnvironment();
   }
 
   void StartSimulator(const std::string& memory = {}) {
-    std::vector<std::string> args{"--name", kPortName, "--save-memory", Path("memory.blk")};
-    if (!memory.empty()) args.insert(args.end(), {"--memory", memory});
-    ASSERT_TRUE(simulator.Start(kBin + "/lumo8-sim", args, environment, "listening"));
+    ASSERT_TRUE(sandbox.StartSimulatorSavingMemory(kPortName, memory));
   }
-  std::vector<uint8_t> StopSimulatorAndReadMemory() {
-    simulator.Stop();
-    return Bytes(Path("memory.blk"));
-  }
+  std::vector<uint8_t> StopSimulatorAndReadMemory() { return sandbox.StopSimulatorAndReadMemory(); }
   void StorePort() {
     std::ofstream(Path("lumodesk.ini")) << "[MidiDevice]\nMidiInDevice=" << kPortName
                                         << "\nMidiOutDevice=" << kPortName << "\n";
   }
-  std::string Path(const std::string& name) const { return (folder / name).string(); }
+  std::string Path(const std::string& name) const { return sandbox.Path(name); }
 
   // Starts the program, runs one command from its picture button (or its menu entry when the
   // view has no button for it) while `user` answers, then ends the program.
@@ -206,9 +187,7 @@ class DesktopCommands : public ::testing::Test {
     EXPECT_EQ(program.ShutDown(), 0);
   }
 
-  fs::path folder;
-  Environment environment;
-  CBackgroundProcess simulator;
+  CSimulatorSandbox sandbox;
 };
 
 TEST_F(DesktopCommands, SaveWritesAFileEqualToTheDeviceMemory) {
@@ -263,7 +242,8 @@ TEST_F(DesktopCommands, ConvertWritesTheSameFileAsTheOfflineConversion) {
   EXPECT_EQ(user.Seen()[4], "template 217");
 
   CProcessResult offline =
-      RunProcess(kBin + "/lumodesk-cli", {"blk2smf", kFixtures + "song1004.blk", "1", Path("offline.mid")}, environment);
+      RunProcess(kBin + "/lumodesk-cli", {"blk2smf", kFixtures + "song1004.blk", "1", Path("offline.mid")},
+                 sandbox.ProgramEnvironment());
   ASSERT_EQ(offline.exitCode, 0) << offline.err;
   EXPECT_EQ(Bytes(Path("device.mid")), Bytes(Path("offline.mid")));
 }
@@ -337,7 +317,7 @@ TEST_F(DesktopCommands, TheProgramRunsUntilTerminatedAndThenStoresThePorts) {
   StartSimulator();
   StorePort();
   std::ofstream(Path("lumodesk.ini"), std::ios::app) << "[Other]\nKept=1\n";
-  Environment env = environment;
+  Environment env = sandbox.ProgramEnvironment();
   env["QT_QPA_PLATFORM"] = "offscreen";
   CBackgroundProcess program;
   ASSERT_TRUE(program.Start(kBin + "/lumodesk", {"--print-ready"}, env, "ready"));

@@ -1,0 +1,55 @@
+#include "SimulatorSandbox.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+const std::string kSimulator = std::string(LUMO_BIN_DIR) + "/lumo8-sim";
+const std::string kSavedMemory = "memory.blk";
+
+}  // namespace
+
+CSimulatorSandbox::~CSimulatorSandbox() {
+  simulator_.Stop();
+  if (!folder_.empty()) std::filesystem::remove_all(folder_);
+}
+
+bool CSimulatorSandbox::Create(const std::string& prefix) {
+  // Short, because a socket's path in it must fit in 108 bytes.
+  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+  if (mkdtemp(pattern.data()) == nullptr) return false;
+  folder_ = pattern;
+  std::error_code error;
+  std::filesystem::create_directory(folder_ / "sockets", error);
+  environment_ = {{"LUMO_MIDI_SOCKET_DIR", Path("sockets")},
+                  {"LUMODESK_SETTINGS", Path("lumodesk.ini")},
+                  {"XDG_RUNTIME_DIR", folder_.string()}};
+  return !error;
+}
+
+void CSimulatorSandbox::ExportEnvironment() const {
+  for (const auto& [name, value] : environment_) setenv(name.c_str(), value.c_str(), 1);
+}
+
+bool CSimulatorSandbox::StartSimulator(const std::string& portName, const std::vector<std::string>& arguments) {
+  std::vector<std::string> args{"--name", portName};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  return simulator_.Start(kSimulator, args, environment_, "listening");
+}
+
+bool CSimulatorSandbox::StartSimulatorSavingMemory(const std::string& portName, const std::string& memory) {
+  std::vector<std::string> args{"--save-memory", Path(kSavedMemory)};
+  if (!memory.empty()) args.insert(args.end(), {"--memory", memory});
+  return StartSimulator(portName, args);
+}
+
+int CSimulatorSandbox::StopSimulator() { return simulator_.Stop(); }
+
+std::vector<uint8_t> CSimulatorSandbox::StopSimulatorAndReadMemory() {
+  StopSimulator();
+  std::ifstream in(Path(kSavedMemory), std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
