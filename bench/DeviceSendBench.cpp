@@ -2,72 +2,27 @@
 // send should take what its pacing asks for and almost no processor time.
 
 #include <benchmark/benchmark.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "BulkExchanges.h"
 #include "DeviceConnection.h"
 #include "DeviceLinkPorts.h"
-#include "DynamicLibrary.h"
 #include "Lumo8Memory.h"
 #include "MidiPortCaps.h"
 #include "MidiPortLibrary.h"
 #include "RecordingFrontEnd.h"
 #include "SendBulkFile.h"
-
-extern char** environ;
+#include "SimulatorSandbox.h"
 
 namespace {
 
 constexpr int kBlocks = 200;
-
-// lumo8-sim on sockets in socketDir; pid, or -1 when it did not come up.
-pid_t StartSimulator(const std::string& socketDir, const std::string& statsFile) {
-  std::string program = ExecutableFolder() + "/lumo8-sim";
-  std::vector<std::string> args = {program, "--name", "LUMO8", "--stats", statsFile};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> env = {"LUMO_MIDI_SOCKET_DIR=" + socketDir};
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  int out[2];
-  if (pipe(out) != 0) return -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  pid_t pid = -1;
-  const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  char line[512] = {};
-  pollfd fd{out[0], POLLIN, 0};
-  const bool ready = !failed && poll(&fd, 1, 10000) > 0 && read(out[0], line, sizeof line - 1) > 0 &&
-                     std::string(line).rfind("listening ", 0) == 0;
-  close(out[0]);
-  if (!ready && pid > 0) {
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1;
-  }
-  return pid;
-}
 
 int32_t FindPort(int32_t (*caps)(CMidiPortCaps&, int32_t), int32_t count) {
   for (int32_t device = 0; device < count; ++device) {
@@ -101,16 +56,13 @@ double ProcessCpuSeconds() {
 }
 
 void SendBulkFileOfTwoHundredBlocksToTheSimulator(benchmark::State& state) {
-  char pattern[] = "/tmp/lumo-bench-XXXXXX";
-  if (!mkdtemp(pattern)) return state.SkipWithError("no temporary folder");
-  const std::string folder = pattern;
-  const std::string socketDir = folder + "/sockets";
-  std::filesystem::create_directory(socketDir);
-  setenv("LUMO_MIDI_SOCKET_DIR", socketDir.c_str(), 1);
-  const std::string bulkFile = WriteBulkFile(folder);
+  CSimulatorSandbox sandbox;
+  if (!sandbox.Create("lumo-bench")) return state.SkipWithError("no temporary folder");
+  sandbox.ExportEnvironment();
+  const std::string bulkFile = WriteBulkFile(sandbox.Folder().string());
 
-  const pid_t simulator = StartSimulator(socketDir, folder + "/stats.json");
-  if (simulator < 0) return state.SkipWithError("lumo8-sim did not start");
+  if (!sandbox.StartSimulator("LUMO8", {"--stats", sandbox.Path("stats.json")}, ErrorOutput::Shown))
+    return state.SkipWithError("lumo8-sim did not start");
   if (!LoadPortLibrary()) return state.SkipWithError("libPortLink.so not found beside the program");
   SetDeviceLinkPorts(FindPort(&GetMidiInCaps, CountMidiInPorts()), FindPort(&GetMidiOutCaps, CountMidiOutPorts()));
   CRecordingFrontEnd frontEnd;
@@ -132,12 +84,10 @@ void SendBulkFileOfTwoHundredBlocksToTheSimulator(benchmark::State& state) {
     LeaveBulkMode(frontEnd);
   }
   UnloadPortLibrary();
-  kill(simulator, SIGTERM);
-  waitpid(simulator, nullptr, 0);
+  sandbox.StopSimulator();
 
-  std::ifstream statsIn(folder + "/stats.json");
+  std::ifstream statsIn(sandbox.Path("stats.json"));
   const std::string stats((std::istreambuf_iterator<char>(statsIn)), {});
-  std::filesystem::remove_all(folder);
   if (!frontEnd.messages.empty()) return state.SkipWithError("the device did not answer");
 
   state.counters["pacing_ms"] = pacingMs;

@@ -3,10 +3,6 @@
 // one simulator run: it starts from the memory the round before left and writes its memory and
 // counters when it ends, so every round is checked for lost data, bad checksums and overruns.
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -31,14 +27,13 @@
 #include "RecordingFrontEnd.h"
 #include "SaveBulkFile.h"
 #include "SendBulkFile.h"
+#include "SimulatorSandbox.h"
 #include "SmfEncoder.h"
 #include "SongBlocks.h"
 #include "SongData.h"
-#include "TempFolder.h"
 
 namespace {
 
-const std::string kSimulator = std::string(LUMO_BIN_DIR) + "/lumo8-sim";
 const std::string kPortName = "LUMO8 Soak";
 constexpr int kSong = 3;  // the fixture's song, and where the MIDI file goes back to
 
@@ -54,51 +49,6 @@ int Rounds() {
   const char* rounds = std::getenv("LUMO_SOAK_ROUNDS");
   return rounds && std::atoi(rounds) > 0 ? std::atoi(rounds) : 10;
 }
-
-// One run of lumo8-sim; SIGTERM makes it write its memory and counters.
-class CSimulatorRun {
- public:
-  CSimulatorRun(const CTempFolder& folder, const std::string& memory, const std::string& saveMemory,
-                const std::string& stats) {
-    int out[2];
-    if (pipe(out) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(out[1], STDOUT_FILENO);
-      close(out[0]);
-      setenv("LUMO_MIDI_SOCKET_DIR", folder.Path().c_str(), 1);
-      execl(kSimulator.c_str(), kSimulator.c_str(), "--name", kPortName.c_str(), "--active-sensing", "--fault",
-            "noise", "--memory", memory.c_str(), "--save-memory", saveMemory.c_str(), "--stats", stats.c_str(),
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(out[1]);
-    std::string line;
-    char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
-    close(out[0]);
-    listening_ = line.rfind("listening ", 0) == 0;
-  }
-  ~CSimulatorRun() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  bool Listening() const { return listening_; }
-  // Exit code after SIGTERM.
-  int Stop() {
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-
- private:
-  pid_t pid_ = -1;
-  bool listening_ = false;
-};
 
 std::map<std::string, uint64_t> ReadStats(const std::string& path) {
   std::ifstream in(path);
@@ -147,14 +97,15 @@ void SendSmfSong(const CSongData& song, int target) {
 class Soak : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("LUMO_MIDI_SOCKET_DIR", folder.Path().c_str(), 1);
+    ASSERT_TRUE(sandbox.Create("lumo-soak"));
+    sandbox.ExportEnvironment();
     ASSERT_EQ(LoadPortLibraryFrom(std::string(LUMO_BIN_DIR) + "/libPortLink.so"), 1);
   }
   void TearDown() override {
     UnloadPortLibrary();
     SetDeviceLinkPorts(kNoDevice, kNoDevice);
   }
-  CTempFolder folder;
+  CSimulatorSandbox sandbox;
 };
 
 TEST_F(Soak, TenRoundsOfEveryTransferAgainstANoisyDeviceLoseNothing) {
@@ -170,13 +121,16 @@ TEST_F(Soak, TenRoundsOfEveryTransferAgainstANoisyDeviceLoseNothing) {
   for (int round = 1; round <= Rounds(); ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     const std::string tag = std::to_string(round);
-    const std::string backup = folder / ("BACKUP" + tag + ".BLK");
-    const std::string song = folder / ("SONG" + tag + ".MID");
-    const std::string deviceMemory = folder / ("memory" + tag + ".blk");
-    const std::string stats = folder / ("stats" + tag + ".json");
+    const std::string backup = sandbox.Path("BACKUP" + tag + ".BLK");
+    const std::string song = sandbox.Path("SONG" + tag + ".MID");
+    const std::string deviceMemory = sandbox.Path("memory" + tag + ".blk");
+    const std::string stats = sandbox.Path("stats" + tag + ".json");
 
-    CSimulatorRun simulator(folder, memory, deviceMemory, stats);
-    ASSERT_TRUE(simulator.Listening());
+    // Its complaints, sanitizer reports among them, belong in this test's log.
+    ASSERT_TRUE(sandbox.StartSimulator(kPortName,
+                                       {"--active-sensing", "--fault", "noise", "--memory", memory, "--save-memory",
+                                        deviceMemory, "--stats", stats},
+                                       ErrorOutput::Shown));
     SetDeviceLinkPorts(PortNamed(true), PortNamed(false));
     ASSERT_NE(DeviceLinkPorts().inDevice, kNoDevice);
     ASSERT_NE(DeviceLinkPorts().outDevice, kNoDevice);
@@ -193,7 +147,8 @@ TEST_F(Soak, TenRoundsOfEveryTransferAgainstANoisyDeviceLoseNothing) {
     EXPECT_EQ(ListEntry::At(songs.data(), kSong).Size(), encodedBlocks);
     EXPECT_EQ(LeaveBulkMode(user), 1);
     EXPECT_EQ(user.messages, std::vector<std::string>{});
-    ASSERT_EQ(simulator.Stop(), 0);
+    // SIGTERM makes it write its memory and counters.
+    ASSERT_EQ(sandbox.StopSimulator(), 0);
 
     // The song that came over the cable is the one in the backup.
     EXPECT_EQ(Contents(song), OfflineConversion(backup, kSong));

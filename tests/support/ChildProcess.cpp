@@ -78,14 +78,15 @@ CProcessResult RunProcess(const std::string& program, const std::vector<std::str
 }
 
 bool CBackgroundProcess::Start(const std::string& program, const std::vector<std::string>& args,
-                               const Environment& extra, const std::string& readyLine, int timeoutMs) {
+                               const Environment& extra, const std::string& readyLine, int timeoutMs,
+                               ErrorOutput errors) {
   Stop();  // one program per object, so none is left running unseen
   int out[2];
   if (pipe(out) != 0) return false;
-  int devNull = open("/dev/null", O_WRONLY);
-  pid_ = Spawn(program, args, extra, out[1], devNull);
+  const int errFd = errors == ErrorOutput::Shown ? STDERR_FILENO : open("/dev/null", O_WRONLY);
+  pid_ = Spawn(program, args, extra, out[1], errFd);
   close(out[1]);
-  close(devNull);
+  if (errFd != STDERR_FILENO) close(errFd);
   out_ = out[0];
   const long long deadline = NowMs() + timeoutMs;
   std::string seen;

@@ -19,6 +19,10 @@ using Environment = std::map<std::string, std::string>;
 CProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args, const Environment& extra,
                           int timeoutMs = 120000);
 
+// Where a background program's standard error goes: away, or into this process's own (which it then
+// holds open for as long as it runs).
+enum class ErrorOutput { Discarded, Shown };
+
 // A program left running in the background; stopped with SIGTERM when destroyed.
 class CBackgroundProcess {
  public:
@@ -29,7 +33,7 @@ class CBackgroundProcess {
 
   // Starts it and waits (up to timeoutMs) for a line on its stdout that begins with `readyLine`.
   bool Start(const std::string& program, const std::vector<std::string>& args, const Environment& extra,
-             const std::string& readyLine, int timeoutMs = 10000);
+             const std::string& readyLine, int timeoutMs = 10000, ErrorOutput errors = ErrorOutput::Discarded);
   // SIGTERM, then waits for it to end; the exit code, -1 when it was not running or killed.
   int Stop();
 

@@ -9,6 +9,7 @@ namespace {
 
 const std::string kSimulator = std::string(LUMO_BIN_DIR) + "/lumo8-sim";
 const std::string kSavedMemory = "memory.blk";
+constexpr int kListeningWithinMs = 10000;
 
 }  // namespace
 
@@ -34,10 +35,11 @@ void CSimulatorSandbox::ExportEnvironment() const {
   for (const auto& [name, value] : environment_) setenv(name.c_str(), value.c_str(), 1);
 }
 
-bool CSimulatorSandbox::StartSimulator(const std::string& portName, const std::vector<std::string>& arguments) {
+bool CSimulatorSandbox::StartSimulator(const std::string& portName, const std::vector<std::string>& arguments,
+                                       ErrorOutput errors) {
   std::vector<std::string> args{"--name", portName};
   args.insert(args.end(), arguments.begin(), arguments.end());
-  return simulator_.Start(kSimulator, args, environment_, "listening");
+  return simulator_.Start(kSimulator, args, environment_, "listening", kListeningWithinMs, errors);
 }
 
 bool CSimulatorSandbox::StartSimulatorSavingMemory(const std::string& portName, const std::string& memory) {

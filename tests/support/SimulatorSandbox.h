@@ -27,7 +27,8 @@ class CSimulatorSandbox {
   void ExportEnvironment() const;
 
   // Starts lumo8-sim as portName with these further arguments; true once it is listening.
-  bool StartSimulator(const std::string& portName, const std::vector<std::string>& arguments = {});
+  bool StartSimulator(const std::string& portName, const std::vector<std::string>& arguments = {},
+                      ErrorOutput errors = ErrorOutput::Discarded);
   // The same, loaded with the bulk file `memory` when one is given; it saves its memory when it
   // stops, for StopSimulatorAndReadMemory.
   bool StartSimulatorSavingMemory(const std::string& portName, const std::string& memory = {});
