@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "AppDoubles.h"
+#include "BulkFileBytes.h"
 #include "BulkItemSendDlg.h"
 #include "ControlPanelDlg.h"
 #include "ConvertSelectDlg.h"
@@ -22,11 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 const std::string kFixtures = std::string(LUMO_FIXTURES_DIR) + "/app/";
-
-std::vector<uint8_t> Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
 
 class CSimulatedCable : public linktest::IFakeDevice {
  public:

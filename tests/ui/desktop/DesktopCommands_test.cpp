@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "BitmapButton.h"
+#include "BulkFileBytes.h"
 #include "BulkFileLayout.h"
 #include "ChildProcess.h"
 #include "ChoiceDialogs.h"
@@ -46,22 +47,6 @@ namespace {
 const std::string kBin = LUMO_BIN_DIR;
 const std::string kFixtures = std::string(LUMO_FIXTURES_DIR) + "/app/";
 const std::string kPortName = "LUMO8 Sim";
-
-std::vector<uint8_t> Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-// The 158-byte data blocks of one song or style in a bulk file, in file order.
-std::vector<std::vector<uint8_t>> ItemBlocks(const std::vector<uint8_t>& bulk, uint8_t addressHigh, uint8_t item) {
-  std::vector<std::vector<uint8_t>> blocks;
-  for (size_t at = kBulkRecordsOffset; at + kDataBlockSize <= bulk.size(); at += kBulkRecordSize) {
-    const uint8_t* r = bulk.data() + at;
-    if (r[0] == 0xF0 && r[1] == 0x43 && r[5] == 0x13 && r[6] == addressHigh && r[7] == item)
-      blocks.emplace_back(r, r + kDataBlockSize);
-  }
-  return blocks;
-}
 
 // What a modal window is, in words a test can compare.
 std::string Describe(QWidget* w) {
