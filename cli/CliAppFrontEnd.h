@@ -28,6 +28,7 @@ class CCliAppFrontEnd : public IAppFrontEnd {
   bool progressInBulkRecords = false;
 
   void ShowMessage(std::string_view text, std::string_view caption = {}) override;
+  void ShowMessageDetail(std::string_view detail) override { context_.frontEnd.ShowMessageDetail(detail); }
   void SetCursor(CursorKind cursor) override { context_.frontEnd.SetCursor(cursor); }
   bool AskReady(ReadyQuestion question) override { return context_.frontEnd.AskReady(question); }
   void ShowCompletion(CompletionNotice notice) override { context_.frontEnd.ShowCompletion(notice); }

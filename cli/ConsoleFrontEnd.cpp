@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "TerminalText.h"
 #include "TransferEstimate.h"
 
 namespace {
@@ -49,6 +50,11 @@ class CSilentNotice final : public CNotice {
 
 void CConsoleFrontEnd::ShowMessage(std::string_view text, std::string_view) {
   std::fprintf(stderr, "lumodesk-cli: %.*s\n", static_cast<int>(text.size()), text.data());
+}
+
+// A detail may quote names from the file, which may hold any byte.
+void CConsoleFrontEnd::ShowMessageDetail(std::string_view detail) {
+  std::fprintf(stderr, "lumodesk-cli: %s\n", PrintableText(std::string(detail)).c_str());
 }
 
 void CConsoleFrontEnd::ShowCompletion(CompletionNotice notice) {

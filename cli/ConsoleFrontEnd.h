@@ -9,6 +9,7 @@ class CConsoleFrontEnd : public IFrontEnd {
   explicit CConsoleFrontEnd(const bool& quiet) : quiet_(quiet) {}
 
   void ShowMessage(std::string_view text, std::string_view caption = {}) override;
+  void ShowMessageDetail(std::string_view detail) override;
   void SetCursor(CursorKind) override {}
   // The user asked for the transfer by running the command.
   bool AskReady(ReadyQuestion) override { return true; }

@@ -56,6 +56,9 @@ void PrintText(const CBulkFileDiff& diff, bool differencesOnly) {
     std::printf("%s\n", line.c_str());
   }
   if (!diff.systemBlocksSame) std::printf("changed  system blocks\n");
+  if (!differencesOnly && (diff.otherRecordsA || diff.otherRecordsB)) {
+    std::printf("records that are no data blocks: %d in A, %d in B\n", diff.otherRecordsA, diff.otherRecordsB);
+  }
   if (diff.Same()) {
     std::printf("same data\n");
   } else {
@@ -83,8 +86,9 @@ void PrintJson(const CBulkFileDiff& diff) {
     items += "}";
   }
   items += "]";
-  std::printf("{\"same\":%s,\"systemBlocksSame\":%s,\"items\":%s}\n", diff.Same() ? "true" : "false",
-              diff.systemBlocksSame ? "true" : "false", items.c_str());
+  std::printf("{\"same\":%s,\"systemBlocksSame\":%s,\"otherRecords\":{\"a\":%d,\"b\":%d},\"items\":%s}\n",
+              diff.Same() ? "true" : "false", diff.systemBlocksSame ? "true" : "false", diff.otherRecordsA,
+              diff.otherRecordsB, items.c_str());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "CheckBulkFile.h"
 #include "CliContext.h"
 #include "JsonText.h"
 #include "ListEntry.h"
@@ -39,7 +40,8 @@ void AddListCommand(CLI::App& app, CCliContext& context) {
   command->callback([&context, file] {
     CSongListArea songs{};
     CPatternListArea patterns{};
-    if (!ReadBulkFileLists(context.frontEnd, *file, songs, patterns)) {
+    // Any file has bytes where the lists would be; only a bulk file's are worth printing.
+    if (!CheckBulkFile(context.frontEnd, *file) || !ReadBulkFileLists(context.frontEnd, *file, songs, patterns)) {
       context.exitCode = kExitFailed;
       return;
     }

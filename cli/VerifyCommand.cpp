@@ -17,14 +17,7 @@ std::string Label(const char* kind, int index) {
 }
 
 void PrintText(const CBulkFileVerdict& verdict) {
-  for (const CBulkFinding& finding : verdict.findings) {
-    if (finding.record > 0) {
-      std::printf("record %d (offset %lld): %s\n", finding.record, static_cast<long long>(finding.offset),
-                  PrintableText(finding.text).c_str());
-    } else {
-      std::printf("offset %lld: %s\n", static_cast<long long>(finding.offset), PrintableText(finding.text).c_str());
-    }
-  }
+  for (const CBulkFinding& finding : verdict.findings) std::printf("%s\n", PrintableText(finding.Describe()).c_str());
   auto printItems = [](const std::vector<CBulkItemSummary>& items, const char* kind) {
     for (const CBulkItemSummary& item : items) {
       if (item.listBlocks == 0 && item.fileBlocks == 0) continue;
@@ -66,8 +59,10 @@ void PrintJson(const CBulkFileVerdict& verdict) {
                 ",\"text\":" + JsonString(finding.text) + "}";
   }
   findings += "]";
-  std::printf("{\"clean\":%s,\"records\":%d,\"systemBlocks\":%d,\"findings\":%s,\"songs\":%s,\"styles\":%s}\n",
-              verdict.Clean() ? "true" : "false", verdict.records, verdict.systemBlocks, findings.c_str(),
+  std::printf("{\"clean\":%s,\"records\":%d,\"systemBlocks\":%d,\"otherRecords\":%d,\"findings\":%s,\"songs\":%s,"
+              "\"styles\":%s}\n",
+              verdict.Clean() ? "true" : "false", verdict.records, verdict.systemBlocks, verdict.otherRecords,
+              findings.c_str(),
               JsonItems(verdict.songs).c_str(), JsonItems(verdict.styles).c_str());
 }
 

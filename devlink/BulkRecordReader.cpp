@@ -1,5 +1,11 @@
 #include "BulkRecordReader.h"
 
+#include <algorithm>
+
+#include "BlockChecksum.h"
+#include "DataBlock.h"
+#include "ListEntry.h"
+
 int CBulkRecordReader::Open(const std::string& fileName) {
   record_.fill(0);
   size_ = -1;
@@ -26,4 +32,20 @@ bool IsSongBlockRecord(const CBulkRecord& record, int song) { return IsDataBlock
 
 bool IsPatternBlockRecord(const CBulkRecord& record, int pattern) {
   return IsDataBlockRecord(record, 0x02, pattern);
+}
+
+bool IsDeviceDataBlock(const uint8_t* bytes, size_t length) {
+  if (length < kDataBlockSize) return false;
+  static constexpr uint8_t kHead[] = {0xF0, 0x43, 0x00, 0x5F, 0x01, 0x13};
+  if (!std::equal(std::begin(kHead), std::end(kHead), bytes)) return false;
+  const uint8_t high = bytes[6];
+  const uint8_t number = bytes[7];
+  const bool item = (high == kAddressSong && number < kSongCount) || (high == kAddressPattern && number < kPatternCount);
+  if (!item && high != kAddressSystem) return false;
+  if (bytes[kDataBlockSize - 1] != 0xF7) return false;
+  return std::all_of(bytes + 1, bytes + kDataBlockSize - 1, [](uint8_t b) { return b < 0x80; });
+}
+
+bool HasRightChecksum(const uint8_t* block) {
+  return block[kDataBlockChecksumOffset] == BlockChecksum(block, 4, kDataBlockChecksumOffset - 1);
 }

@@ -30,3 +30,10 @@ bool IsBulkDumpRecord(const CBulkRecord& record);
 bool IsSongBlockRecord(const CBulkRecord& record, int song);
 // F0 43 00 5F 01 13 02 pp: a data block of pattern pp (0-63).
 bool IsPatternBlockRecord(const CBulkRecord& record, int pattern);
+
+// A whole 158-byte data block of a song (0-19), a user style (0-63) or the device's system data,
+// F0 to F7 at offset 157 with nothing but data bytes between; whatever follows it (the rest of a
+// 208-byte record) does not count. Only these belong in a backup and go back to the device.
+bool IsDeviceDataBlock(const uint8_t* bytes, size_t length);
+// The checksum at offset 156 matches offsets 4-155; the block must hold 158 bytes.
+bool HasRightChecksum(const uint8_t* block);

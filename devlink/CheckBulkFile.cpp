@@ -14,12 +14,22 @@ int CheckBulkFile(IFrontEnd& owner, const std::string& fileName) {
     owner.ShowMessage("An error found in the bulk file.");
     return 0;
   }
-  // Only the first bulk dump record decides; everything else in a dump is opaque.
-  while (reader.Next() > 0) {
-    if (!IsBulkDumpRecord(reader.Record())) continue;
-    if ((reader.Record()[6] & 0xF0) == 0) return 1;
-    owner.ShowMessage("This bulk file is not for LUMO8.");
-    return 0;
+  // The file has no magic number, so it is taken for a bulk file of this device only when it
+  // holds at least one of the device's data blocks. Without that test a MIDI or text file of
+  // any length would pass, and a whole-file send would erase the device before sending garbage.
+  // The first bulk dump record still tells a bulk file of another model of the family.
+  bool firstBulkRecord = true;
+  while (const size_t read = reader.Next()) {
+    const CBulkRecord& record = reader.Record();
+    if (IsBulkDumpRecord(record) && firstBulkRecord) {
+      firstBulkRecord = false;
+      if ((record[6] & 0xF0) != 0) {
+        owner.ShowMessage("This bulk file is not for LUMO8.");
+        return 0;
+      }
+    }
+    if (IsDeviceDataBlock(record.data(), read)) return 1;
   }
-  return 1;
+  owner.ShowMessage("An error found in the bulk file.");
+  return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "FrontEnd.h"
 
-// The test made before a bulk file is used: 1 when it can be sent to the device, otherwise 0
-// after telling the owner why.
+// The test made before a bulk file is used: 1 when it is a bulk file of this device (longer than
+// its list areas, holding at least one of the device's data blocks, and its first bulk dump not
+// addressed to another model), otherwise 0 after telling the owner why.
 int CheckBulkFile(IFrontEnd& owner, const std::string& fileName);

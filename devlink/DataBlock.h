@@ -11,6 +11,7 @@ constexpr size_t kDataBlockPackedOffset = 9;
 constexpr size_t kDataBlockChecksumOffset = 156;
 constexpr uint8_t kAddressSong = 0x01;
 constexpr uint8_t kAddressPattern = 0x02;
+constexpr uint8_t kAddressSystem = 0x03;  // the device's own settings, in an all-data dump
 constexpr uint8_t kSongHeaderTrackCode = 0x7F;
 
 using CDataBlock = std::array<uint8_t, kDataBlockSize>;

@@ -47,6 +47,16 @@ void DiffItems(const std::vector<CBulkFileContents::CItem>& a, const std::vector
   }
 }
 
+// The device keeps the last block sent to an address (bytes 7 and 8 of a system block); empty
+// when none of `blocks` has the address of `block`.
+CBlockBytes LastAtAddressOf(const std::vector<CBlockBytes>& blocks, const CBlockBytes& block) {
+  auto sameAddress = [&block](const CBlockBytes& other) {
+    return other.size() > 8 && block.size() > 8 && other[7] == block[7] && other[8] == block[8];
+  };
+  const auto found = std::find_if(blocks.rbegin(), blocks.rend(), sameAddress);
+  return found == blocks.rend() ? CBlockBytes{} : *found;
+}
+
 }  // namespace
 
 bool ReadBulkFileContents(std::span<const uint8_t> file, CBulkFileContents& contents) {
@@ -54,18 +64,24 @@ bool ReadBulkFileContents(std::span<const uint8_t> file, CBulkFileContents& cont
   ReadList(file.data() + kBulkSongListOffset, kSongCount, contents.songs);
   ReadList(file.data() + kBulkPatternListOffset, kPatternCount, contents.styles);
   contents.systemBlocks.clear();
+  contents.otherRecords = 0;
   for (size_t offset = kBulkRecordsOffset; offset < file.size(); offset += kBulkRecordSize) {
     const size_t length = std::min(kBulkRecordSize, file.size() - offset);
     const uint8_t* record = file.data() + offset;
-    if (length < 8 || record[0] != 0xF0 || record[1] != 0x43 || record[2] != 0x00 || record[3] != 0x5F) continue;
+    if (length < 8 || record[0] != 0xF0 || record[1] != 0x43 || record[2] != 0x00 || record[3] != 0x5F) {
+      ++contents.otherRecords;
+      continue;
+    }
     const uint8_t high = record[6];
     const uint8_t middle = record[7];
     if (high == kAddressSong && middle < kSongCount) {
       contents.songs[middle].blocks.push_back(MessageOf(record, length));
     } else if (high == kAddressPattern && middle < kPatternCount) {
       contents.styles[middle].blocks.push_back(MessageOf(record, length));
-    } else if (high == 0x03) {
+    } else if (high == kAddressSystem) {
       contents.systemBlocks.push_back(MessageOf(record, length));
+    } else {
+      ++contents.otherRecords;
     }
   }
   return true;
@@ -89,5 +105,24 @@ CBulkFileDiff DiffBulkContents(const CBulkFileContents& a, const CBulkFileConten
   DiffItems(a.songs, b.songs, false, diff.items);
   DiffItems(a.styles, b.styles, true, diff.items);
   diff.systemBlocksSame = a.systemBlocks == b.systemBlocks;
+  diff.otherRecordsA = a.otherRecords;
+  diff.otherRecordsB = b.otherRecords;
+  return diff;
+}
+
+CBulkFileDiff DiffSentAgainstReadBack(const CBulkFileContents& sent, const CBulkFileContents& readBack) {
+  CBulkFileDiff diff = DiffBulkContents(sent, readBack);
+  // A list name is the device's own label (a style's is not in its blocks at all), so it cannot
+  // be sent; the blocks and sizes say whether everything arrived.
+  for (CBulkItemDiff& item : diff.items) {
+    if (item.change == EBulkChange::Changed && item.firstDifferentBlock < 0 && item.blocksA == item.blocksB) {
+      item.change = EBulkChange::Same;
+    }
+  }
+  // A file made from a MIDI file holds no system blocks, and the device keeps its own; only the
+  // ones the file carried were sent, so only those must have arrived.
+  diff.systemBlocksSame = std::all_of(sent.systemBlocks.begin(), sent.systemBlocks.end(), [&](const CBlockBytes& block) {
+    return LastAtAddressOf(readBack.systemBlocks, block) == LastAtAddressOf(sent.systemBlocks, block);
+  });
   return diff;
 }

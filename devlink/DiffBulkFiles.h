@@ -20,6 +20,8 @@ struct CBulkFileContents {
   std::vector<CItem> songs;   // 20
   std::vector<CItem> styles;  // 64
   std::vector<CBlockBytes> systemBlocks;
+  // Records that are not data blocks of songs, styles or the system: nothing of the device's.
+  int otherRecords = 0;
 };
 
 // False when the bytes are too short to be a bulk file.
@@ -39,10 +41,17 @@ struct CBulkItemDiff {
 struct CBulkFileDiff {
   std::vector<CBulkItemDiff> items;  // songs then styles, empty in both left out
   bool systemBlocksSame = true;
+  // Counted, not compared: they are no data of the device.
+  int otherRecordsA = 0, otherRecordsB = 0;
   bool Same() const;
 };
 
 CBulkFileDiff DiffBulkContents(const CBulkFileContents& a, const CBulkFileContents& b);
+
+// What a whole-file send left on the device, read back into `readBack`, against the file sent:
+// every song and style by its blocks and size (the send replaced them all; names are the
+// device's), and of the system blocks those the file holds.
+CBulkFileDiff DiffSentAgainstReadBack(const CBulkFileContents& sent, const CBulkFileContents& readBack);
 
 // The first block (counting from 0) where two block lists part, -1 when they are equal.
 int FirstDifferentBlock(const std::vector<CBlockBytes>& a, const std::vector<CBlockBytes>& b);

@@ -16,3 +16,4 @@ inline constexpr const char kMessageListNotReceived[] = "The list cannot be prop
 inline constexpr const char kMessageCannotOpenFile[] = "Can't open the file.";
 inline constexpr const char kMessageCannotCreateBulkFile[] = "Couldn't create the bulk file.";
 inline constexpr const char kMessageBulkNotReceived[] = "The bulk file cannot be properly received.";
+inline constexpr const char kMessageBulkFileError[] = "An error found in the bulk file.";

@@ -1,9 +1,11 @@
 #include "SaveBulkFile.h"
 
+#include <algorithm>
 #include <array>
 
 #include "BulkExchanges.h"
 #include "BulkRecordReader.h"
+#include "DataBlock.h"
 #include "DeviceConnection.h"
 #include "DeviceLinkPorts.h"
 #include "LinkMessages.h"
@@ -89,25 +91,36 @@ int SaveBulkFile(IFrontEnd& owner, const std::string& fileName, CSongListArea& d
   int32_t count = 0;
   int32_t records = 0;
   bool writeFailed = false;
+  bool damaged = false;
+  int32_t blocksStored = 0;
   CBlockTally tally;
+  // What goes into the file: only data blocks land here, so the bytes behind each block are
+  // those the blocks before it left, never a longer message that was kept out.
+  CBulkRecord stored{};
 
   const DumpResult dump = RunAllDataDump(
       DeviceLinkPorts().outDevice, record.data(), [&](int32_t length) {
         if (++records > kMostDumpRecords) return false;
-        if (!run.file_.Write(record.data(), record.size())) writeFailed = true;
+        // Whatever else shares the cable (a reply to another program's request, another maker's
+        // message) is none of the device's data, and a send would hand it back to the device.
+        if (!IsDeviceDataBlock(record.data(), static_cast<size_t>(length))) return true;
+        // A block spoilt on the way would be a backup that cannot be sent back whole.
+        if (!HasRightChecksum(record.data())) damaged = true;
+        std::copy_n(record.begin(), kDataBlockSize, stored.begin());
+        if (!run.file_.Write(stored.data(), stored.size())) writeFailed = true;
         tally.Count(record, length);
         if (count < maximum) {
           run.notice_->SetPos(count);
           ++count;
         }
-        if (records == 1) {
+        if (++blocksStored == 1) {
           run.notice_->SetPos(1);
           count = 2;
         }
         return true;
       });
 
-  if (dump != DumpResult::Complete) return run.Fail(kMessageBulkNotReceived);
+  if (dump != DumpResult::Complete || damaged) return run.Fail(kMessageBulkNotReceived);
   if (writeFailed) return run.Fail(kMessageCannotCreateBulkFile);
   if (!tally.CoversLists(deviceSongList, devicePatternList)) return run.Fail(kMessageBulkNotReceived);
   if (!run.file_.Commit()) return run.Fail(kMessageCannotCreateBulkFile);

@@ -11,6 +11,7 @@
 #include "ListEntry.h"
 #include "MidiPortLibrary.h"
 #include "MillisecondClock.h"
+#include "VerifyBulkFile.h"
 
 namespace {
 
@@ -28,13 +29,47 @@ int32_t SentLength(const uint8_t* record) {
                                          : static_cast<int32_t>(end - record + 1);
 }
 
+bool IsItemRecord(const CBulkRecord& record, BulkItemKind kind, int index) {
+  return kind == BulkItemKind::Song ? IsSongBlockRecord(record, index) : IsPatternBlockRecord(record, index);
+}
+
+// Moved to another number a block gets a new checksum, which would make a damaged block look
+// sound to the device; and a song short of blocks is not the song. Either refuses the send.
+bool ItemIsWhole(const std::string& fileName, BulkItemKind kind, int index, int32_t listed, std::string& fault) {
+  const std::string item = (kind == BulkItemKind::Song ? "song " : "user style ") + std::to_string(index + 1);
+  CBulkRecordReader reader;
+  if (!reader.Open(fileName)) return true;  // the send's own open says so
+  int32_t blocks = 0;
+  for (int record = 1; const size_t read = reader.Next(); ++record) {
+    if (!IsItemRecord(reader.Record(), kind, index)) continue;
+    if (!IsDeviceDataBlock(reader.Record().data(), read) || !HasRightChecksum(reader.Record().data())) {
+      const int64_t offset = static_cast<int64_t>(kBulkRecordsOffset + kBulkRecordSize * static_cast<size_t>(record - 1));
+      fault = "record " + std::to_string(record) + " (offset " + std::to_string(offset) + "): a damaged block of " + item;
+      return false;
+    }
+    ++blocks;
+  }
+  if (blocks >= listed) return true;
+  fault = item + ": the list counts " + std::to_string(listed) + " blocks, the file holds " + std::to_string(blocks);
+  return false;
+}
+
 }  // namespace
 
 int SendBulkFile(IFrontEnd& owner, const std::string& fileName) {
   const int32_t outDevice = DeviceLinkPorts().outDevice;
   CBulkRecordReader reader;
-  if (!reader.Open(fileName)) {
+  CBulkFileVerdict verdict;
+  if (!reader.Open(fileName) || !VerifyBulkFile(fileName, verdict)) {
     owner.ShowMessage(kMessageCannotOpenFile);
+    return 0;
+  }
+  // The preamble erases the device, so the file must be whole before it goes: every record one
+  // of the device's data blocks with its checksum, every song and style as long as its list
+  // entry. Anything less would leave the device with less than the user meant to send.
+  if (!verdict.Clean()) {
+    owner.ShowMessage(kMessageBulkFileError);
+    owner.ShowMessageDetail(verdict.findings.front().Describe());
     return 0;
   }
   const int64_t fileSize = reader.FileSize();
@@ -72,12 +107,19 @@ int SendBulkItem(IFrontEnd& owner, const std::string& fileName, BulkItemKind kin
     return 0;
   }
   const int32_t size = ListEntry::At(song ? fileSongList.data() : filePatternList.data(), index).Size();
+  std::string fault;
+  if (!ItemIsWhole(fileName, kind, index, size, fault)) {
+    notice.reset();
+    owner.ShowMessage(kMessageBulkFileError);
+    owner.ShowMessageDetail(fault);
+    return 0;
+  }
   notice->SetRange(0, size);
   int32_t sent = 0;
 
   while (reader.Next() > 0) {
     const CBulkRecord& record = reader.Record();
-    if (song ? !IsSongBlockRecord(record, index) : !IsPatternBlockRecord(record, index)) continue;
+    if (!IsItemRecord(record, kind, index)) continue;
     CBulkRecord moved = record;
     ReaddressBlock(moved.data(), static_cast<uint8_t>(target));
     SendSysEx(moved.data(), SentLength(moved.data()), outDevice);

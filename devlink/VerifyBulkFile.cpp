@@ -26,6 +26,17 @@ std::vector<CBulkItemSummary> ListSummaries(const uint8_t* list, int count) {
   return items;
 }
 
+// A whole message, but none of the device's data: a reply to another program's request or
+// another maker's message that reached the input during a save. Sent back, it would reach the
+// device as something it never sent.
+void NotADataBlock(const uint8_t* bytes, size_t length, CBulkFileVerdict& verdict, std::vector<std::string>& problems) {
+  ++verdict.otherRecords;
+  std::string head;
+  for (size_t i = 0; i < std::min<size_t>(length, 4); ++i) head += (i ? " " : "") + Hex(bytes[i]).substr(2);
+  problems.push_back("not a data block of a song, a user style or the system data (a message of " +
+                     std::to_string(length) + " bytes beginning " + head + ")");
+}
+
 // The message of one record: framing, and for bulk dumps header, byte count and checksum.
 // Returns the findings; counts song, style and system blocks into the verdict.
 void CheckRecord(const uint8_t* bytes, size_t length, bool truncated, CBulkFileVerdict& verdict,
@@ -53,7 +64,10 @@ void CheckRecord(const uint8_t* bytes, size_t length, bool truncated, CBulkFileV
     return;
   }
   const bool bulkDump = length >= 4 && bytes[1] == 0x43 && bytes[2] == 0x00 && bytes[3] == 0x5F;
-  if (!bulkDump) return;
+  if (!bulkDump) {
+    NotADataBlock(bytes, end + 1, verdict, problems);
+    return;
+  }
   if (length < 11 || end < 10) {
     problems.push_back("the bulk dump is too short to hold its header");
     return;
@@ -84,8 +98,10 @@ void CheckRecord(const uint8_t* bytes, size_t length, bool truncated, CBulkFileV
       return;
     }
     ++items[middle].fileBlocks;
-  } else if (high == 0x03) {
+  } else if (high == kAddressSystem && count == kDataBlockSize - 11) {
     ++verdict.systemBlocks;
+  } else {
+    NotADataBlock(bytes, end + 1, verdict, problems);
   }
 }
 
@@ -131,6 +147,11 @@ CBulkFileVerdict VerifyBulkImage(std::span<const uint8_t> file) {
   checkItems(verdict.songs, "song", kBulkSongListOffset);
   checkItems(verdict.styles, "ptrn", kBulkPatternListOffset);
   return verdict;
+}
+
+std::string CBulkFinding::Describe() const {
+  if (record > 0) return "record " + std::to_string(record) + " (offset " + std::to_string(offset) + "): " + text;
+  return "offset " + std::to_string(offset) + ": " + text;
 }
 
 int VerifyBulkFile(const std::string& fileName, CBulkFileVerdict& verdict) {

@@ -12,6 +12,8 @@ struct CBulkFinding {
   int record = 0;       // counts from 1; 0 for the file as a whole
   int64_t offset = 0;   // of the record, or of the finding's place in the lists
   std::string text;
+  // "record N (offset O): text", or "offset O: text" for the file as a whole.
+  std::string Describe() const;
 };
 
 // One song or user style: what its list entry says and what the file holds.
@@ -26,6 +28,7 @@ struct CBulkItemSummary {
 struct CBulkFileVerdict {
   int records = 0;
   int systemBlocks = 0;  // address high byte 03
+  int otherRecords = 0;  // whole messages that are not data blocks of songs, styles or the system
   std::vector<CBulkFinding> findings;
   std::vector<CBulkItemSummary> songs;   // all 20
   std::vector<CBulkItemSummary> styles;  // all 64

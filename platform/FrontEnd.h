@@ -47,6 +47,10 @@ class IFrontEnd {
 
   // A message box with one OK button. An empty caption means the platform's default caption.
   virtual void ShowMessage(std::string_view text, std::string_view caption = {}) = 0;
+  // What lies behind the message just shown, for a front end with room for more than a message
+  // box holds (the command line names the finding behind "An error found in the bulk file.").
+  // The window shows the message alone.
+  virtual void ShowMessageDetail(std::string_view) {}
   virtual void SetCursor(CursorKind cursor) = 0;
   // True when the user clicked "Start".
   virtual bool AskReady(ReadyQuestion question) = 0;

@@ -35,7 +35,7 @@ TEST(VerifyCommand, EachFindingHasItsRecordAndOffsetAndTheExitCodeIsOne) {
   run = RunCli({"verify", path, "--json"}, folder.Path());
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out,
-            "{\"clean\":false,\"records\":19,\"systemBlocks\":3,\"findings\":["
+            "{\"clean\":false,\"records\":19,\"systemBlocks\":3,\"otherRecords\":0,\"findings\":["
             "{\"record\":2,\"offset\":1584,\"text\":\"no F7 ends the message within the record\"},"
             "{\"record\":0,\"offset\":48,\"text\":\"song04 \\\"        \\\": the list counts 14 blocks, the file holds 13\"}],"
             "\"songs\":[{\"number\":4,\"name\":\"        \",\"listBlocks\":14,\"fileBlocks\":13,\"complete\":false}],"
@@ -78,7 +78,7 @@ TEST(DiffCommand, NamesWhatWasAddedRemovedAndChanged) {
 
   run = RunCli({"--json", "diff", older, newerPath}, folder.Path());
   EXPECT_EQ(run.out,
-            "{\"same\":false,\"systemBlocksSame\":true,\"items\":["
+            "{\"same\":false,\"systemBlocksSame\":true,\"otherRecords\":{\"a\":0,\"b\":0},\"items\":["
             "{\"kind\":\"song\",\"number\":4,\"change\":\"removed\",\"a\":{\"name\":\"        \",\"blocks\":14}},"
             "{\"kind\":\"style\",\"number\":6,\"change\":\"changed\",\"a\":{\"name\":\"Style 06\",\"blocks\":2},"
             "\"b\":{\"name\":\"Style 06\",\"blocks\":3},\"firstDifferentBlock\":3},"
@@ -87,4 +87,50 @@ TEST(DiffCommand, NamesWhatWasAddedRemovedAndChanged) {
   run = RunCli({"diff", older, folder.Write("short.blk", std::vector<uint8_t>(100, 0))}, folder.Path());
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err, "lumodesk-cli: " + folder / "short.blk" + ": An error found in the bulk file.\n");
+}
+
+namespace {
+
+// A backup as an older save wrote it when a reply to another program's request (here the bulk
+// mode answer) reached the input during the dump: one more record, none of the device's data.
+std::vector<uint8_t> BackupWithAReplyOfAnotherProgram() {
+  std::vector<uint8_t> file = BackupImage();
+  std::vector<uint8_t> record(kBulkRecordSize, 0x00);
+  const uint8_t reply[] = {0xF0, 0x43, 0x10, 0x5F, 0x00, 0x00, 0x00, 0x01, 0xF7};
+  std::copy(std::begin(reply), std::end(reply), record.begin());
+  file.insert(file.begin() + kBulkRecordsOffset + 14 * kBulkRecordSize, record.begin(), record.end());
+  return file;
+}
+
+}  // namespace
+
+TEST(VerifyCommand, NamesARecordThatIsNoDataBlockOfTheDevice) {
+  CTempFolder folder;
+  const std::string path = folder.Write("chatter.blk", BackupWithAReplyOfAnotherProgram());
+  CCliRun run = RunCli({"verify", path}, folder.Path());
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out,
+            "record 15 (offset 4288): not a data block of a song, a user style or the system data (a message of 9 "
+            "bytes beginning F0 43 10 5F)\n"
+            "song04              14 blocks  complete\n"
+            "ptrn06  Style 06     2 blocks  complete\n"
+            "20 records, 3 system blocks: 1 findings\n");
+  run = RunCli({"verify", path, "--json"}, folder.Path());
+  EXPECT_EQ(run.out.rfind("{\"clean\":false,\"records\":20,\"systemBlocks\":3,\"otherRecords\":1,", 0), 0u) << run.out;
+}
+
+TEST(DiffCommand, CountsRecordsThatAreNoDataBlocksWithoutTakingThemForData) {
+  CTempFolder folder;
+  const std::string older = folder.Write("a.blk", BackupWithAReplyOfAnotherProgram());
+  const std::string newer = folder.Write("b.blk", BackupImage());
+  CCliRun run = RunCli({"diff", older, newer}, folder.Path());
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "same     song04             14 blocks\n"
+            "same     ptrn06  Style 06    2 blocks\n"
+            "records that are no data blocks: 1 in A, 0 in B\n"
+            "same data\n");
+  run = RunCli({"--json", "diff", older, newer}, folder.Path());
+  EXPECT_EQ(run.out.rfind("{\"same\":true,\"systemBlocksSame\":true,\"otherRecords\":{\"a\":1,\"b\":0},", 0), 0u)
+      << run.out;
 }

@@ -4,10 +4,24 @@
 
 #include "BulkFileLayout.h"
 #include "CliRunner.h"
+#include "DataBlock.h"
 #include "TempFolder.h"
 
-TEST(ListCommand, PrintsEverySongAndPatternLineThenTheFreeMemory) {
+namespace {
+
+// Empty list areas and one of the device's system blocks: the least a bulk file holds.
+std::vector<uint8_t> ListAreasAndOneBlock() {
   std::vector<uint8_t> file(kBulkRecordsOffset + kBulkRecordSize, 0);
+  const uint8_t data[128] = {};
+  const CDataBlock block = BuildDataBlock(0x03, 0x00, 0x00, data, sizeof data);
+  std::copy(block.begin(), block.end(), file.begin() + kBulkRecordsOffset);
+  return file;
+}
+
+}  // namespace
+
+TEST(ListCommand, PrintsEverySongAndPatternLineThenTheFreeMemory) {
+  std::vector<uint8_t> file = ListAreasAndOneBlock();
   auto entry = [&file](size_t offset, const char* name, int size) {
     std::memcpy(file.data() + offset, name, std::strlen(name));
     file[offset + 8] = static_cast<uint8_t>(size / 128);
@@ -33,7 +47,7 @@ TEST(ListCommand, PrintsEverySongAndPatternLineThenTheFreeMemory) {
 
 // A name may hold any byte; escape sequences would act on the user's terminal.
 TEST(ListCommand, PrintsControlBytesOfNamesAsQuestionMarks) {
-  std::vector<uint8_t> file(kBulkRecordsOffset + kBulkRecordSize, 0);
+  std::vector<uint8_t> file = ListAreasAndOneBlock();
   const uint8_t name[8] = {'X', 0x1B, '[', '2', 'J', 0x9B, 0x07, 'Y'};
   std::memcpy(file.data(), name, sizeof name);
   CTempFolder folder;
@@ -55,7 +69,7 @@ TEST(ListCommand, RefusesFilesThatHoldNoLists) {
 }
 
 TEST(ListCommand, GivesScriptsTheSameListsAsJson) {
-  std::vector<uint8_t> file(kBulkRecordsOffset + kBulkRecordSize, 0);
+  std::vector<uint8_t> file = ListAreasAndOneBlock();
   std::memcpy(file.data() + 16, "A\"B", 3);
   file[16 + 9] = 125;
   file[336 + 63 * 16 + 8] = 1;  // 128 blocks
@@ -74,4 +88,25 @@ TEST(ListCommand, GivesScriptsTheSameListsAsJson) {
   }
   expected += "]}\n";
   EXPECT_EQ(run.out, expected);
+}
+
+// Any file has bytes where the lists would be; printed, they would look like songs.
+TEST(ListCommand, SaysSoOfAFileThatIsNoBulkFileAndPrintsNothing) {
+  std::vector<uint8_t> midi = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k', 0, 0, 0x0F, 0xA0};
+  for (int i = 0; i < 1000; ++i) midi.insert(midi.end(), {0x00, 0x90, 0x3C, 0x40});
+  std::vector<uint8_t> otherMaker(kBulkRecordsOffset, 0);
+  for (int i = 0; i < 3; ++i) otherMaker.insert(otherMaker.end(), {0xF0, 0x41, 0x10, 0x42, 0x12, 0xF7});
+  otherMaker.resize(kBulkRecordsOffset + 3 * kBulkRecordSize, 0);
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } cases[] = {{"song.mid", midi}, {"notes.txt", std::vector<uint8_t>(5000, 'x')}, {"other.blk", otherMaker}};
+  CTempFolder folder;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CCliRun run = RunCli({"list", folder.Write(c.name, c.bytes)}, folder.Path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "lumodesk-cli: An error found in the bulk file.\n");
+    EXPECT_EQ(run.out, "");
+  }
 }

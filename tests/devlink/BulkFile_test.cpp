@@ -5,6 +5,7 @@
 #include "BulkFileLayout.h"
 #include "BulkRecordReader.h"
 #include "CheckBulkFile.h"
+#include "DataBlock.h"
 #include "ReadBulkFileLists.h"
 #include "RecordingFrontEnd.h"
 #include "TempFolder.h"
@@ -33,6 +34,23 @@ Bytes operator+(Bytes a, const Bytes& b) {
 
 const std::initializer_list<uint8_t> kSongBlockHead{0xF0, 0x43, 0x00, 0x5F, 0x01, 0x13, 0x01, 0x00, 0x7F};
 
+Bytes DataBlock(uint8_t high, uint8_t middle) {
+  const uint8_t data[128] = {0x42};
+  const CDataBlock block = BuildDataBlock(high, middle, 0x00, data, sizeof data);
+  return Bytes(block.begin(), block.end());
+}
+
+Bytes Record(const Bytes& message) {
+  Bytes record(kBulkRecordSize, 0x00);
+  std::copy(message.begin(), message.end(), record.begin());
+  return record;
+}
+
+Bytes WithByte(Bytes bytes, size_t at, uint8_t value) {
+  bytes[at] = value;
+  return bytes;
+}
+
 struct CheckCase {
   const char* what;
   Bytes file;
@@ -42,22 +60,39 @@ struct CheckCase {
 
 }  // namespace
 
-TEST(CheckBulkFile, AcceptsOrRefusesFilesByLengthAndTheirFirstBulkRecord) {
+// The file has no magic number: it is a bulk file of this device when it holds one of the
+// device's data blocks, and not when its first bulk dump is addressed to another model.
+TEST(CheckBulkFile, AcceptsOnlyFilesThatHoldADataBlockOfTheDevice) {
+  const Bytes midiFile = [] {
+    Bytes midi = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 2, 1, 0xE0, 'M', 'T', 'r', 'k', 0, 0, 0x10, 0x00};
+    for (int i = 0; i < 1000; ++i) midi.insert(midi.end(), {0x60, 0x90, 0x3C, 0x40, 0x60, 0x80, 0x3C, 0x00});
+    return midi;
+  }();
   const CheckCase cases[] = {
       {"list areas only", ListAreas(), 0, "An error found in the bulk file."},
       {"shorter than the lists", Bytes(100, 0), 0, "An error found in the bulk file."},
-      {"one data block", ListAreas() + Record(kSongBlockHead), 1, nullptr},
-      {"no bulk dump at all", ListAreas() + Record({0x90, 0x3C, 0x40}) + Record({0xF0, 0x41, 0x10}), 1,
-       nullptr},
-      {"first bulk AH 0x0F", ListAreas() + Record({0xF0, 0x43, 0x00, 0x5F, 0x01, 0x13, 0x0F}), 1, nullptr},
-      {"first bulk AH 0x10", ListAreas() + Record({0xF0, 0x43, 0x00, 0x5F, 0x01, 0x13, 0x10}), 0,
-       "This bulk file is not for LUMO8."},
+      {"one data block", ListAreas() + Record(DataBlock(0x01, 0x00)), 1, nullptr},
+      {"one system block", ListAreas() + Record(DataBlock(0x03, 0x01)), 1, nullptr},
+      {"a MIDI file", midiFile, 0, "An error found in the bulk file."},
+      {"a text file", Bytes(4000, 'x'), 0, "An error found in the bulk file."},
+      {"another maker's messages", ListAreas() + Record({0x90, 0x3C, 0x40}) + Record({0xF0, 0x41, 0x10, 0x42, 0xF7}),
+       0, "An error found in the bulk file."},
+      {"only a list reply", ListAreas() + Record({0xF0, 0x43, 0x00, 0x5F, 0x02, 0x40, 0x05, 0x00, 0x00}), 0,
+       "An error found in the bulk file."},
+      {"a block of song 21", ListAreas() + Record(DataBlock(0x01, 20)), 0, "An error found in the bulk file."},
+      {"a block without its F7", ListAreas() + WithByte(Record(DataBlock(0x01, 0x00)), 157, 0x00), 0,
+       "An error found in the bulk file."},
+      {"first bulk AH 0x0F", ListAreas() + Record({0xF0, 0x43, 0x00, 0x5F, 0x01, 0x13, 0x0F}) +
+                                  Record(DataBlock(0x01, 0x00)), 1, nullptr},
+      {"first bulk AH 0x10", ListAreas() + Record(DataBlock(0x10, 0x00)), 0, "This bulk file is not for LUMO8."},
       {"first bulk AH 0x2F before good ones",
-       ListAreas() + Record({0xF0, 0x43, 0x00, 0x5F, 0x01, 0x13, 0x2F}) + Record(kSongBlockHead), 0,
+       ListAreas() + Record({0xF0, 0x43, 0x00, 0x5F, 0x01, 0x13, 0x2F}) + Record(DataBlock(0x01, 0x00)), 0,
        "This bulk file is not for LUMO8."},
-      {"other messages before a good block", ListAreas() + Record({0xF0, 0x43, 0x10, 0x5F}) + Record(kSongBlockHead),
-       1, nullptr},
-      {"a short record after the lists", ListAreas() + Bytes{0xF0, 0x43, 0x00, 0x5F, 0x01, 0x13, 0x01}, 1, nullptr},
+      {"other messages before a good block",
+       ListAreas() + Record({0xF0, 0x43, 0x10, 0x5F, 0x00, 0x00, 0x00, 0x01, 0xF7}) + Record(DataBlock(0x02, 0x3F)), 1,
+       nullptr},
+      {"a short record after the lists", ListAreas() + Bytes{0xF0, 0x43, 0x00, 0x5F, 0x01, 0x13, 0x01}, 0,
+       "An error found in the bulk file."},
   };
   CTempFolder folder;
   for (const CheckCase& c : cases) {

@@ -234,6 +234,8 @@ class CLinkFrontEnd : public IFrontEnd {
     messages.emplace_back(text);
     events.push_back("message " + std::string(text));
   }
+  std::vector<std::string> details;
+  void ShowMessageDetail(std::string_view detail) override { details.emplace_back(detail); }
   void SetCursor(CursorKind cursor) override {
     events.push_back(cursor == CursorKind::Wait ? "cursor wait" : "cursor arrow");
   }

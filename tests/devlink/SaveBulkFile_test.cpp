@@ -87,14 +87,12 @@ std::vector<std::string> FolderContents(const CTempFolder& folder) {
   return names;
 }
 
-TEST(SaveBulkFile, StoresBothListsAndEveryDumpMessageAsARecord) {
+TEST(SaveBulkFile, StoresBothListsAndEveryDataBlockOfTheDumpAsARecord) {
   const Bytes song0a = Block(0x01, 0x00, 0x00, 0x11);
   const Bytes song0b = Block(0x01, 0x00, 0x7F, 0x12);
   const Bytes pattern5 = Block(0x02, 0x05, 0x00, 0x13);
-  Bytes other(48, 0x21);  // another maker's message: stored, never looked into
-  other.front() = 0xF0;
-  other.back() = 0xF7;
-  CBackupDevice device({{0, 2}}, {{5, 1}}, {song0a, song0b, pattern5, other});
+  const Bytes system0 = Block(0x03, 0x00, 0x00, 0x14);
+  CBackupDevice device({{0, 2}}, {{5, 1}}, {song0a, song0b, pattern5, system0});
   CLinkRig rig(&device.script);
   rig.OpenPorts();
   CLinkFrontEnd user;
@@ -106,14 +104,10 @@ TEST(SaveBulkFile, StoresBothListsAndEveryDumpMessageAsARecord) {
   EXPECT_TRUE(user.messages.empty());
 
   Bytes expected = device.ListAreas();
-  Bytes record = Record(song0a, {});
-  expected.insert(expected.end(), record.begin(), record.end());
-  record = Record(song0b, record);
-  expected.insert(expected.end(), record.begin(), record.end());
-  record = Record(pattern5, record);
-  expected.insert(expected.end(), record.begin(), record.end());
-  record = Record(other, record);  // its tail is the block's bytes 48-207
-  expected.insert(expected.end(), record.begin(), record.end());
+  for (const Bytes& block : {song0a, song0b, pattern5, system0}) {
+    const Bytes record = Record(block, {});  // blocks are all 158 bytes: the tails stay zero
+    expected.insert(expected.end(), record.begin(), record.end());
+  }
   std::vector<uint8_t> written;
   ASSERT_EQ(ReadWholeFile(folder / "BACKUP.BLK", written), 1);
   EXPECT_EQ(written.size(), 1376u + 4 * 208);
@@ -122,10 +116,59 @@ TEST(SaveBulkFile, StoresBothListsAndEveryDumpMessageAsARecord) {
 
   EXPECT_EQ(Bytes(songList.begin(), songList.begin() + 320), device.songList);
   EXPECT_EQ(Bytes(patternList.begin(), patternList.begin() + 1024), device.patternList);
-  // Range: the 3 used blocks plus 3; the position counts the messages, then shows the end.
+  // Range: the 3 used blocks plus 3; the position counts the blocks, then shows the end.
   EXPECT_EQ(user.ranges, (std::vector<std::pair<int32_t, int32_t>>{{0, 6}}));
   EXPECT_EQ(user.positions, (std::vector<int32_t>{0, 1, 2, 3, 4, 6}));
   EXPECT_EQ(user.events.back(), "cursor arrow");
+}
+
+// Other programs share the cable: the device answers their requests and other makers' devices
+// talk. None of that is the device's data, and a send would hand it to the device later.
+TEST(SaveBulkFile, KeepsMessagesThatAreNoDataBlocksOutOfTheBackup) {
+  const Bytes song0 = Block(0x01, 0x00, 0x00, 0x11);
+  const Bytes pattern5 = Block(0x02, 0x05, 0x00, 0x13);
+  Bytes otherMaker(48, 0x21);
+  otherMaker.front() = 0xF0;
+  otherMaker.back() = 0xF7;
+  const Bytes bulkModeReply = {0xF0, 0x43, 0x10, 0x5F, 0x00, 0x00, 0x00, 0x01, 0xF7};
+  // The song list another program asked for: longer than a record, it would leave its bytes
+  // behind every block after it.
+  const Bytes songListReply = Reply({0xF0, 0x43, 0x00, 0x5F, 0x02, 0x40, 0x05, 0x00, 0x00}, Bytes(320, 0x2A));
+  Bytes songForNoSlot = Block(0x01, 0x20, 0x00, 0x15);  // song 33: the device has 20
+  CBackupDevice device({{0, 1}}, {{5, 1}}, {otherMaker, song0, bulkModeReply, songListReply, songForNoSlot, pattern5});
+  CLinkRig rig(&device.script);
+  rig.OpenPorts();
+  CLinkFrontEnd user;
+  CTempFolder folder;
+  CSongListArea songList;
+  CPatternListArea patternList;
+
+  ASSERT_EQ(SaveBulkFile(user, folder / "BACKUP.BLK", songList, patternList), 1);
+  EXPECT_TRUE(user.messages.empty());
+  Bytes expected = device.ListAreas();
+  for (const Bytes& block : {song0, pattern5}) {
+    const Bytes record = Record(block, {});
+    expected.insert(expected.end(), record.begin(), record.end());
+  }
+  std::vector<uint8_t> written;
+  ASSERT_EQ(ReadWholeFile(folder / "BACKUP.BLK", written), 1);
+  EXPECT_EQ(written, expected);
+}
+
+TEST(SaveBulkFile, ABlockSpoiltOnTheWayFailsTheSaveAndLeavesNoFile) {
+  Bytes spoilt = Block(0x01, 0x00, 0x00, 0x11);
+  spoilt[20] ^= 0x01;  // the checksum no longer fits
+  CBackupDevice device({{0, 2}}, {}, {Block(0x01, 0x00, 0x00, 0x10), spoilt});
+  CLinkRig rig(&device.script);
+  rig.OpenPorts();
+  CLinkFrontEnd user;
+  CTempFolder folder;
+  CSongListArea songList;
+  CPatternListArea patternList;
+
+  EXPECT_EQ(SaveBulkFile(user, folder / "BACKUP.BLK", songList, patternList), 0);
+  EXPECT_EQ(user.messages, std::vector<std::string>{kMessageBulkNotReceived});
+  EXPECT_TRUE(FolderContents(folder).empty());
 }
 
 TEST(SaveBulkFile, WaitsForTheDumpAsTheDeviceNeedsAndEndsAfterThreeSecondsOfSilence) {

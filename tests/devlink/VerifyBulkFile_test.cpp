@@ -95,6 +95,36 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"RecordThatIsNoSystemExclusive", [](std::vector<uint8_t>& file) { file[RecordOffset(16)] = 0x90; },
                    {{16, RecordOffset(16), "the record does not begin with F0 but 0x90"},
                     {0, 336 + 5 * 16, "ptrn06 \"Style 06\": the list counts 2 blocks, the file holds 1"}}},
+        // A reply to another program's request that reached the input during a save.
+        DamageCase{"RecordThatIsNoDataBlock",
+                   [](std::vector<uint8_t>& file) {
+                     std::vector<uint8_t> record(kBulkRecordSize, 0x00);
+                     const uint8_t reply[] = {0xF0, 0x43, 0x10, 0x5F, 0x00, 0x00, 0x00, 0x01, 0xF7};
+                     std::copy(std::begin(reply), std::end(reply), record.begin());
+                     file.insert(file.end(), record.begin(), record.end());
+                   },
+                   {{20, RecordOffset(20),
+                     "not a data block of a song, a user style or the system data (a message of 9 bytes beginning "
+                     "F0 43 10 5F)"}}},
+        DamageCase{"MessageOfAnotherMaker",
+                   [](std::vector<uint8_t>& file) {
+                     std::vector<uint8_t> record(kBulkRecordSize, 0x00);
+                     const uint8_t chatter[] = {0xF0, 0x7D, 0x01, 0x02, 0x03, 0xF7};
+                     std::copy(std::begin(chatter), std::end(chatter), record.begin());
+                     file.insert(file.begin() + RecordOffset(3), record.begin(), record.end());
+                   },
+                   {{3, RecordOffset(3),
+                     "not a data block of a song, a user style or the system data (a message of 6 bytes beginning "
+                     "F0 7D 01 02)"}}},
+        DamageCase{"BulkDumpOfNoDataBlock",
+                   [](std::vector<uint8_t>& file) {
+                     uint8_t* block = file.data() + RecordOffset(17);  // a system block, moved to address 04
+                     block[6] = 0x04;
+                     block[156] = BlockChecksum(block, 4, 155);
+                   },
+                   {{17, RecordOffset(17),
+                     "not a data block of a song, a user style or the system data (a message of 158 bytes beginning "
+                     "F0 43 00 5F)"}}},
         DamageCase{"OnlyTheLists", [](std::vector<uint8_t>& file) { file.resize(kBulkRecordsOffset); },
                    {{0, 0, "the file holds 1376 bytes, too few for the lists and one record"}}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -49,6 +49,11 @@ class CliDeviceCommands : public ::testing::Test {
     return RunProcess(kBin + "/lumodesk-cli", args, sandbox.ProgramEnvironment());
   }
   std::string Path(const std::string& name) const { return sandbox.Path(name); }
+  std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
+    std::ofstream(Path(name), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return Path(name);
+  }
 
   CSimulatorSandbox sandbox;
 };
@@ -108,12 +113,16 @@ TEST_F(CliDeviceCommands, SendingEverythingWantsAConfirmationAndChangesNothingWi
 }
 
 TEST_F(CliDeviceCommands, OneSongAndOneStyleGoIntoOtherSlots) {
+  // The fixture's lists count more blocks for its styles than it holds; as the device saves it,
+  // every list entry fits its blocks.
+  StartSimulator(kFixtures + "song1004.blk");
+  const std::vector<uint8_t> file = StopSimulatorAndReadMemory();
+  const std::string saved = Write("saved.BLK", file);
   StartSimulator();
-  const std::vector<uint8_t> file = Bytes(kFixtures + "song1004.blk");
-  CProcessResult song = Cli({"send", kFixtures + "song1004.blk", "--song", "1", "--to", "5"});
+  CProcessResult song = Cli({"send", saved, "--song", "1", "--to", "5"});
   ASSERT_EQ(song.exitCode, 0) << song.err;
   EXPECT_EQ(song.out, "Transmission complete.\n");
-  CProcessResult style = Cli({"send", kFixtures + "song1004.blk", "--pattern", "40", "--to", "2"});
+  CProcessResult style = Cli({"send", saved, "--pattern", "40", "--to", "2"});
   ASSERT_EQ(style.exitCode, 0) << style.err;
 
   const std::vector<uint8_t> memory = StopSimulatorAndReadMemory();

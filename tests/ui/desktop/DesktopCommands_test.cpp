@@ -190,13 +190,17 @@ TEST_F(DesktopCommands, SaveWritesAFileEqualToTheDeviceMemory) {
 }
 
 TEST_F(DesktopCommands, SendAllPutsTheBulkFileIntoAnEmptyDevice) {
+  // The fixture itself holds records that are none of the device's blocks; as the device saves
+  // it, it holds only its data blocks.
   StartSimulator(kFixtures + "song1004.blk");
   const std::vector<uint8_t> original = StopSimulatorAndReadMemory();
   ASSERT_FALSE(original.empty());
+  std::ofstream(Path("saved.BLK"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(original.data()), static_cast<std::streamsize>(original.size()));
   StartSimulator();
   StorePort();
   CScriptedUser user;
-  user.Then(CScriptedUser::ChooseFile(kFixtures + "song1004.blk"));
+  user.Then(CScriptedUser::ChooseFile(Path("saved.BLK")));
   user.Then(CScriptedUser::Click(1));  // OK on "ALL"
   user.Then(CScriptedUser::Click(1));  // Don't show
   user.Then(CScriptedUser::Click(1));  // Start
