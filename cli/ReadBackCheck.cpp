@@ -37,7 +37,7 @@ int VerifyMemoryOnDevice(CCliContext& context, const std::string& sentFile) {
   if (!read) return kExitFailed;
   CBulkFileContents before, after;
   if (!ReadBulkFileContents(sentBytes, before) || !ReadBulkFileContents(savedBytes, after)) return kExitFailed;
-  const CBulkFileDiff diff = DiffBulkContents(before, after);
+  const CBulkFileDiff diff = DiffSentAgainstReadBack(before, after);
   if (diff.Same()) {
     std::printf("verified\n");
     return kExitOk;

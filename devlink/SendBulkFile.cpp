@@ -1,6 +1,7 @@
 #include "SendBulkFile.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "BulkExchanges.h"
 #include "BulkMessages.h"
@@ -36,7 +37,8 @@ bool IsItemRecord(const CBulkRecord& record, BulkItemKind kind, int index) {
 // Moved to another number a block gets a new checksum, which would make a damaged block look
 // sound to the device; and a song short of blocks is not the song. Either refuses the send.
 bool ItemIsWhole(const std::string& fileName, BulkItemKind kind, int index, int32_t listed, std::string& fault) {
-  const std::string item = (kind == BulkItemKind::Song ? "song " : "user style ") + std::to_string(index + 1);
+  char item[16];  // as verify names it
+  std::snprintf(item, sizeof item, "%s%02d", kind == BulkItemKind::Song ? "song" : "ptrn", index + 1);
   CBulkRecordReader reader;
   if (!reader.Open(fileName)) return true;  // the send's own open says so
   int32_t blocks = 0;
@@ -44,13 +46,14 @@ bool ItemIsWhole(const std::string& fileName, BulkItemKind kind, int index, int3
     if (!IsItemRecord(reader.Record(), kind, index)) continue;
     if (!IsDeviceDataBlock(reader.Record().data(), read) || !HasRightChecksum(reader.Record().data())) {
       const int64_t offset = static_cast<int64_t>(kBulkRecordsOffset + kBulkRecordSize * static_cast<size_t>(record - 1));
-      fault = "record " + std::to_string(record) + " (offset " + std::to_string(offset) + "): a damaged block of " + item;
+      fault = "record " + std::to_string(record) + " (offset " + std::to_string(offset) + "): a damaged block of " +
+              std::string(item);
       return false;
     }
     ++blocks;
   }
   if (blocks >= listed) return true;
-  fault = item + ": the list counts " + std::to_string(listed) + " blocks, the file holds " + std::to_string(blocks);
+  fault = std::string(item) + ": the list counts " + std::to_string(listed) + " blocks, the file holds " + std::to_string(blocks);
   return false;
 }
 

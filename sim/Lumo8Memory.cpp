@@ -36,9 +36,16 @@ std::vector<CBlock>& CLumo8Memory::MutableBlocks(CItemId item) {
   return const_cast<std::vector<CBlock>&>(std::as_const(*this).Blocks(item));
 }
 
+std::optional<CLumo8Memory::CName>& CLumo8Memory::LoadedName(CItemId item) {
+  return item.kind == EItemKind::Song ? songNames_[static_cast<std::size_t>(item.index)]
+                                      : styleNames_[static_cast<std::size_t>(item.index)];
+}
+
 void CLumo8Memory::Clear() {
   for (auto& song : songs_) song.clear();
   for (auto& style : styles_) style.clear();
+  songNames_.fill(std::nullopt);
+  styleNames_.fill(std::nullopt);
   for (int i = 0; i < kSystemBlocks; ++i) system_[static_cast<std::size_t>(i)] = FactorySystemBlock(i);
   used_ = 0;
 }
@@ -47,11 +54,13 @@ void CLumo8Memory::ClearItem(CItemId item) {
   auto& blocks = MutableBlocks(item);
   used_ -= static_cast<int>(blocks.size());
   blocks.clear();
+  LoadedName(item).reset();
 }
 
 bool CLumo8Memory::AppendBlock(CItemId item, const CBlock& block) {
   if (used_ >= kCapacityBlocks) return false;
   MutableBlocks(item).push_back(block);
+  LoadedName(item).reset();
   ++used_;
   return true;
 }
@@ -64,6 +73,9 @@ std::array<std::uint8_t, 8> CLumo8Memory::ListName(CItemId item) const {
   std::array<std::uint8_t, 8> name{};
   const auto& blocks = Blocks(item);
   if (blocks.empty()) return name;
+  const auto& loaded = item.kind == EItemKind::Song ? songNames_[static_cast<std::size_t>(item.index)]
+                                                    : styleNames_[static_cast<std::size_t>(item.index)];
+  if (loaded) return *loaded;
   if (item.kind == EItemKind::Style) {
     const int number = item.index + 1;  // people count styles from 1
     const std::string text = "Style " + std::string(1, static_cast<char>('0' + number / 10)) +
@@ -152,6 +164,19 @@ bool CLumo8Memory::LoadBulkFile(std::span<const std::uint8_t> file, CMemoryLoadR
       ++report.blocksStored;
     } else {
       ++report.memoryFullDrops;
+    }
+  }
+  // The names the file's lists gave its items, which the device keeps as they came; a style's
+  // name is not in its blocks at all. List bytes travel as 7-bit bytes.
+  for (int kind = 0; kind < 2; ++kind) {
+    const bool songs = kind == 0;
+    const std::size_t listOffset = songs ? 0 : 336;
+    for (int i = 0; i < (songs ? kSongs : kStyles); ++i) {
+      const CItemId item{songs ? EItemKind::Song : EItemKind::Style, i};
+      if (Blocks(item).empty()) continue;
+      CName name{};
+      for (std::size_t k = 0; k < name.size(); ++k) name[k] = file[listOffset + 16 * static_cast<std::size_t>(i) + k] & 0x7F;
+      LoadedName(item) = name;
     }
   }
   return true;

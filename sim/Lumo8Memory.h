@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -59,6 +60,7 @@ class CLumo8Memory {
 
   // The 8 name bytes of a list entry: a song's from the latest first slice of its header blocks
   // (address low 7F), a style's made up by the device ("Style 01"); zeros when the item is empty.
+  // An item loaded from a bulk file keeps the name the file's list gave it until it changes.
   std::array<std::uint8_t, 8> ListName(CItemId item) const;
   std::array<std::uint8_t, kSongListBytes> SongList() const;
   std::array<std::uint8_t, kStyleListBytes> StyleList() const;
@@ -73,12 +75,16 @@ class CLumo8Memory {
   std::vector<std::uint8_t> SaveBulkFile() const;
 
  private:
+  using CName = std::array<std::uint8_t, 8>;
   std::vector<CBlock>& MutableBlocks(CItemId item);
+  std::optional<CName>& LoadedName(CItemId item);
   std::array<std::uint8_t, 16> ListEntry(CItemId item) const;
 
   std::array<std::vector<CBlock>, kSongs> songs_;
   std::array<std::vector<CBlock>, kStyles> styles_;
   std::array<CBlock, kSystemBlocks> system_;
+  std::array<std::optional<CName>, kSongs> songNames_;
+  std::array<std::optional<CName>, kStyles> styleNames_;
   int used_ = 0;
 };
 

@@ -96,8 +96,34 @@ TEST_F(RoadsOnTheSimulatedDevice, SaveThenSendAllRestoresTheMemoryOfAnEmptiedDev
   commands.OnSendLumoData();
   EXPECT_EQ(log, (Log{"file:open bulk " + Path("backup.BLK"), "dialog:send choice", "dialog:replace warning go on",
                       "ready:send start", "done:send complete"}));
-  EXPECT_EQ(cable.device.Memory().SaveBulkFile(), original);
+  EXPECT_EQ(cable.device.Memory().SaveBulkFile(), WithSentStyleNames(original));
   EXPECT_EQ(cable.device.Stats().overruns, 0u);
+}
+
+// The window shows the message alone; the device keeps what it held.
+TEST_F(RoadsOnTheSimulatedDevice, SendAllOfAWrongOrDamagedFileShowsTheMessageAndLeavesTheDeviceAlone) {
+  LoadMemory(kFixtures + "smf1002-song4.blk");
+  const std::vector<uint8_t> before = cable.device.Memory().SaveBulkFile();
+  frontEnd.sendChoice = SendChoice::AllData;
+  frontEnd.replaceWarning = true;
+
+  // A MIDI file is no bulk file: refused before anything is asked.
+  const std::string midi = kFixtures + "smf1002.mid";
+  frontEnd.files[FilePurpose::BulkFileToSend] = midi;
+  commands.OnSendLumoData();
+  EXPECT_EQ(log, (Log{"file:open bulk " + midi, "message:An error found in the bulk file."}));
+
+  // This one holds the device's blocks, but also records that are none and lists that count
+  // blocks it does not hold: refused before the preamble would erase the device.
+  const std::string damaged = kFixtures + "song1004.blk";
+  log.clear();
+  frontEnd.files[FilePurpose::BulkFileToSend] = damaged;
+  commands.OnSendLumoData();
+  EXPECT_EQ(log, (Log{"file:open bulk " + damaged, "dialog:send choice", "dialog:replace warning go on",
+                      "ready:send start", "message:An error found in the bulk file."}));
+  EXPECT_EQ(cable.device.Memory().SaveBulkFile(), before);
+  EXPECT_EQ(cable.device.Stats().blocksIn, 0u);
+  EXPECT_FALSE(cable.device.InBulkMode());
 }
 
 TEST_F(RoadsOnTheSimulatedDevice, OneSongOfABulkFileGoesIntoAnotherSlot) {

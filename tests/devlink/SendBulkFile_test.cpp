@@ -242,15 +242,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, OneSongSend,
     ::testing::Values(
         RefusedItem{"NoBlockAtAll", {Record(Block(0x01, 0x04, 0x00, 0x44), 0x00)},
-                    "song 4: the list counts 2 blocks, the file holds 0"},
-        RefusedItem{"OneBlockOfTwo", {kSong3First}, "song 4: the list counts 2 blocks, the file holds 1"},
+                    "song04: the list counts 2 blocks, the file holds 0"},
+        RefusedItem{"OneBlockOfTwo", {kSong3First}, "song04: the list counts 2 blocks, the file holds 1"},
         RefusedItem{"WrongChecksum", {kSong3First, WithByte(kSong3Header, 20, 0x00)},
-                    "record 2 (offset 1584): a damaged block of song 4"},
+                    "record 2 (offset 1584): a damaged block of song04"},
         // With another byte count it is no block of the song at all.
         RefusedItem{"WrongByteCount", {WithByte(kSong3First, 5, 0x12), kSong3Header},
-                    "song 4: the list counts 2 blocks, the file holds 1"},
+                    "song04: the list counts 2 blocks, the file holds 1"},
         RefusedItem{"NoF7", {kSong3First, WithByte(kSong3Header, 157, 0x00)},
-                    "record 2 (offset 1584): a damaged block of song 4"}),
+                    "record 2 (offset 1584): a damaged block of song04"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST_F(CliDeviceCommands, SaveThenSendBackToAnEmptySimulatorRestoresTheSameMemor
   CProcessResult send = Cli({"--yes", "send", Path("backup.BLK")});
   ASSERT_EQ(send.exitCode, 0) << send.err;
   EXPECT_EQ(send.out, "Transmission complete.\n");
-  EXPECT_EQ(StopSimulatorAndReadMemory(), original);
+  EXPECT_EQ(StopSimulatorAndReadMemory(), WithSentStyleNames(original));
 }
 
 TEST_F(CliDeviceCommands, AnExistingFileIsReplacedOnlyWhenConfirmed) {

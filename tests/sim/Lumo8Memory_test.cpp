@@ -58,6 +58,31 @@ TEST(Lumo8Memory, ASavedFileHasBothListsAndOneRecordPerDumpBlock) {
   EXPECT_EQ(report.recordsSkipped, 0);
 }
 
+// A backup of a real device names its songs and styles as that device does; the simulator loaded
+// with it lists the same names, so that saving it again gives the same file.
+TEST(Lumo8Memory, AFileLoadedAndSavedAgainKeepsTheNamesOfItsListsStylesIncluded) {
+  CLumo8Memory memory;
+  sim::CMemoryLoadReport report;
+  ASSERT_TRUE(memory.LoadBulkFile(ReadFixture("smf1002-song4.blk"), report));
+  sim::CBlockData data{};
+  ASSERT_TRUE(memory.AppendBlock({EItemKind::Style, 5}, sim::MakeBlock(0x02, 5, 0, data)));
+  Bytes file = memory.SaveBulkFile();
+  const std::string songName = "MY SONG!", styleName = "GROOVE 1";
+  std::copy(songName.begin(), songName.end(), file.begin() + 3 * 16);
+  std::copy(styleName.begin(), styleName.end(), file.begin() + 336 + 5 * 16);
+
+  CLumo8Memory loaded;
+  ASSERT_TRUE(loaded.LoadBulkFile(file, report));
+  EXPECT_EQ(loaded.SaveBulkFile(), file);
+
+  // Once an item changes, the device names it again from what it holds.
+  const auto before = memory.ListName({EItemKind::Style, 5});
+  loaded.AppendBlock({EItemKind::Style, 5}, sim::MakeBlock(0x02, 5, 1, data));
+  EXPECT_EQ(loaded.ListName({EItemKind::Style, 5}), before);
+  loaded.ClearItem({EItemKind::Song, 3});
+  EXPECT_EQ(loaded.ListName({EItemKind::Song, 3}), (std::array<std::uint8_t, 8>{}));
+}
+
 TEST(Lumo8Memory, AFileOfOnlyTheListAreasIsRefusedAndChangesNothing) {
   CLumo8Memory memory;
   sim::CMemoryLoadReport report;

@@ -1,8 +1,9 @@
 #pragma once
-// Reading back what a program wrote or a simulator saved, and picking one song's or style's data
-// blocks out of a bulk file.
+// Reading back what a program wrote or a simulator saved, picking one song's or style's data
+// blocks out of a bulk file, and the names a simulator gives what it was sent.
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -27,4 +28,18 @@ inline std::vector<std::vector<uint8_t>> ItemBlocks(const std::vector<uint8_t>& 
       blocks.emplace_back(r, r + kDataBlockSize);
   }
   return blocks;
+}
+
+// The simulated device keeps the list names of a bulk file it was started with, but a style's
+// name is not in its blocks: one that was sent to it is named "Style 01" and so on. This is
+// `bulk` with the names of its non-empty styles as such a device lists them.
+inline std::vector<uint8_t> WithSentStyleNames(std::vector<uint8_t> bulk) {
+  for (int style = 0; style < 64; ++style) {
+    uint8_t* entry = bulk.data() + kBulkPatternListOffset + 16 * static_cast<size_t>(style);
+    if (entry[8] == 0 && entry[9] == 0) continue;
+    char name[9];
+    std::snprintf(name, sizeof name, "Style %02d", style + 1);
+    std::copy(name, name + 8, entry);
+  }
+  return bulk;
 }

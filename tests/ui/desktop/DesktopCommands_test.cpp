@@ -210,7 +210,7 @@ TEST_F(DesktopCommands, SendAllPutsTheBulkFileIntoAnEmptyDevice) {
   EXPECT_EQ(user.Seen()[0], "file chooser");
   EXPECT_EQ(user.Seen()[3], "template 215");
   EXPECT_EQ(user.Seen()[4], "template 216");
-  EXPECT_EQ(StopSimulatorAndReadMemory(), original);
+  EXPECT_EQ(StopSimulatorAndReadMemory(), WithSentStyleNames(original));
 }
 
 TEST_F(DesktopCommands, ConvertWritesTheSameFileAsTheOfflineConversion) {
