@@ -22,8 +22,8 @@ int32_t ProgressValue(int64_t value) {
 
 // A record's bytes behind its F7 are only what the save's buffer held before. Sent along, each
 // record would take 66.6 ms on the wire against 60 ms of pacing, and a long send would fall so far
-// behind that the device's reply to leaving bulk mode came too late. A record without an F7 goes
-// whole.
+// behind that the device's reply to leaving bulk mode came too late. (A record without an F7 would
+// go whole, but the sends refuse a file holding one before they start.)
 int32_t SentLength(const uint8_t* record) {
   const uint8_t* end = std::find(record, record + kBulkRecordSize, 0xF7);
   return end == record + kBulkRecordSize ? static_cast<int32_t>(kBulkRecordSize)

@@ -19,6 +19,7 @@
 #include "RecordingFrontEnd.h"
 #include "SendBulkFile.h"
 #include "SongData.h"
+#include "VerifyBulkFile.h"
 
 namespace {
 
@@ -44,10 +45,19 @@ void Send(const std::string& path, size_t fileSize, int song, int pattern, const
   linktest::CLinkRig rig;
   rig.OpenPorts();
   CRecordingFrontEnd owner;
-  if (SendBulkFile(owner, path) != 1) std::abort();
-  // The preamble, then every record: up to its first F7, or whole when it has none.
-  if (rig.ports.sent.size() != 1 + RecordCount(fileSize)) std::abort();
-  for (size_t i = 1; i < rig.ports.sent.size(); ++i) CheckSentRecord(rig.ports.sent[i].bytes);
+  // Only a file verify finds clean goes out whole; anything else is refused with a message
+  // before the first byte.
+  CBulkFileVerdict verdict;
+  if (!VerifyBulkFile(path, verdict)) std::abort();
+  const int sent = SendBulkFile(owner, path);
+  if (sent != (verdict.Clean() ? 1 : 0)) std::abort();
+  if (sent) {
+    // The preamble, then every record up to its F7.
+    if (rig.ports.sent.size() != 1 + RecordCount(fileSize)) std::abort();
+    for (size_t i = 1; i < rig.ports.sent.size(); ++i) CheckSentRecord(rig.ports.sent[i].bytes);
+  } else if (!rig.ports.sent.empty() || owner.messages.empty()) {
+    std::abort();
+  }
 
   rig.ports.sent.clear();
   SendBulkItem(owner, path, BulkItemKind::Song, song, (song + 7) % kSongCount, songs, patterns);
