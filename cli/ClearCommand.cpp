@@ -1,5 +1,6 @@
 // lumodesk-cli clear song N | style N | all-songs | all-styles: LUMO Control's clear buttons.
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -32,7 +33,15 @@ int RunClear(const CClearRequest& request, CCliContext& context) {
     if (empty || session.frontEnd.Confirm(std::string("This clears ") + what + " in the LUMO8.")) panel.ClearAll();
   };
   session.commands.OnLumoControl();
-  return session.ExitCode();
+  const int exitCode = session.ExitCode();
+  if (exitCode == kExitOk && !context.options.quiet) {
+    const bool songs = request.kind == EntryKind::Songs;
+    if (request.all)
+      std::printf("%s\n", songs ? "Every song has been cleared." : "Every user style has been cleared.");
+    else
+      std::printf("%s %d has been cleared.\n", songs ? "Song" : "User style", request.number);
+  }
+  return exitCode;
 }
 
 }  // namespace

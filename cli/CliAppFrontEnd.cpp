@@ -52,7 +52,7 @@ bool CCliAppFrontEnd::Confirm(const std::string& question) {
 }
 
 bool CCliAppFrontEnd::ShowReplaceWarningDlg(const CAppState&) {
-  return Confirm("All data stored in LUMO8 will be replaced and erased after sending the LUMObulk data.");
+  return Confirm("All data stored in LUMO8 will be replaced and erased after sending the LUMO bulk data.");
 }
 
 std::optional<std::string> CCliAppFrontEnd::ChooseFile(const CFileChooser& chooser) {

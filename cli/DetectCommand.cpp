@@ -23,6 +23,7 @@ int RunDetect(CCliContext& context) {
   if (!context.options.yes) return kExitOk;
   WritePortNames(session.settings, detected);
   if (!session.settings.Save()) return context.Fail("Can't write the settings file " + session.settings.Path() + ".");
+  if (!context.options.quiet) std::printf("The ports have been stored in %s.\n", session.settings.Path().c_str());
   return kExitOk;
 }
 

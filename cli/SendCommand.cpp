@@ -86,8 +86,12 @@ void AddSendCommand(CLI::App& app, CCliContext& context) {
   auto* pattern = command->add_option("--pattern", request->pattern, "Send only this user style of the file (1-64)")
                       ->check(CLI::Range(1, 64));
   song->excludes(pattern);
-  command->add_option("--to", request->to, "The slot of the LUMO8 to send it into (default: the same number)")
-      ->check(CLI::Range(1, 64));
+  // The range depends on the kind, so the help says both and the callback checks songs.
+  command
+      ->add_option("--to", request->to,
+                   "The slot of the LUMO8 to send it into: 1-20 for songs, 1-64 for user styles (default: the same "
+                   "number)")
+      ->check(CLI::Range(1, 64).description(""));
   command->add_flag("--verify", request->verify,
                     "After the send, read back what the LUMO8 holds: with --song, the song's blocks compared with "
                     "those sent (\"verified\" or the first block that differs); for a whole file, its memory "

@@ -3,8 +3,44 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <string>
 
 #include "CliContext.h"
+#include "LumoVersion.h"
+
+namespace {
+
+// The command whose own subcommand is missing or unknown: the deepest one that was given.
+const CLI::App* DeepestParsed(const CLI::App* app) {
+  for (const CLI::App* sub : app->get_subcommands())
+    if (sub->parsed()) return DeepestParsed(sub);
+  return app;
+}
+
+std::string CommandNames(const CLI::App* app) {
+  std::string names;
+  for (const CLI::App* sub : app->get_subcommands({})) names += (names.empty() ? "" : ", ") + sub->get_name();
+  return names;
+}
+
+// Usage errors read like every other message of the program: "lumodesk-cli: <message>".
+std::string UsageError(const CLI::App* app, const CLI::Error& error) {
+  const CLI::App* command = DeepestParsed(app);
+  std::string path;
+  for (const CLI::App* at = command; at != app; at = at->get_parent()) path = " " + at->get_name() + path;
+  path = "lumodesk-cli" + path;
+  std::string text = error.what();
+  if (text == "A subcommand is required") {
+    // Words left over are what was typed in place of a command; global options fall through to the top.
+    std::vector<std::string> rest = command->remaining();
+    if (rest.empty()) rest = app->remaining();
+    text = rest.empty() ? "a command is required: " + CommandNames(command)
+                        : "unknown command '" + rest.front() + "'; the commands are " + CommandNames(command);
+  }
+  return "lumodesk-cli: " + text + "\nlumodesk-cli: see '" + path + " --help'\n";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"LUMO DATA DESK on the command line: back up, restore and convert the songs and user "
@@ -16,6 +52,7 @@ int main(int argc, char** argv) {
       },
       "Print the version and exit");
   app.require_subcommand(1);
+  app.failure_message(UsageError);
 
   CCliContext context;
   SetCurrentFrontEnd(&context.frontEnd);

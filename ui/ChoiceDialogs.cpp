@@ -50,7 +50,7 @@ CReplaceWarningDlg::CReplaceWarningDlg(const CAppState& state, QWidget* parent)
     : CTemplateDialog(109, 262, 80, {}, parent), state_(state) {
   AddIcon(-1, 144, QPoint(15, 12));
   AddStatic(113,
-            "All data stored in LUMO8 will be replaced and erased after sending the LUMObulk data. Show list?",
+            "All data stored in LUMO8 will be replaced and erased after sending the LUMO bulk data. Show list?",
             QRect(59, 12, 193, 34));
   auto* dontShow = AddButton(1, "Don't show", QRect(180, 59, 56, 12), true);
   auto* showList = AddButton(104, "Show list", QRect(39, 59, 79, 12));

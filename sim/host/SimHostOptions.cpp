@@ -25,7 +25,8 @@ const char* SimHostUsage() {
          "                         endless-dump   dumps start over and never end (until bulk mode off)\n"
          "                         corrupt-block:N  keep the Nth song or style block stored with one\n"
          "                                        data byte changed (checksum to match)\n"
-         "  --help               show this text\n";
+         "  --help               show this text\n"
+         "  --version            print the version and exit\n";
 }
 
 bool ParseSimHostOptions(const std::vector<std::string>& args, CSimHostOptions& options, std::string& error) {
@@ -42,6 +43,8 @@ bool ParseSimHostOptions(const std::vector<std::string>& args, CSimHostOptions& 
     std::string text;
     if (arg == "--help" || arg == "-h") {
       options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
     } else if (arg == "--name") {
       if (!value(options.name)) return false;
       if (options.name.empty() || options.name.find('/') != std::string::npos || options.name[0] == '.') {

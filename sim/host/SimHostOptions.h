@@ -13,6 +13,7 @@ struct CSimHostOptions {
   std::string statsFile;       // JSON written at the end
   sim::CLumo8Options device;
   bool help = false;
+  bool version = false;
 };
 
 // False with a message when the arguments make no sense.

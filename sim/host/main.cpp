@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Lumo8Device.h"
+#include "LumoVersion.h"
 #include "PlatformFile.h"
 #include "SimHostOptions.h"
 #include "SocketPort.h"
@@ -43,6 +44,10 @@ int main(int argc, char** argv) {
   }
   if (options.help) {
     std::fputs(SimHostUsage(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("lumo8-sim %s\n", LUMO_VERSION);
     return 0;
   }
 

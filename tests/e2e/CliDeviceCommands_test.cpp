@@ -236,6 +236,7 @@ TEST_F(CliDeviceCommands, ClearingASongEmptiesItOnTheDevice) {
   StartSimulator(kFixtures + "song1004.blk");
   CProcessResult clear = Cli({"clear", "song", "1"});
   ASSERT_EQ(clear.exitCode, 0) << clear.err;
+  EXPECT_EQ(clear.out, "Song 1 has been cleared.\n");
   EXPECT_TRUE(ItemBlocks(StopSimulatorAndReadMemory(), kAddressSong, 0).empty());
 }
 
@@ -246,6 +247,7 @@ TEST_F(CliDeviceCommands, ClearingAllStylesNeedsAConfirmation) {
   EXPECT_EQ(refused.err, "lumodesk-cli: Not confirmed; nothing was changed. Add --yes to confirm.\n");
   CProcessResult cleared = Cli({"--yes", "clear", "all-styles"});
   ASSERT_EQ(cleared.exitCode, 0) << cleared.err;
+  EXPECT_EQ(cleared.out, "Every user style has been cleared.\n");
   const std::vector<uint8_t> memory = StopSimulatorAndReadMemory();
   EXPECT_TRUE(ItemBlocks(memory, kAddressPattern, 39).empty());
   EXPECT_EQ(ItemBlocks(memory, kAddressSong, 0).size(), 37u);
@@ -258,7 +260,10 @@ TEST_F(CliDeviceCommands, DetectFindsTheSimulatorAndStoresItOnlyWhenConfirmed) {
   EXPECT_EQ(look.out, "MIDI IN Port: " + kPortName + "\nMIDI OUT Port: " + kPortName + "\n");
   EXPECT_EQ(Cli({"status"}, false).err, kNoDevice);
 
-  ASSERT_EQ(Cli({"--yes", "detect"}, false).exitCode, 0);
+  CProcessResult stored = Cli({"--yes", "detect"}, false);
+  ASSERT_EQ(stored.exitCode, 0) << stored.err;
+  EXPECT_EQ(stored.out, "MIDI IN Port: " + kPortName + "\nMIDI OUT Port: " + kPortName +
+                            "\nThe ports have been stored in " + Path("lumodesk.ini") + ".\n");
   CProcessResult status = Cli({"status"}, false);
   EXPECT_EQ(status.exitCode, 0) << status.err;
 }

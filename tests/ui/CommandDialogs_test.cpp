@@ -209,6 +209,8 @@ TEST(CommandDialogsTest, ReplaceWarningShowsTheListAsOftenAsAskedAndThenAnswers)
   int listsShown = 0;
   // "Show list" twice (each time answering the viewer with Return...), then "Don't show".
   std::function<void(QWidget*)> step = [&](QWidget* warning) {
+    EXPECT_EQ(qobject_cast<QLabel*>(static_cast<CTemplateDialog*>(warning)->Control(113))->text(),
+              "All data stored in LUMO8 will be replaced and erased after sending the LUMO bulk data. Show list?");
     auto* showList = static_cast<CTemplateDialog*>(warning)->Control(104);
     for (int i = 0; i < 2; ++i) {
       AnswerNextDialog(1, nullptr, [&](QWidget* viewer) {

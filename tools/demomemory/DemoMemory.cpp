@@ -41,19 +41,25 @@ int main(int argc, char** argv) {
   std::vector<uint8_t> records;
   int song = 0;
   int usedBlocks = 4;  // the two user styles
-  for (int i = 2; i < argc && song < 20; ++i) {
+  // Files left out are only counted: the summary line says how many and why.
+  int empty = 0, tooLarge = 0, beyondLastSong = 0;
+  for (int i = 2; i < argc; ++i) {
+    if (song == 20) {
+      ++beyondLastSong;
+      continue;
+    }
     CSongData data;
     EncodeSmfFile(argv[i], data);
     const std::vector<uint8_t> one = BuildSongBulkFile(data, song);
     if (one.size() <= kBulkRecordsOffset) {
-      std::fprintf(stderr, "lumodesk-demo-memory: nothing to send in %s, left out\n", argv[i]);
+      ++empty;
       continue;
     }
     const uint8_t* entry = one.data() + 16 * song;
     const int size = (entry[8] & 0x7F) * 128 + (entry[9] & 0x7F);
     // Leave room to play: the demo memory stays under two thirds full.
     if (usedBlocks + size > 650) {
-      std::fprintf(stderr, "lumodesk-demo-memory: %s is too large for the demo, left out\n", argv[i]);
+      ++tooLarge;
       continue;
     }
     usedBlocks += size;
@@ -78,6 +84,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lumodesk-demo-memory: cannot write %s\n", argv[1]);
     return 1;
   }
-  std::printf("lumodesk-demo-memory: %d songs and 2 user styles in %s\n", song, argv[1]);
+  std::string leftOut;
+  const auto note = [&leftOut](int count, const char* why) {
+    if (count == 0) return;
+    leftOut += (leftOut.empty() ? "; left out: " : ", ") + std::to_string(count) + " " + why;
+  };
+  note(empty, "with nothing to send");
+  note(tooLarge, "too large for the demo");
+  note(beyondLastSong, "beyond song 20");
+  std::printf("lumodesk-demo-memory: %d songs and 2 user styles in %s%s\n", song, argv[1], leftOut.c_str());
   return 0;
 }

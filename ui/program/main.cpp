@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "DesktopApp.h"
+#include "LumoVersion.h"
 
 namespace {
 
@@ -40,9 +41,40 @@ void EndOnTerminationSignals(QApplication& application) {
   sigaction(SIGINT, &action, nullptr);
 }
 
+constexpr const char* kUsage =
+    "usage: lumodesk [--print-ready] [Qt options such as -platform NAME]\n"
+    "\n"
+    "The desktop data manager for the LUMO8: back up, restore and convert its songs and user\n"
+    "styles over one MIDI IN and one MIDI OUT port.\n"
+    "\n"
+    "  --print-ready   print \"ready\" on stdout once the main window is shown\n"
+    "  --help          show this text and exit\n"
+    "  --version       print the version and exit\n"
+    "\n"
+    "Settings: $LUMODESK_SETTINGS, else ~/.config/lumodesk/lumodesk.ini. Help > Contents shows the\n"
+    "manual. lumodesk-cli runs the same commands without a window.\n";
+
+// --version and --help are answered before Qt starts, so they work without a display.
+bool AnswersWithoutWindow(int argc, char** argv, int& exitCode) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("lumodesk %s\n", LUMO_VERSION);
+      exitCode = 0;
+      return true;
+    }
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kUsage, stdout);
+      exitCode = 0;
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (int exitCode = 0; AnswersWithoutWindow(argc, argv, exitCode)) return exitCode;
   QApplication application(argc, argv);
   QApplication::setApplicationName("lumodesk");
   QApplication::setApplicationDisplayName("LUMO DATA DESK");

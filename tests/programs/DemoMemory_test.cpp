@@ -1,0 +1,65 @@
+// The demo memory tool that scripts/run uses says what it made in one line, however many of the
+// given files it leaves out.
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+
+namespace {
+
+class DemoMemoryTool : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/lumo-demo-memory-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  std::string WriteFile(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+    return Path(name);
+  }
+  CProcessResult Run(const std::vector<std::string>& args) const {
+    return RunProcess(std::string(LUMO_BIN_DIR) + "/lumodesk-demo-memory", args, {}, 60000);
+  }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(DemoMemoryTool, CountsFilesWithNothingToSendInItsOneSummaryLine) {
+  const std::string notMidi = WriteFile("notes.mid", "not a MIDI file");
+  const std::string empty = WriteFile("empty.mid", "");
+  const CProcessResult run = Run({Path("demo.BLK"), notMidi, empty});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "lumodesk-demo-memory: 0 songs and 2 user styles in " + Path("demo.BLK") +
+                         "; left out: 2 with nothing to send\n");
+  EXPECT_TRUE(std::filesystem::exists(Path("demo.BLK")));
+}
+
+TEST_F(DemoMemoryTool, PrintsOneLineForTheWholeSetOfPackagedMidiFiles) {
+  std::vector<std::string> args{Path("demo.BLK")};
+  const std::filesystem::path packaged = "/usr/share/games/openttd/baseset/openmsx";
+  if (!std::filesystem::is_directory(packaged)) GTEST_SKIP() << "scripts/setup installs the MIDI files";
+  for (const auto& entry : std::filesystem::directory_iterator(packaged))
+    if (entry.path().extension() == ".mid") args.push_back(entry.path().string());
+  ASSERT_GT(args.size(), 21u);
+  const CProcessResult run = Run(args);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+  EXPECT_EQ(run.out.rfind("lumodesk-demo-memory: ", 0), 0u) << run.out;
+  // Over two thirds of the memory the rest are left out, and the line says so.
+  EXPECT_NE(run.out.find("; left out: "), std::string::npos) << run.out;
+}
+
+}  // namespace
