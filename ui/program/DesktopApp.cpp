@@ -2,12 +2,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
 
 #include "AboutDlg.h"
 #include "Clock.h"
+#include "HelpWindow.h"
 #include "Lumo8View.h"
 #include "MainFrame.h"
 #include "SkinDrawing.h"
@@ -31,7 +31,12 @@ void ShowSplashFor(CAboutDlg& splash, uint32_t ms) {
 }  // namespace
 
 QString ManualPath() {
-  return QCoreApplication::applicationDirPath() + "/../share/doc/lumodesk/manual/index.html";
+  const QString programDir = QCoreApplication::applicationDirPath();
+  for (const char* up : {"/..", "/../.."}) {
+    const QString path = QFileInfo(programDir + up + "/share/lumodesk/manual/index.html").canonicalFilePath();
+    if (!path.isEmpty()) return path;
+  }
+  return {};
 }
 
 CDesktopApp::CDesktopApp()
@@ -63,6 +68,7 @@ bool CDesktopApp::StartUp() {
 }
 
 int CDesktopApp::ShutDown() {
+  help_.reset();
   frame_.reset();
   frontEnd_.SetOwner(nullptr);
   if (!started_) return 0;
@@ -91,15 +97,16 @@ void CDesktopApp::OnCommand(int id) {
 }
 
 void CDesktopApp::ShowHelp(const QString& anchor) {
-  const QString path = QFileInfo(ManualPath()).canonicalFilePath();
+  const QString path = ManualPath();
   if (path.isEmpty()) {
-    frontEnd_.ShowMessage("The user manual cannot be found. It belongs in share/doc/lumodesk/manual beside the "
+    frontEnd_.ShowMessage("The user manual cannot be found. It belongs in share/lumodesk/manual beside the "
                           "program's folder.");
     return;
   }
-  QUrl url = QUrl::fromLocalFile(path);
-  if (!anchor.isEmpty()) url.setFragment(anchor);
-  if (!QDesktopServices::openUrl(url))
-    frontEnd_.ShowMessage(("No web browser could be started for the user manual. It is at " + path.toStdString())
-                              .c_str());
+  // A window of its own, not owned by the main frame, so it stays usable beside any dialog.
+  if (!help_) help_ = std::make_unique<CHelpWindow>();
+  help_->ShowPage(QUrl::fromLocalFile(path), anchor);
+  help_->show();
+  help_->raise();
+  help_->activateWindow();
 }

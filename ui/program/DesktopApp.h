@@ -13,6 +13,7 @@
 #include "SettingsFile.h"
 #include "SystemPortList.h"
 
+class CHelpWindow;
 class CMainFrame;
 
 class CDesktopApp {
@@ -26,6 +27,8 @@ class CDesktopApp {
   int ShutDown();
 
   CMainFrame* MainFrame() const { return frame_.get(); }
+  // The manual's window once Help has been asked for, else null.
+  CHelpWindow* HelpWindow() const { return help_.get(); }
   void OnCommand(int id);
 
  private:
@@ -39,8 +42,11 @@ class CDesktopApp {
   CLumo8App app_;
   CMainCommands commands_;
   std::unique_ptr<CMainFrame> frame_;
+  std::unique_ptr<CHelpWindow> help_;
   bool started_ = false;
 };
 
-// Where the shipped manual is: beside the program's share folder, as installed and as built.
+// The shipped manual's first page: share/lumodesk/manual beside the program's folder (in the build
+// tree and under an installation's bin/), or two folders up (an installation's lib/lumodesk/).
+// Empty when it is in neither place.
 QString ManualPath();

@@ -16,6 +16,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBrowser>
 #include <QTest>
 #include <QTimer>
 
@@ -36,6 +38,7 @@
 #include "DataBlock.h"
 #include "DesktopApp.h"
 #include "EntryList.h"
+#include "HelpWindow.h"
 #include "Lumo8View.h"
 #include "MainFrame.h"
 #include "PortSetupWindow.h"
@@ -327,28 +330,49 @@ class CUrlCatcher : public QObject {
   void Open(const QUrl& url) { opened << url; }
 };
 
-TEST_F(DesktopCommands, HelpOpensTheShippedManualAndItsSectionOnUsingIt) {
-  CUrlCatcher browser;
-  QDesktopServices::setUrlHandler("file", &browser, "Open");
+QAction* HelpEntry(CDesktopApp& program, const QString& text) {
+  QMenu* help = program.MainFrame()->menuBar()->actions().last()->menu();
+  if (!help) return nullptr;
+  for (QAction* action : help->actions())
+    if (action->text() == text) return action;
+  return nullptr;
+}
+
+TEST_F(DesktopCommands, HelpShowsTheShippedManualInTheProgramsOwnWindow) {
+  CUrlCatcher desktopBrowser;
+  QDesktopServices::setUrlHandler("file", &desktopBrowser, "Open");
   CDesktopApp program;
   ASSERT_TRUE(program.StartUp());
-  QMenu* help = program.MainFrame()->menuBar()->actions().last()->menu();
+  QAction* contents = HelpEntry(program, "&Contents");
+  QAction* usingHelp = HelpEntry(program, "How to &Use Help");
+  ASSERT_TRUE(contents && usingHelp);
+
+  contents->trigger();
+  CHelpWindow* help = program.HelpWindow();
   ASSERT_TRUE(help);
-  for (QAction* action : help->actions())
-    if (action->text() == "&Contents" || action->text() == "How to &Use Help") action->trigger();
+  EXPECT_TRUE(help->isVisible());
+  QTextBrowser* browser = help->Browser();
+  EXPECT_TRUE(browser->source().path().endsWith("/share/lumodesk/manual/index.html")) << browser->source().path().toStdString();
+  EXPECT_EQ(browser->source().fragment(), "");
+  EXPECT_TRUE(browser->toPlainText().contains("Save LUMO Data"));
+  EXPECT_EQ(browser->verticalScrollBar()->value(), 0);
+
+  usingHelp->trigger();
+  EXPECT_EQ(program.HelpWindow(), help) << "one help window";
+  EXPECT_EQ(browser->source().fragment(), "using-this-manual");
+  EXPECT_GT(browser->verticalScrollBar()->value(), 0) << "scrolled to the section";
+
+  help->BackAction()->trigger();
+  EXPECT_EQ(browser->source().fragment(), "");
+  help->ForwardAction()->trigger();
+  EXPECT_EQ(browser->source().fragment(), "using-this-manual");
+  help->HomeAction()->trigger();
+  EXPECT_EQ(browser->source().fragment(), "");
+
   QDesktopServices::unsetUrlHandler("file");
+  EXPECT_TRUE(desktopBrowser.opened.isEmpty()) << "no desktop browser";
   EXPECT_FALSE(QApplication::activeModalWidget()) << "no message when the manual is there";
   EXPECT_EQ(program.ShutDown(), 0);
-
-  ASSERT_EQ(browser.opened.size(), 2);
-  EXPECT_TRUE(browser.opened[0].path().endsWith("/share/doc/lumodesk/manual/index.html"));
-  EXPECT_EQ(browser.opened[0].fragment(), "");
-  EXPECT_EQ(browser.opened[1].fragment(), "using-this-manual");
-  QFile manual(browser.opened[0].toLocalFile());
-  ASSERT_TRUE(manual.open(QIODevice::ReadOnly));
-  const QByteArray page = manual.readAll();
-  EXPECT_TRUE(page.contains("id=\"using-this-manual\""));
-  EXPECT_TRUE(page.contains("Save LUMO Data"));
 }
 
 }  // namespace
