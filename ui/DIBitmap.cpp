@@ -29,11 +29,28 @@ QByteArray ReadResource(const QString& path) {
 }  // namespace
 
 int CDIBitmap::LoadFromResource(int id) {
-  return LoadFromFileBytes(ReadResource(QString(":/bitmaps/%1.bmp").arg(id)));
+  if (!LoadFromFileBytes(ReadResource(QString(":/bitmaps/%1.bmp").arg(id)))) return 0;
+  LoadHiRes(QString(":/bitmaps/%1@2x.bmp").arg(id));
+  return 1;
 }
 
 int CDIBitmap::LoadIconResource(int id) {
-  return LoadFromFileBytes(ReadResource(QString(":/icons/%1.bmp").arg(id)));
+  if (!LoadFromFileBytes(ReadResource(QString(":/icons/%1.bmp").arg(id)))) return 0;
+  LoadHiRes(QString(":/icons/%1@2x.bmp").arg(id));
+  return 1;
+}
+
+// Taken only when it is exactly twice the 1x picture, so places and sizes never depend on it.
+void CDIBitmap::LoadHiRes(const QString& path) {
+  CDIBitmap fine;
+  if (!fine.LoadFromFileBytes(ReadResource(path)) || fine.GetSize() != GetSize() * 2) return;
+  hiRes_ = fine.Image();
+  hiRes_.setDevicePixelRatio(2);
+}
+
+QPixmap CDIBitmap::PixmapFor(qreal devicePixelRatio) const {
+  if (devicePixelRatio > 1 && !hiRes_.isNull()) return QPixmap::fromImage(hiRes_);
+  return QPixmap::fromImage(Image());
 }
 
 int CDIBitmap::LoadFromFileBytes(const QByteArray& file) {
@@ -58,6 +75,7 @@ int CDIBitmap::Free() {
   const bool had = !block_.isEmpty();
   block_.clear();
   image_ = QImage();
+  hiRes_ = QImage();
   width_ = height_ = bitsPerPixel_ = colourCount_ = pixelOffset_ = 0;
   coreHeader_ = topDown_ = false;
   return had ? 1 : 0;
@@ -153,6 +171,14 @@ int CDIBitmap::Paint(QPainter& painter, const QRect& dest, const CPalette*, cons
   if (!IsLoaded()) return 0;
   const QRect s = source ? *source : QRect(0, 0, width_, height_);
   painter.save();
+  const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+  if (ratio > 1 && !hiRes_.isNull()) {
+    // The 2x drawing fills the same place; at ratios other than 2 it is filtered to fit.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, ratio != 2.0);
+    painter.drawImage(QRectF(dest), hiRes_, QRectF(s.x() * 2, s.y() * 2, s.width() * 2, s.height() * 2));
+    painter.restore();
+    return s.height();
+  }
   // Rows and columns are dropped or repeated, never blended, as on the device's own screens.
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   if (dest.size() == s.size()) {

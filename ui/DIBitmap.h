@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPixmap>
 #include <QRect>
 #include <QRgb>
 #include <QSize>
@@ -30,7 +31,8 @@ class CPalette {
 class CDIBitmap {
  public:
   // Picture <id> of the program's resources. 1 loaded, 0 when it is missing or not a picture we
-  // can read; the previous picture is released either way.
+  // can read; the previous picture is released either way. Its twice-as-fine drawing
+  // (<id>@2x) is taken along when the resources have it.
   int LoadFromResource(int id);
   // One of the dialog icons, which are pictures in the same form.
   int LoadIconResource(int id);
@@ -57,21 +59,28 @@ class CDIBitmap {
 
   // Paints the source rectangle (whole picture when null) into dest: a 1:1 copy when both have
   // the same size, else scaled by dropping or repeating rows and columns. Returns the number of
-  // source rows drawn, 0 when nothing is loaded.
+  // source rows drawn, 0 when nothing is loaded. Sizes and places are those of the 1x picture;
+  // on a device whose pixel ratio is above 1 the 2x drawing fills them, when there is one.
   int Paint(QPainter& painter, const QRect& dest, const CPalette* palette = nullptr,
             const QRect* source = nullptr) const;
 
   // The picture as an image, top row first; null when nothing is loaded.
   const QImage& Image() const;
+  // The 2x drawing (twice the width and height, device pixel ratio 2); null when there is none.
+  const QImage& HiResImage() const { return hiRes_; }
+  // The picture for a device of this pixel ratio: the 2x drawing above 1 when there is one.
+  QPixmap PixmapFor(qreal devicePixelRatio) const;
 
  private:
   int Parse();
+  void LoadHiRes(const QString& path);
 
   QByteArray block_;
   int width_ = 0, height_ = 0, bitsPerPixel_ = 0;
   bool coreHeader_ = false, topDown_ = false;
   int colourCount_ = 0, pixelOffset_ = 0;
   mutable QImage image_;
+  QImage hiRes_;
 };
 
 // Loads a resource picture or, failing that, says so the way a missing resource must: the caller

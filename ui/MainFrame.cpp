@@ -16,7 +16,10 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   // Overlapped with system menu and minimise box; it cannot be resized or maximised.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-  setWindowIcon(QIcon(":/lumodesk.png"));
+  // Every size the icon was drawn at, so the desktop never has to scale a 1x picture up.
+  QIcon icon(":/lumodesk.png");
+  for (int size : {16, 22, 24, 32, 48, 64, 256}) icon.addFile(QString(":/appicon/%1x%1/lumodesk.png").arg(size));
+  setWindowIcon(icon);
   view_ = new CLumo8View(this);
   setCentralWidget(view_);
 

@@ -64,7 +64,7 @@ QLabel* CTemplateDialog::AddStatic(int id, const QString& text, QRect dlu, Qt::A
 QLabel* CTemplateDialog::AddIcon(int id, int iconId, QPoint dlu) {
   CDIBitmap picture;
   auto* label = new QLabel(this);
-  if (picture.LoadIconResource(iconId)) label->setPixmap(QPixmap::fromImage(picture.Image()));
+  if (picture.LoadIconResource(iconId)) label->setPixmap(picture.PixmapFor(label->devicePixelRatioF()));
   label->setGeometry(QRect(QPoint(DluToPixelsX(dlu.x()), DluToPixelsY(dlu.y())), QSize(32, 32)));
   label->setProperty("iconId", iconId);
   if (id >= 0) label->setProperty("controlId", id);

@@ -202,4 +202,84 @@ TEST(DIBitmapTest, EveryProgramPictureHasTheSizeAndDepthOfItsId) {
   }
 }
 
+const int kPictureIds[] = {109, 113, 114, 123, 127, 128, 129, 130, 131, 132, 133, 134, 135, 136, 137, 152, 153, 154, 157};
+const int kIconIds[] = {115, 117, 118, 121, 122, 142, 144};
+
+TEST(DIBitmapTest, EveryPictureAndIconHasADrawingAtTwiceTheSize) {
+  for (int id : kPictureIds) {
+    CDIBitmap picture;
+    ASSERT_EQ(picture.LoadFromResource(id), 1) << id;
+    EXPECT_EQ(picture.HiResImage().size(), picture.GetSize() * 2) << id;
+    EXPECT_EQ(picture.HiResImage().devicePixelRatio(), 2.0) << id;
+  }
+  for (int id : kIconIds) {
+    CDIBitmap icon;
+    ASSERT_EQ(icon.LoadIconResource(id), 1) << id;
+    EXPECT_EQ(icon.HiResImage().size(), QSize(64, 64)) << id;
+  }
+}
+
+// An enlargement of the 1x picture would have every aligned 2 x 2 block in one colour.
+int BlocksOfMoreThanOneColour(const QImage& image) {
+  int blocks = 0;
+  for (int y = 0; y + 1 < image.height(); y += 2)
+    for (int x = 0; x + 1 < image.width(); x += 2) {
+      const QRgb c = image.pixel(x, y);
+      blocks += image.pixel(x + 1, y) != c || image.pixel(x, y + 1) != c || image.pixel(x + 1, y + 1) != c;
+    }
+  return blocks;
+}
+
+TEST(DIBitmapTest, TextAndCurvesOfTheTwiceSizeDrawingAreDrawnAtThatResolution) {
+  for (int id : {109, 127, 128, 137, 157}) {
+    CDIBitmap picture;
+    ASSERT_EQ(picture.LoadFromResource(id), 1);
+    const int blocks = (picture.GetSize().width() * picture.GetSize().height());
+    EXPECT_GT(BlocksOfMoreThanOneColour(picture.HiResImage()), blocks / 50) << id;
+  }
+  for (int id : {117, 142, 144}) {
+    CDIBitmap icon;
+    ASSERT_EQ(icon.LoadIconResource(id), 1);
+    EXPECT_GT(BlocksOfMoreThanOneColour(icon.HiResImage()), 20) << id;
+  }
+}
+
+// What Paint leaves on a surface of the given device pixel ratio, in that surface's pixels.
+QImage PaintedAt(const CDIBitmap& picture, qreal ratio, const QRect& dest, const QRect* source = nullptr) {
+  QImage surface(dest.size() * ratio, QImage::Format_RGB32);
+  surface.setDevicePixelRatio(ratio);
+  surface.fill(Qt::magenta);
+  QPainter painter(&surface);
+  picture.Paint(painter, QRect(QPoint(0, 0), dest.size()), nullptr, source);
+  painter.end();
+  return surface;
+}
+
+QImage Plain(QImage image) {
+  image.setDevicePixelRatio(1);
+  return image.convertToFormat(QImage::Format_RGB32);
+}
+
+TEST(DIBitmapTest, PaintUsesTheTwiceSizeDrawingOnlyOnSurfacesOfAHigherPixelRatio) {
+  CDIBitmap picture;
+  ASSERT_EQ(picture.LoadFromResource(127), 1);
+  const QRect whole(QPoint(0, 0), picture.GetSize());
+  EXPECT_EQ(Plain(PaintedAt(picture, 1, whole)), Plain(picture.Image()));
+  EXPECT_EQ(Plain(PaintedAt(picture, 2, whole)), Plain(picture.HiResImage()));
+
+  const QRect part(20, 9, 100, 30);
+  EXPECT_EQ(Plain(PaintedAt(picture, 2, part, &part)), Plain(picture.HiResImage().copy(40, 18, 200, 60)));
+  EXPECT_EQ(Plain(PaintedAt(picture, 1, part, &part)), Plain(picture.Image().copy(part)));
+}
+
+TEST(DIBitmapTest, APictureWithoutATwiceSizeDrawingIsEnlargedOnAHigherPixelRatio) {
+  CDIBitmap picture;
+  ASSERT_EQ(picture.LoadFromPackedBytes(EightBitPicture(0)), 1);
+  EXPECT_TRUE(picture.HiResImage().isNull());
+  const QImage painted = Plain(PaintedAt(picture, 2, QRect(0, 0, 3, 2)));
+  ASSERT_EQ(painted.size(), QSize(6, 4));
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(painted.pixel(x, y), TableColour(1 + x / 2 + 3 * (y / 2))) << x << "," << y;
+}
+
 }  // namespace

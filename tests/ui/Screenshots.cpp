@@ -1,11 +1,17 @@
-// Writes a picture of the main window and of every dialog, filled with a realistic device memory,
-// into <build>/screenshots so that a person can look at them.
+// Writes a picture of the main window, of every dialog and of the help window, filled with a
+// realistic device memory, into <build>/screenshots so that a person can look at them.
+//
+//   ui_screenshots FOLDER [--scale N]
+//
+// --scale 2 draws them as on a screen of device pixel ratio 2 and names them <name>@2x.png.
 
 #include <QApplication>
 #include <QDir>
 #include <QStyleFactory>
+#include <QUrl>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "AboutDlg.h"
@@ -19,6 +25,7 @@
 #include "ConvertSelectDlg.h"
 #include "ConvertSelectWindow.h"
 #include "EntryList.h"
+#include "HelpWindow.h"
 #include "MainFrame.h"
 #include "PortSetupDlg.h"
 #include "PortSetupWindow.h"
@@ -39,12 +46,13 @@ class CDemoPorts : public IPortList {
 };
 
 QString g_folder;
+QString g_suffix;
 int g_written = 0;
 
 void Save(QWidget& widget, const QString& name) {
   widget.show();
   QApplication::processEvents();
-  const QString path = g_folder + "/" + name + ".png";
+  const QString path = g_folder + "/" + name + g_suffix + ".png";
   if (widget.grab().save(path)) {
     ++g_written;
   } else {
@@ -57,9 +65,26 @@ void Save(QWidget& widget, const QString& name) {
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  g_folder = QDir::currentPath() + "/screenshots";
+  int scale = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc) {
+      scale = std::atoi(argv[++i]);
+    } else {
+      g_folder = QString::fromLocal8Bit(argv[i]);
+    }
+  }
+  if (scale < 1 || scale > 4) {
+    std::fprintf(stderr, "ui_screenshots: --scale takes 1 to 4\n");
+    return 2;
+  }
+  // The scale must be known before the application starts; Qt then draws as on such a screen.
+  if (scale != 1) {
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(scale));
+    g_suffix = QString("@%1x").arg(scale);
+  }
   QApplication app(argc, argv);
   QApplication::setStyle(QStyleFactory::create("Fusion"));
-  g_folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath() + "/screenshots";
   QDir().mkpath(g_folder);
 
   CAppState state;
@@ -149,6 +174,12 @@ int main(int argc, char** argv) {
   ui::CSmfSendDlg smf(smfLogic, nullptr);
   Save(smf, "smf-send");
 
-  std::printf("ui_screenshots: %d pictures in %s\n", g_written, qPrintable(g_folder));
-  return g_written == 24 ? 0 : 1;
+  CHelpWindow help;
+  help.ShowPage(QUrl::fromLocalFile(LUMO_SOURCE_DIR "/docs/manual/index.html"));
+  Save(help, "help");
+  help.ShowPage(QUrl::fromLocalFile(LUMO_SOURCE_DIR "/docs/manual/index.html"), "using-this-manual");
+  Save(help, "help-how-to-use");
+
+  std::printf("ui_screenshots: %d pictures at scale %d in %s\n", g_written, scale, qPrintable(g_folder));
+  return g_written == 26 ? 0 : 1;
 }

@@ -3,9 +3,13 @@
 //
 //   lumodesk-draw-pictures <resources folder> <version>
 //
-// writes <folder>/bitmaps/<id>.bmp, <folder>/icons/<id>.bmp and <folder>/lumodesk.png.
+// writes <folder>/bitmaps/<id>.bmp, <folder>/icons/<id>.bmp and, drawn by the same code at twice
+// the scale for screens of device pixel ratio 2, <id>@2x.bmp beside each; and the program icon:
+// <folder>/lumodesk.png (128 pixels, the window's icon), <folder>/appicon/<n>x<n>/lumodesk.png for
+// the desktop's icon theme and <folder>/appicon/lumodesk.svg.
 
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -33,8 +37,13 @@ const QColor kLabel(0xe9, 0xec, 0xef);
 const QColor kSubLabel(0x8e, 0x98, 0xa3);
 const QColor kDialogGrey(192, 192, 192);
 
+// Every picture is drawn in the 1x pixel coordinates; at scale 2 the canvas has twice the pixels and
+// its device pixel ratio makes the painter draw the same shapes and text at that resolution.
+int g_scale = 1;
+
 QImage Canvas(int w, int h, QColor fill) {
-  QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+  QImage image(w * g_scale, h * g_scale, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(g_scale);
   image.fill(fill);
   return image;
 }
@@ -565,26 +574,75 @@ void Computer(QPainter& p) {
   p.drawRoundedRect(QRectF(8.5, 26, 15, 3), 1, 1);
 }
 
-QImage AppIcon() {
-  QImage image(128, 128, QImage::Format_ARGB32_Premultiplied);
+// The program icon, drawn on a 128-unit square; `size` pixels wide. The SVG below is the same
+// drawing written out as shapes.
+struct AppIconShape {
+  static constexpr double kFrame[4] = {5, 5, 118, 118};
+  static constexpr double kFrameRadius = 22;
+  static constexpr bool kLit[4][4] = {
+      {true, false, true, false}, {false, true, false, false}, {true, false, false, true}, {false, false, true, false}};
+  static QRectF Pad(int row, int column) { return QRectF(22 + column * 22, 38 + row * 18, 18, 14); }
+};
+
+QImage AppIcon(int size) {
+  QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  p.scale(size / 128.0, size / 128.0);
   QLinearGradient g(0, 4, 0, 124);
   g.setColorAt(0, kPanelTop.lighter(115));
   g.setColorAt(1, kPanelBottom);
   p.setPen(QPen(QColor(0x05, 0x06, 0x07), 2));
   p.setBrush(g);
-  p.drawRoundedRect(QRectF(5, 5, 118, 118), 22, 22);
-  const bool lit[4][4] = {{true, false, true, false}, {false, true, false, false}, {true, false, false, true}, {false, false, true, false}};
+  const auto& f = AppIconShape::kFrame;
+  p.drawRoundedRect(QRectF(f[0], f[1], f[2], f[3]), AppIconShape::kFrameRadius, AppIconShape::kFrameRadius);
   p.setPen(Qt::NoPen);
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) {
-      p.setBrush(lit[r][c] ? kAccent : QColor(0x12, 0x14, 0x17));
-      p.drawRoundedRect(QRectF(22 + c * 22, 38 + r * 18, 18, 14), 3, 3);
+      p.setBrush(AppIconShape::kLit[r][c] ? kAccent : QColor(0x12, 0x14, 0x17));
+      p.drawRoundedRect(AppIconShape::Pad(r, c), 3, 3);
     }
   Text(p, QRectF(0, 12, 128, 22), "LUMO", Font(18, true, 3), kLabel, Qt::AlignHCenter | Qt::AlignTop);
   return image;
+}
+
+QString AppIconSvg() {
+  const auto hex = [](QColor c) { return c.name(QColor::HexRgb); };
+  const auto& f = AppIconShape::kFrame;
+  QString svg = QString(
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"128\" height=\"128\" viewBox=\"0 0 128 128\">\n"
+                    "  <defs>\n"
+                    "    <linearGradient id=\"panel\" x1=\"0\" y1=\"4\" x2=\"0\" y2=\"124\" gradientUnits=\"userSpaceOnUse\">\n"
+                    "      <stop offset=\"0\" stop-color=\"%1\"/>\n"
+                    "      <stop offset=\"1\" stop-color=\"%2\"/>\n"
+                    "    </linearGradient>\n"
+                    "  </defs>\n"
+                    "  <rect x=\"%3\" y=\"%4\" width=\"%5\" height=\"%6\" rx=\"%7\" fill=\"url(#panel)\" "
+                    "stroke=\"#050607\" stroke-width=\"2\"/>\n")
+                    .arg(hex(kPanelTop.lighter(115)), hex(kPanelBottom))
+                    .arg(f[0])
+                    .arg(f[1])
+                    .arg(f[2])
+                    .arg(f[3])
+                    .arg(AppIconShape::kFrameRadius);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) {
+      const QRectF pad = AppIconShape::Pad(r, c);
+      svg += QString("  <rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" rx=\"3\" fill=\"%5\"/>\n")
+                 .arg(pad.x())
+                 .arg(pad.y())
+                 .arg(pad.width())
+                 .arg(pad.height())
+                 .arg(hex(AppIconShape::kLit[r][c] ? kAccent : QColor(0x12, 0x14, 0x17)));
+    }
+  svg += QString("  <text x=\"64\" y=\"30\" text-anchor=\"middle\" font-family=\"DejaVu Sans, sans-serif\" "
+                 "font-size=\"18\" font-weight=\"bold\" letter-spacing=\"3\" fill=\"%1\">LUMO</text>\n"
+                 "</svg>\n")
+             .arg(hex(kLabel));
+  return svg;
 }
 
 bool Write(const QImage& image, int bits, const QString& path) {
@@ -608,91 +666,108 @@ int main(int argc, char** argv) {
   const QString version = QString::fromLocal8Bit(argv[2]);
   QDir().mkpath(root + "/bitmaps");
   QDir().mkpath(root + "/icons");
-  auto bitmap = [&](int id) { return root + QString("/bitmaps/%1.bmp").arg(id); };
-  auto icon = [&](int id) { return root + QString("/icons/%1.bmp").arg(id); };
-
   bool ok = true;
-  ok &= Write(AboutPicture(version), 8, bitmap(109));
-  ok &= Write(ListViewerBackground(), 4, bitmap(113));
-  ok &= Write(ItemSendBackground(true), 8, bitmap(114));
-  ok &= Write(ItemSendBackground(false), 8, bitmap(123));
-  ok &= Write(MainBackground(), 8, bitmap(127));
-  const struct {
-    int up;
-    KeyGlyph glyph;
-  } keys[] = {{128, KeyGlyph::Control}, {130, KeyGlyph::Save}, {132, KeyGlyph::Send}, {134, KeyGlyph::Convert}};
-  for (const auto& k : keys) {
-    ok &= Write(Key(k.glyph, false), 8, bitmap(k.up));
-    ok &= Write(Key(k.glyph, true), 8, bitmap(k.up + 1));
+  for (int scale : {1, 2}) {
+    g_scale = scale;
+    const QString suffix = scale == 1 ? QString() : QString("@%1x").arg(scale);
+    auto bitmap = [&](int id) { return root + QString("/bitmaps/%1%2.bmp").arg(id).arg(suffix); };
+    auto icon = [&](int id) { return root + QString("/icons/%1%2.bmp").arg(id).arg(suffix); };
+    ok &= Write(AboutPicture(version), 8, bitmap(109));
+    ok &= Write(ListViewerBackground(), 4, bitmap(113));
+    ok &= Write(ItemSendBackground(true), 8, bitmap(114));
+    ok &= Write(ItemSendBackground(false), 8, bitmap(123));
+    ok &= Write(MainBackground(), 8, bitmap(127));
+    const struct {
+      int up;
+      KeyGlyph glyph;
+    } keys[] = {{128, KeyGlyph::Control}, {130, KeyGlyph::Save}, {132, KeyGlyph::Send}, {134, KeyGlyph::Convert}};
+    for (const auto& k : keys) {
+      ok &= Write(Key(k.glyph, false), 8, bitmap(k.up));
+      ok &= Write(Key(k.glyph, true), 8, bitmap(k.up + 1));
+    }
+    ok &= Write(NamePlate(), 4, bitmap(136));
+    ok &= Write(ControlPanelBackground(), 8, bitmap(137));
+    ok &= Write(ModeBadge(false), 4, bitmap(152));
+    ok &= Write(ModeBadge(true), 4, bitmap(153));
+    ok &= Write(FreeMemoryDisplay(), 8, bitmap(154));
+    ok &= Write(SmfSendBackground(), 8, bitmap(157));
+
+    // 115 the device, 118 the computer, 117 converting, 121 sending, 122 receiving, 142 ready,
+    // 144 a warning.
+    ok &= Write(Icon([](QPainter& p) { SmallDevice(p, QRectF(2.5, 7.5, 27, 18)); }), 8, icon(115));
+    ok &= Write(Icon([](QPainter& p) { Computer(p); }), 8, icon(118));
+    ok &= Write(Icon([](QPainter& p) {
+                  EighthNote(p, QPointF(8, 24), 0.9, QColor(0x20, 0x22, 0x25));
+                  p.setPen(GlyphPen(QColor(0x1a, 0x7f, 0x3a), 2.2));
+                  Arrow(p, QPointF(14, 14), QPointF(22, 14), 4);
+                  p.setPen(QPen(QColor(0x20, 0x22, 0x25), 1.2));
+                  p.setBrush(Qt::white);
+                  p.drawRect(QRectF(21.5, 16.5, 8, 12));
+                  Text(p, QRectF(20, 19, 11, 8), "MID", Font(4, true), QColor(0x20, 0x22, 0x25), Qt::AlignCenter);
+                }),
+                8, icon(117));
+    ok &= Write(Icon([](QPainter& p) {
+                  SmallDevice(p, QRectF(2.5, 14.5, 27, 15));
+                  p.setPen(GlyphPen(QColor(0x1a, 0x7f, 0x3a), 2.6));
+                  Arrow(p, QPointF(16, 2.5), QPointF(16, 12), 5);
+                }),
+                8, icon(121));
+    ok &= Write(Icon([](QPainter& p) {
+                  Computer(p);
+                  p.setPen(GlyphPen(QColor(0xff, 0xd2, 0x4a), 2.4));
+                  Arrow(p, QPointF(16, 8.5), QPointF(16, 17.5), 4);
+                }),
+                8, icon(122));
+    ok &= Write(Icon([](QPainter& p) {
+                  p.setPen(QPen(QColor(0x12, 0x4a, 0x22), 1.2));
+                  QRadialGradient g(QPointF(13, 12), 16);
+                  g.setColorAt(0, QColor(0x6c, 0xe0, 0x8a));
+                  g.setColorAt(1, QColor(0x1c, 0x8c, 0x3e));
+                  p.setBrush(g);
+                  p.drawEllipse(QPointF(16, 16), 13.5, 13.5);
+                  QPainterPath play;
+                  play.moveTo(12.5, 9.5);
+                  play.lineTo(23, 16);
+                  play.lineTo(12.5, 22.5);
+                  play.closeSubpath();
+                  p.setPen(Qt::NoPen);
+                  p.setBrush(Qt::white);
+                  p.drawPath(play);
+                }),
+                8, icon(142));
+    ok &= Write(Icon([](QPainter& p) {
+                  QPainterPath triangle;
+                  triangle.moveTo(16, 3);
+                  triangle.lineTo(30, 28.5);
+                  triangle.lineTo(2, 28.5);
+                  triangle.closeSubpath();
+                  p.setPen(QPen(QColor(0x5a, 0x44, 0x00), 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                  p.setBrush(QColor(0xff, 0xd2, 0x3a));
+                  p.drawPath(triangle);
+                  p.setPen(Qt::NoPen);
+                  p.setBrush(QColor(0x20, 0x1a, 0x05));
+                  p.drawRoundedRect(QRectF(14.5, 10, 3, 11), 1.4, 1.4);
+                  p.drawEllipse(QPointF(16, 24.5), 1.8, 1.8);
+                }),
+                8, icon(144));
   }
-  ok &= Write(NamePlate(), 4, bitmap(136));
-  ok &= Write(ControlPanelBackground(), 8, bitmap(137));
-  ok &= Write(ModeBadge(false), 4, bitmap(152));
-  ok &= Write(ModeBadge(true), 4, bitmap(153));
-  ok &= Write(FreeMemoryDisplay(), 8, bitmap(154));
-  ok &= Write(SmfSendBackground(), 8, bitmap(157));
+  g_scale = 1;
 
-  // 115 the device, 118 the computer, 117 converting, 121 sending, 122 receiving, 142 ready,
-  // 144 a warning.
-  ok &= Write(Icon([](QPainter& p) { SmallDevice(p, QRectF(2.5, 7.5, 27, 18)); }), 8, icon(115));
-  ok &= Write(Icon([](QPainter& p) { Computer(p); }), 8, icon(118));
-  ok &= Write(Icon([](QPainter& p) {
-                EighthNote(p, QPointF(8, 24), 0.9, QColor(0x20, 0x22, 0x25));
-                p.setPen(GlyphPen(QColor(0x1a, 0x7f, 0x3a), 2.2));
-                Arrow(p, QPointF(14, 14), QPointF(22, 14), 4);
-                p.setPen(QPen(QColor(0x20, 0x22, 0x25), 1.2));
-                p.setBrush(Qt::white);
-                p.drawRect(QRectF(21.5, 16.5, 8, 12));
-                Text(p, QRectF(20, 19, 11, 8), "MID", Font(4, true), QColor(0x20, 0x22, 0x25), Qt::AlignCenter);
-              }),
-              8, icon(117));
-  ok &= Write(Icon([](QPainter& p) {
-                SmallDevice(p, QRectF(2.5, 14.5, 27, 15));
-                p.setPen(GlyphPen(QColor(0x1a, 0x7f, 0x3a), 2.6));
-                Arrow(p, QPointF(16, 2.5), QPointF(16, 12), 5);
-              }),
-              8, icon(121));
-  ok &= Write(Icon([](QPainter& p) {
-                Computer(p);
-                p.setPen(GlyphPen(QColor(0xff, 0xd2, 0x4a), 2.4));
-                Arrow(p, QPointF(16, 8.5), QPointF(16, 17.5), 4);
-              }),
-              8, icon(122));
-  ok &= Write(Icon([](QPainter& p) {
-                p.setPen(QPen(QColor(0x12, 0x4a, 0x22), 1.2));
-                QRadialGradient g(QPointF(13, 12), 16);
-                g.setColorAt(0, QColor(0x6c, 0xe0, 0x8a));
-                g.setColorAt(1, QColor(0x1c, 0x8c, 0x3e));
-                p.setBrush(g);
-                p.drawEllipse(QPointF(16, 16), 13.5, 13.5);
-                QPainterPath play;
-                play.moveTo(12.5, 9.5);
-                play.lineTo(23, 16);
-                play.lineTo(12.5, 22.5);
-                play.closeSubpath();
-                p.setPen(Qt::NoPen);
-                p.setBrush(Qt::white);
-                p.drawPath(play);
-              }),
-              8, icon(142));
-  ok &= Write(Icon([](QPainter& p) {
-                QPainterPath triangle;
-                triangle.moveTo(16, 3);
-                triangle.lineTo(30, 28.5);
-                triangle.lineTo(2, 28.5);
-                triangle.closeSubpath();
-                p.setPen(QPen(QColor(0x5a, 0x44, 0x00), 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-                p.setBrush(QColor(0xff, 0xd2, 0x3a));
-                p.drawPath(triangle);
-                p.setPen(Qt::NoPen);
-                p.setBrush(QColor(0x20, 0x1a, 0x05));
-                p.drawRoundedRect(QRectF(14.5, 10, 3, 11), 1.4, 1.4);
-                p.drawEllipse(QPointF(16, 24.5), 1.8, 1.8);
-              }),
-              8, icon(144));
-
-  if (!AppIcon().save(root + "/lumodesk.png")) {
+  if (!AppIcon(128).save(root + "/lumodesk.png")) {
     std::fprintf(stderr, "lumodesk-draw-pictures: cannot write the program icon\n");
+    ok = false;
+  }
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    const QString folder = root + QString("/appicon/%1x%1").arg(size);
+    QDir().mkpath(folder);
+    if (!AppIcon(size).save(folder + "/lumodesk.png")) {
+      std::fprintf(stderr, "lumodesk-draw-pictures: cannot write the %d pixel program icon\n", size);
+      ok = false;
+    }
+  }
+  QFile svg(root + "/appicon/lumodesk.svg");
+  if (!svg.open(QIODevice::WriteOnly | QIODevice::Truncate) || svg.write(AppIconSvg().toUtf8()) < 0) {
+    std::fprintf(stderr, "lumodesk-draw-pictures: cannot write the scalable program icon\n");
     ok = false;
   }
   return ok ? 0 : 1;
