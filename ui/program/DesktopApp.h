@@ -47,6 +47,6 @@ class CDesktopApp {
 };
 
 // The shipped manual's first page: share/lumodesk/manual beside the program's folder (in the build
-// tree and under an installation's bin/), or two folders up (an installation's lib/lumodesk/).
+// tree), or two folders up (an installation's libexec/lumodesk/).
 // Empty when it is in neither place.
 QString ManualPath();

@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# The Debian package as a user gets it: built with CPack from this build folder, unpacked into a
+# scratch root with dpkg -x, and looked at the way Debian's own tools look at packages.
+#
+#   package_checks.sh CHECK BUILD_DIR SCRATCH_DIR VERSION
+#
+# CHECK "build" makes SCRATCH_DIR/out/*.deb and SCRATCH_DIR/root; every other check reads them.
+set -euo pipefail
+check=$1
+build_dir=$2
+scratch=$3
+version=$4
+root=$scratch/root
+
+fail() {
+  echo "package_checks: $*" >&2
+  exit 1
+}
+
+the_package() {
+  local debs=("$scratch"/out/lumodesk_"$version"_*.deb)
+  [[ -f ${debs[0]} ]] || fail "no package in $scratch/out (the check \"build\" makes it)"
+  echo "${debs[0]}"
+}
+
+case $check in
+  build)
+    rm -rf "$scratch"
+    mkdir -p "$scratch/out"
+    (cd "$build_dir" && cpack -G DEB -B "$scratch/out") >"$scratch/cpack.log" 2>&1 || {
+      cat "$scratch/cpack.log" >&2
+      fail "cpack -G DEB failed"
+    }
+    deb=$(the_package)
+    dpkg -x "$deb" "$root"
+    echo "built $deb"
+    ;;
+
+  contents)
+    expect=(
+      usr/libexec/lumodesk/lumodesk usr/libexec/lumodesk/lumodesk-cli usr/libexec/lumodesk/lumo8-sim
+      usr/libexec/lumodesk/libPortLink.so
+      usr/share/lumodesk/manual/index.html usr/share/lumodesk/manual/manual.css
+      usr/share/man/man1/lumodesk.1.gz usr/share/man/man1/lumodesk-cli.1.gz usr/share/man/man1/lumo8-sim.1.gz
+      usr/share/bash-completion/completions/lumodesk-cli
+      usr/share/applications/lumodesk.desktop
+      usr/share/metainfo/org.lumodesk.lumodesk.metainfo.xml
+      usr/share/icons/hicolor/scalable/apps/lumodesk.svg
+      usr/share/doc/lumodesk/copyright usr/share/doc/lumodesk/changelog.gz
+    )
+    for size in 16 22 24 32 48 64 128 256; do expect+=("usr/share/icons/hicolor/${size}x$size/apps/lumodesk.png"); done
+    for file in "${expect[@]}"; do [[ -f $root/$file ]] || fail "missing /$file"; done
+    for program in lumodesk lumodesk-cli lumo8-sim; do
+      [[ $(readlink "$root/usr/bin/$program") == "../libexec/lumodesk/$program" ]] ||
+        fail "/usr/bin/$program is not a link to the program's folder"
+    done
+    # Nothing of the build tree's own: no port library on the search path, no tests, no tools.
+    unexpected=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | sort |
+      grep -v -x -F -f <(printf '%s\n' "${expect[@]}" usr/bin/lumodesk usr/bin/lumodesk-cli usr/bin/lumo8-sim) || true)
+    [[ -z $unexpected ]] || fail "files nobody asked for: $unexpected"
+    # The program finds the manual two folders above its own.
+    [[ -f $root/usr/libexec/lumodesk/../../share/lumodesk/manual/index.html ]] || fail "manual not beside the program"
+    # Every icon file is the size its folder says.
+    for size in 16 22 24 32 48 64 128 256; do
+      png=$root/usr/share/icons/hicolor/${size}x$size/apps/lumodesk.png
+      read -r width height < <(od -An -tu1 -j16 -N8 "$png" | awk '{print $3*256+$4, $7*256+$8}')
+      [[ $width == "$size" && $height == "$size" ]] || fail "$png is ${width}x$height"
+    done
+    echo "contents as expected"
+    ;;
+
+  dependencies)
+    depends=$(dpkg-deb -f "$(the_package)" Depends)
+    for library in libqt6widgets6 libqt6gui6 libqt6core6 librtmidi6 libasound2 libc6 libstdc++6; do
+      grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
+    done
+    echo "Depends: $depends"
+    ;;
+
+  versions)
+    for program in lumodesk lumodesk-cli lumo8-sim; do
+      out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/$program" --version) ||
+        fail "$program --version failed"
+      [[ $out == "$program $version" ]] || fail "$program --version printed \"$out\""
+      echo "$out"
+    done
+    ;;
+
+  manpages)
+    for page in lumodesk lumodesk-cli lumo8-sim; do
+      text=$(MANWIDTH=80 man -l "$root/usr/share/man/man1/$page.1.gz" 2>"$scratch/man.err") || fail "man $page failed"
+      [[ ! -s $scratch/man.err ]] || fail "man $page: $(cat "$scratch/man.err")"
+      grep -q "^NAME" <<<"$text" && grep -q "$page" <<<"$text" || fail "man $page has no NAME section"
+      grep -q "$version" <<<"$text" || fail "man $page does not carry the version"
+    done
+    echo "man pages read"
+    ;;
+
+  desktop-entry)
+    desktop-file-validate "$root/usr/share/applications/lumodesk.desktop"
+    echo "desktop entry valid"
+    ;;
+
+  metainfo)
+    appstreamcli validate --no-net "$root/usr/share/metainfo/org.lumodesk.lumodesk.metainfo.xml"
+    ;;
+
+  lintian)
+    report=$(lintian --no-cfg "$(the_package)" 2>&1) || true
+    echo "$report"
+    if grep -E '^[EW]: ' <<<"$report"; then fail "lintian reports errors or warnings"; fi
+    ;;
+
+  completion)
+    # Completions as bash computes them for a user of the installed program.
+    completions() {
+      PATH="$root/usr/bin:$PATH" bash -c '
+        source "$1"
+        shift
+        COMP_WORDS=("$@")
+        COMP_CWORD=$(($# - 1))
+        _lumodesk_cli
+        printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " "' \
+        completion "$root/usr/share/bash-completion/completions/lumodesk-cli" "$@"
+    }
+    expect_completions() {  # expect_completions "EXPECTED" WORDS...
+      local expected=$1
+      shift
+      local got
+      got=$(completions "$@")
+      [[ $got == "$expected" ]] || fail "completing '$*': expected '$expected', got '$got'"
+    }
+    expect_completions "clear " lumodesk-cli cl
+    expect_completions "all-songs all-styles song style " lumodesk-cli clear ""
+    expect_completions "song style " lumodesk-cli --port "LUMO8 Demo" clear s
+    expect_completions "send send-smf " lumodesk-cli --yes sen
+    all=$(completions lumodesk-cli "")
+    for command in ports setup detect status clear save send convert send-smf list blk2smf smf2blk verify diff; do
+      grep -qw -- "$command" <<<"$all" || fail "'$command' is not offered: $all"
+    done
+    options=$(completions lumodesk-cli send backup.BLK --)
+    for option in --song --pattern --to --verify --yes --port; do
+      grep -qw -- "$option" <<<"$options" || fail "'$option' is not offered after send: $options"
+    done
+    echo "completions as expected"
+    ;;
+
+  *)
+    fail "unknown check $check"
+    ;;
+esac
