@@ -86,6 +86,29 @@ case $check in
     done
     ;;
 
+  starts)
+    # The installed window starts offscreen through its link, binding libPortLink.so from its
+    # own folder (without it the program ends at once, with no window and no "ready").
+    run=$scratch/run
+    rm -rf "$run"
+    mkdir -p "$run/sockets" "$run/runtime"
+    chmod 700 "$run/runtime"
+    LUMODESK_SETTINGS=$run/lumodesk.ini LUMO_MIDI_SOCKET_DIR=$run/sockets XDG_RUNTIME_DIR=$run/runtime \
+      QT_QPA_PLATFORM=offscreen "$root/usr/bin/lumodesk" --print-ready >"$run/out" 2>"$run/err" &
+    pid=$!
+    for _ in $(seq 200); do
+      grep -qx ready "$run/out" && break
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    grep -qx ready "$run/out" || { kill "$pid" 2>/dev/null; cat "$run/err" >&2; fail "lumodesk did not show its window"; }
+    kill -TERM "$pid"
+    status=0
+    wait "$pid" || status=$?
+    [[ $status == 0 ]] || fail "lumodesk ended with $status after SIGTERM"
+    echo "lumodesk started from the package and ended cleanly"
+    ;;
+
   manpages)
     for page in lumodesk lumodesk-cli lumo8-sim; do
       text=$(MANWIDTH=80 man -l "$root/usr/share/man/man1/$page.1.gz" 2>"$scratch/man.err") || fail "man $page failed"
