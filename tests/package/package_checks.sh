@@ -101,7 +101,7 @@ case $check in
       kill -0 "$pid" 2>/dev/null || break
       sleep 0.05
     done
-    grep -qx ready "$run/out" || { kill "$pid" 2>/dev/null; cat "$run/err" >&2; fail "lumodesk did not show its window"; }
+    grep -qx ready "$run/out" || { kill "$pid" 2>/dev/null || true; cat "$run/err" >&2; fail "lumodesk did not show its window"; }
     kill -TERM "$pid"
     status=0
     wait "$pid" || status=$?
