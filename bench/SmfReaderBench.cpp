@@ -1,6 +1,7 @@
 // Reading a large, dense format 1 file: load, conversion to 480 ticks per quarter and indexing.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -93,3 +94,38 @@ void LoadConvertAndIndexDenseFile(benchmark::State& state) {
 BENCHMARK(LoadConvertAndIndexDenseFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
+
+namespace {
+
+// Heap bytes the C library has handed out and not yet taken back, mapped blocks included.
+int64_t HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<int64_t>(info.uordblks + info.hblkhd);
+}
+
+}  // namespace
+
+// A format 1 file of 65535 tracks that hold only their End of Track (768 KiB): the memory its
+// reading keeps should be a small multiple of the file, not a block per track (that took
+// 840 MB peak for smf2blk before the tracks of a file shared their event blocks).
+// `heap_per_file_byte` is the heap the loaded file holds per byte of the image.
+void LoadFileOfManyEmptyTracks(benchmark::State& state) {
+  constexpr uint16_t kTracks = 65535;
+  std::vector<uint8_t> image = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0xFF, 0xFF, 0x01, 0xE0};
+  for (uint32_t t = 0; t < kTracks; ++t) AppendTrack(image, {0x00, 0xFF, 0x2F, 0x00});
+  int64_t held = 0;
+  for (auto _ : state) {
+    const int64_t before = HeapInUse();
+    auto file = std::make_unique<CSmfFile>();
+    const bool loaded = file->LoadFromMemory(image.data(), image.size()) && file->GetTrackCount() == kTracks;
+    held = HeapInUse() - before;
+    benchmark::DoNotOptimize(file.get());
+    if (!loaded) {
+      state.SkipWithError("the file did not load whole");
+      break;
+    }
+  }
+  state.counters["file_bytes"] = static_cast<double>(image.size());
+  state.counters["heap_per_file_byte"] = static_cast<double>(held) / static_cast<double>(image.size());
+}
+BENCHMARK(LoadFileOfManyEmptyTracks)->Unit(benchmark::kMillisecond);

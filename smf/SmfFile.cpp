@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "HeapBlock.h"
+#include "SmfEventSlabs.h"
 
 void CSmfFile::ClearIndexes() {
   sysIndex_.Clear();
@@ -12,6 +13,7 @@ void CSmfFile::ClearIndexes() {
 
 void CSmfFile::Destroy() {
   completelyParsed_ = false;
+  readFlaws_.Clear();
   ClearIndexes();
   for (int32_t i = 0; i < tracks_.GetCount(); ++i) delete GetTrack(i);
   tracks_.Clear();
@@ -67,9 +69,10 @@ int CSmfFile::ReadFrom(CPlatformFile& file) {
 
 int CSmfFile::LoadFromMemory(const uint8_t* image, size_t size) {
   if (!image || size == 0) return 0;
-  const int parsed = ParseConverting(image, size, kStandardDivision);
+  ParseConverting(image, size, kStandardDivision);
   if (header_.GetDivision() != kStandardDivision) ConvertDivision(kStandardDivision);
-  if (parsed && BuildSysIndex()) BuildChannelIndexes();
+  // What could be read is indexed, flaws or not: an import keeps whatever the file still holds.
+  if (GetTrackCount() > 0 && BuildSysIndex()) BuildChannelIndexes();
   return 1;
 }
 
@@ -92,7 +95,7 @@ int CSmfFile::Parse(const uint8_t* image, size_t size) { return ParseConverting(
 int CSmfFile::ParseConverting(const uint8_t* image, size_t size, int newDivision) {
   Destroy();
   if (!image) return 0;
-  CSmfReadPosition position{image, image + size};
+  CSmfReadPosition position{image, image + size, image};
   if (!header_.Read(position)) return 0;
   double timeFactor = 1.0;
   if (newDivision > 0 && newDivision <= std::numeric_limits<int16_t>::max() &&
@@ -104,6 +107,10 @@ int CSmfFile::ParseConverting(const uint8_t* image, size_t size, int newDivision
       header_.SetDivision(static_cast<int16_t>(newDivision));
     }
   }
+  // One set of blocks for every track's events: a file of thousands of tiny tracks would
+  // otherwise take a block for each.
+  CSmfEventSlabs slabs;
+  bool complete = true;
   for (uint32_t i = 0; i < header_.GetTrackCount(); ++i) {
     // Chunks of kinds we do not know are skipped, as the file format asks of readers.
     while (position.Has(kChunkHeaderSize)) {
@@ -113,18 +120,32 @@ int CSmfFile::ParseConverting(const uint8_t* image, size_t size, int newDivision
       if (id == kTrackChunkId || !peek.Has(length)) break;
       position.at = peek.at + length;
     }
+    if (!position.Has(kChunkHeaderSize)) {
+      // The file ends before a track it announced; a track cut short has said so already.
+      if (readFlaws_.Count(ESmfReadFlaw::CutShort) == 0) readFlaws_.Add(ESmfReadFlaw::CutShort, position.Offset(position.at));
+      return 0;
+    }
     CSmfTrack* track = CSmfTrack::Make(static_cast<int16_t>(i));
     if (!track) return 0;
     if (!tracks_.Append(track)) {
       delete track;
       return 0;
     }
-    if (!track->Read(position, timeFactor)) return 0;
+    const int64_t flawsBefore = FlawCount();
+    if (!track->Read(position, timeFactor, &slabs, &readFlaws_)) {
+      complete = false;
+      if (FlawCount() == flawsBefore) return 0;  // no memory for an event
+    }
   }
-  completelyParsed_ = true;
-  return 1;
+  completelyParsed_ = complete;
+  return complete ? 1 : 0;
 }
 
+int64_t CSmfFile::FlawCount() const {
+  int64_t count = 0;
+  for (size_t kind = 0; kind < CSmfReadFlaws::kKinds; ++kind) count += readFlaws_.Count(static_cast<ESmfReadFlaw>(kind));
+  return count;
+}
 
 int CSmfFile::ConvertDivision(int newDivision) {
   const double oldTicks = TicksPerQuarter(header_.GetDivision());

@@ -12,6 +12,7 @@
 #include "SmfChannelIndex.h"
 #include "SmfHeader.h"
 #include "SmfOutput.h"
+#include "SmfReadFlaws.h"
 #include "SmfSysIndex.h"
 #include "SmfTrack.h"
 
@@ -28,14 +29,16 @@ class CSmfFile {
   virtual void Destroy();
 
   // Reading. Load and ReadFrom return 0 only when there is nothing to read (missing or empty
-  // file, no memory for the image); a file that cannot be parsed still gives 1, keeping the
-  // tracks read so far, with empty indexes. Times are converted to 480 ticks per quarter note.
+  // file, no memory for the image); a damaged file still gives 1, with everything the reader
+  // could take from it (GetReadFlaws says what it stepped over) read and indexed. Times are
+  // converted to 480 ticks per quarter note.
   virtual int Load(const std::string& path);
   virtual int ReadFrom(CPlatformFile& file);
   // The same steps as ReadFrom, on a file image in memory.
   int LoadFromMemory(const uint8_t* image, size_t size);
-  // Replaces the contents with what the image holds; 0 when the header or a track cannot be
-  // read (the tracks read so far stay). Chunks other than "MTrk" between tracks are skipped.
+  // Replaces the contents with what the image holds; 0 when the header cannot be read or a
+  // track had a flaw (what could be read stays). Chunks other than "MTrk" between tracks are
+  // skipped.
   virtual int Parse(const uint8_t* image, size_t size);
   // Scales every time to the new division (truncating) and recomputes the deltas. SMPTE
   // divisions are taken at 120 beats per minute, the tempo a file has until it sets one.
@@ -65,8 +68,10 @@ class CSmfFile {
   // The file owns the track once this succeeds.
   int AddTrack(CSmfTrack* track) { return track ? tracks_.Append(track) : 0; }
 
-  // Whether the last Parse read the header and every track it announced.
+  // Whether the last Parse read the header and every track it announced, without a flaw.
   bool IsCompletelyParsed() const { return completelyParsed_; }
+  // What the last Parse stepped over.
+  const CSmfReadFlaws& GetReadFlaws() const { return readFlaws_; }
 
   const CSmfSysIndex* GetSysIndex() const { return &sysIndex_; }
   const CSmfChannelIndex* GetChannelIndex(int channel) const {
@@ -75,12 +80,14 @@ class CSmfFile {
 
  private:
   void ClearIndexes();
+  int64_t FlawCount() const;
   int BuildFormatZeroChannelIndexes();
   // Parse; with a positive `newDivision`, converting every time to it as the tracks are read.
   int ParseConverting(const uint8_t* image, size_t size, int newDivision);
 
   CSmfHeader header_;
   bool completelyParsed_ = false;
+  CSmfReadFlaws readFlaws_;
   CPtrBlock tracks_;
   CSmfSysIndex sysIndex_;
   CSmfChannelIndex channelIndexes_[kChannels];

@@ -7,6 +7,9 @@
 struct CSmfReadPosition {
   const uint8_t* at = nullptr;
   const uint8_t* end = nullptr;
+  const uint8_t* begin = nullptr;  // the image's first byte, for offsets in messages; may be null
+
+  uint64_t Offset(const uint8_t* p) const { return begin ? static_cast<uint64_t>(p - begin) : 0; }
 
   size_t Remaining() const { return static_cast<size_t>(end - at); }
   bool Has(size_t count) const { return Remaining() >= count; }

@@ -7,6 +7,9 @@
 #include "PtrBlock.h"
 #include "SmfChunk.h"
 #include "SmfEvent.h"
+#include "SmfReadFlaws.h"
+
+class CSmfEventSlabs;
 
 class CSmfTrack : public CSmfChunk {
  public:
@@ -19,12 +22,18 @@ class CSmfTrack : public CSmfChunk {
   // Deletes every event and the list.
   void Destroy() override;
   // Reads a track chunk at `position`: events until their bytes reach the chunk's length, times
-  // made absolute. 0 when an event cannot be delimited or runs past the image (the events read so
-  // far stay in the track).
+  // made absolute. Flaws are stepped over and noted in `flaws` when given: a stray real-time byte
+  // is skipped, an event with a bad data byte or an overlong number is skipped whole, an event that
+  // cannot be delimited ends the track (the next chunk starts where this one's length says), and
+  // the image's end ends it too. 1 when the chunk had none of these (the events read stay either
+  // way); 0 also when the chunk header is missing or memory runs out.
   int Read(CSmfReadPosition& position) override;
   // The same, with every time multiplied by `timeFactor` as ScaleTimes does, which saves the
-  // reader a second pass over millions of events.
-  int Read(CSmfReadPosition& position, double timeFactor);
+  // reader a second pass over millions of events. Events are cut from `slabs` when given, so the
+  // tracks of one file share their blocks (a file of many small tracks then costs memory in
+  // proportion to its events, not to its track count).
+  int Read(CSmfReadPosition& position, double timeFactor, CSmfEventSlabs* slabs = nullptr,
+           CSmfReadFlaws* flaws = nullptr);
   // Recomputes the length, then writes the chunk header and every event in list order.
   int Write(CSmfOutput& output) override;
 

@@ -138,6 +138,7 @@ int EncodeSmfFile(const std::string& path, CSongData& song, CSmfImportReport* re
 
   const CPtrBlock& conductor = *file.GetSysIndex()->GetEventList();
   if (report) {
+    report->readFlaws = file.GetReadFlaws();
     CountFileLosses(file, *report);
     CountNameCut(conductor, *report);
   }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "SmfReadFlaws.h"
+
 struct CSmfImportReport {
   int32_t noteOnsWithoutNoteOff = 0;
   // Meta events other than tempo, time signature and name (and End of Track), anywhere in the
@@ -21,12 +23,15 @@ struct CSmfImportReport {
   int32_t timeSignaturesDropped = 0;
   bool nameCut = false;
   std::string fullName;  // the name as the file has it, when it was cut
+  // What the reader stepped over in a damaged file, with where it was.
+  CSmfReadFlaws readFlaws;
 
   bool Lossless() const {
-    return noteOnsWithoutNoteOff == 0 && eventsNotStored == 0 && firstTrackChannelEvents == 0 &&
+    return !readFlaws.Any() && noteOnsWithoutNoteOff == 0 && eventsNotStored == 0 && firstTrackChannelEvents == 0 &&
            tracksBeyondSeventeenth == 0 && eventsOfTracksBeyondSeventeenth == 0 && tempoValuesClamped == 0 &&
            timeSignaturesDropped == 0 && !nameCut;
   }
-  // One line per kind that occurred, e.g. "3 note-ons without a note-off"; none when lossless.
+  // One line per kind that occurred, e.g. "3 note-ons without a note-off" or "1 stray real-time
+  // byte skipped at offset 23"; none when lossless.
   std::vector<std::string> Lines() const;
 };

@@ -113,3 +113,57 @@ TEST(SmfToBlkCommand, Blk2SmfOfItsOutputGivesBackTheNotesOfTheInput) {
     EXPECT_TRUE(EndedNotes(decoded) == notes) << name;
   }
 }
+
+namespace {
+
+struct CliOutput {
+  int exitCode;
+  std::string output;  // stdout, then stderr
+};
+
+CliOutput RunCliForOutput(const std::string& arguments) {
+  CTempFile both("output.txt");
+  const std::string command = std::string(LUMO_BIN_DIR) + "/lumodesk-cli --quiet " + arguments + " >" +
+                              Quoted(both.Path()) + " 2>&1";
+  const int status = std::system(command.c_str());
+  std::ifstream in(both.Path());
+  std::stringstream text;
+  text << in.rdbuf();
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+}
+
+std::string Malformed(const std::string& name) { return std::string(LUMO_FIXTURES_DIR) + "/smf/malformed/" + name; }
+
+}  // namespace
+
+TEST(SmfToBlkCommand, KeepsWhatAFlawedFileHoldsAndReportsWhatItSkippedAndWhere) {
+  const struct {
+    const char* file;
+    const char* report;  // the whole --report output
+  } cases[] = {
+      {"stray-real-time.mid", "report: 2 stray real-time bytes skipped at offsets 23, 31\n"},
+      {"high-data-byte.mid", "report: 1 channel message with a data byte of 0x80 or more skipped at offset 26\n"},
+      {"five-byte-varlen.mid", "report: 1 event with a variable-length number of over 4 bytes skipped at offset 26\n"},
+      {"last-track-cut-short.mid", "report: 1 track cut short where the file ends at offset 52\n"},
+      {"truncated-chunk.mid",
+       "report: 1 track cut short where the file ends at offset 26\nreport: 1 note-on without a note-off\n"},
+  };
+  for (const auto& c : cases) {
+    CTempFile out("flawed.blk");
+    const CliOutput run = RunCliForOutput("smf2blk --report " + Quoted(Malformed(c.file)) + " 1 " + Quoted(out.Path()));
+    EXPECT_EQ(run.exitCode, 0) << c.file << "\n" << run.output;
+    EXPECT_EQ(run.output, c.report) << c.file;
+    EXPECT_GT(Contents(out.Path()).size(), 0u) << c.file;
+  }
+}
+
+TEST(SmfToBlkCommand, AFlawedFileThatYieldsNoEventsHasNoDataToSend) {
+  CTempFile out("nothing.blk");
+  const CliOutput run = RunCliForOutput("smf2blk --report " + Quoted(Malformed("running-status-without-status.mid")) +
+                                        " 1 " + Quoted(out.Path()));
+  EXPECT_EQ(run.exitCode, 1);
+  // stdout reaches the file when the program ends, after the message on stderr.
+  EXPECT_EQ(run.output, "lumodesk-cli: No data to be sent.\n"
+                        "report: 1 track skipped from an event that cannot be read at offset 22\n");
+  EXPECT_FALSE(FileExists(out.Path()));
+}
