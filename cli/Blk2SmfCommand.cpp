@@ -25,6 +25,7 @@ struct CBlk2SmfArguments {
 
 int RunBlk2Smf(const CBlk2SmfArguments& arguments, CCliContext& context) {
   IFrontEnd& frontEnd = context.frontEnd;
+  if (!context.MayWriteOutput(arguments.midiFile, {arguments.bulkFile})) return kExitFailed;
   if (!CheckBulkFile(frontEnd, arguments.bulkFile)) return kExitFailed;
   CSongListArea songs{};
   CPatternListArea patterns{};
@@ -66,7 +67,7 @@ void AddBlk2SmfCommand(CLI::App& app, CCliContext& context) {
   command->add_option("N", arguments->songNumber, "The song number, 1-20, as the lists number them")
       ->required()
       ->check(CLI::Range(1, 20));
-  command->add_option("OUT.MID", arguments->midiFile, "The MIDI file to write; an existing one is replaced only on success")
+  command->add_option("OUT.MID", arguments->midiFile, "The MIDI file to write; an existing one is replaced only with --yes, and only on success")
       ->required();
   command->add_flag("--kq-header", arguments->kqHeader,
                     "Begin the file with the KQ voice data header that sets up the tone generator");

@@ -2,11 +2,10 @@
 
 #include <unistd.h>
 
-#include <cstdio>
-#include <iostream>
 
 #include "BulkFileLayout.h"
 #include "PlatformFile.h"
+#include "TerminalText.h"
 
 namespace {
 
@@ -40,14 +39,8 @@ std::unique_ptr<CNotice> CCliAppFrontEnd::ShowNotice(NoticeKind kind) {
 }
 
 bool CCliAppFrontEnd::Confirm(const std::string& question) {
-  if (context_.options.yes) return true;
-  if (isatty(STDIN_FILENO) == 1 && isatty(STDERR_FILENO) == 1) {
-    std::fprintf(stderr, "%s Type \"yes\" to go on: ", question.c_str());
-    std::fflush(stderr);
-    std::string answer;
-    if (std::getline(std::cin, answer) && answer == "yes") return true;
-  }
-  ShowMessage("Not confirmed; nothing was changed. Add --yes to confirm.");
+  if (context_.Confirmed(question)) return true;
+  ShowMessage(kNotConfirmedMessage);
   return false;
 }
 
@@ -64,7 +57,11 @@ std::optional<std::string> CCliAppFrontEnd::ChooseFile(const CFileChooser& choos
     size_t slash = path.find_last_of('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (name.find('.') == std::string::npos) path += std::string(".") + chooser.defaultExtension;
-    if (chooser.promptOverwrite && FileExists(path) && !Confirm(path + " already exists. Replace it?"))
+    if (!IsReplaceableTarget(path)) {
+      ShowMessage(PrintableText(path) + " is not a regular file; nothing was written.");
+      return std::nullopt;
+    }
+    if (chooser.promptOverwrite && FileExists(path) && !Confirm(PrintableText(path) + " already exists. Replace it?"))
       return std::nullopt;
   }
   return path;

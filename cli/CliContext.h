@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <initializer_list>
 #include <string>
 
 #include "ConsoleFrontEnd.h"
@@ -31,7 +32,16 @@ struct CCliContext {
     exitCode = kExitFailed;
     return exitCode;
   }
+
+  // --yes, or "yes" typed on a terminal after the question; says nothing when refused.
+  bool Confirmed(const std::string& question);
+  // The checks of a file a command is about to write, before anything is read or converted:
+  // never one of its inputs, never a device, FIFO or socket, and an existing file is replaced only
+  // when confirmed. Shows why not and sets exit code 1 when the command must not go on.
+  bool MayWriteOutput(const std::string& output, std::initializer_list<std::string> inputs = {});
 };
+
+constexpr const char* kNotConfirmedMessage = "Not confirmed; nothing was changed. Add --yes to confirm.";
 
 // Each command lives in its own file and registers itself here.
 // void AddXxxCommand(CLI::App& app, CCliContext& context);

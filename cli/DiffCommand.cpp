@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "BulkFileLayout.h"
 #include "CliContext.h"
 #include "DiffBulkFiles.h"
 #include "JsonText.h"
@@ -105,6 +106,10 @@ namespace {
 
 bool Load(CCliContext& context, const std::string& path, CBulkFileContents& contents) {
   std::vector<uint8_t> bytes;
+  if (RegularFileSize(path) > kMaxBulkFileBytes) {
+    context.Fail(path + ": " + kBulkFileTooLargeMessage);
+    return false;
+  }
   if (!ReadWholeFile(path, bytes)) {
     context.Fail(path + ": Can't open the file.");
     return false;

@@ -50,6 +50,7 @@ bool IsReadable(const std::string& path) {
 
 int RunSmfToBlk(const CSmfToBlkArguments& arguments, CCliContext& context) {
   if (!IsReadable(arguments.midiFile)) return context.Fail("Can't open the file.");
+  if (!context.MayWriteOutput(arguments.bulkFile, {arguments.midiFile})) return kExitFailed;
 
   CSongData song;
   CMessageWatch watch(context.frontEnd);
@@ -88,7 +89,7 @@ void AddSmfToBlkCommand(CLI::App& app, CCliContext& context) {
   command->add_option("N", arguments->songNumber, "The song number, 1-20, the bulk file lists it under")
       ->required()
       ->check(CLI::Range(1, 20));
-  command->add_option("OUT.BLK", arguments->bulkFile, "The bulk file to write; an existing one is replaced only on success")
+  command->add_option("OUT.BLK", arguments->bulkFile, "The bulk file to write; an existing one is replaced only with --yes, and only on success")
       ->required();
   command->add_flag("--report", arguments->report,
                     "Also print what the song could not take over from the file, counted by kind");

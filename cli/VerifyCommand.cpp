@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <string>
 
+#include "BulkFileLayout.h"
 #include "CliContext.h"
+#include "PlatformFile.h"
 #include "JsonText.h"
 #include "TerminalText.h"
 #include "VerifyBulkFile.h"
@@ -79,6 +81,10 @@ void AddVerifyCommand(CLI::App& app, CCliContext& context) {
   command->add_option("FILE.BLK", *file, "A bulk file saved from the LUMO8")->required();
   command->callback([&context, file] {
     CBulkFileVerdict verdict;
+    if (RegularFileSize(*file) > kMaxBulkFileBytes) {
+      context.Fail(kBulkFileTooLargeMessage);
+      return;
+    }
     if (!VerifyBulkFile(*file, verdict)) {
       context.Fail("Can't open the file.");
       return;

@@ -87,5 +87,10 @@ int main(int argc, char** argv) {
     int code = app.exit(error);
     return code == 0 ? kExitOk : kExitUsage;
   }
+  // Output that never arrived (a full disk, a closed pipe) is a failure, not a listing.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "lumodesk-cli: Can't write the output.\n");
+    return kExitFailed;
+  }
   return context.exitCode;
 }

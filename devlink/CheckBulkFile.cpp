@@ -10,6 +10,10 @@ int CheckBulkFile(IFrontEnd& owner, const std::string& fileName) {
     owner.ShowMessage("Can't open the file.");
     return 0;
   }
+  if (reader.FileSize() > kMaxBulkFileBytes) {
+    owner.ShowMessage(kBulkFileTooLargeMessage);
+    return 0;
+  }
   if (reader.FileSize() <= static_cast<int64_t>(kBulkRecordsOffset)) {
     owner.ShowMessage("An error found in the bulk file.");
     return 0;

@@ -9,6 +9,10 @@ int ReadBulkFileLists(IFrontEnd& owner, const std::string& fileName, CSongListAr
     owner.ShowMessage("Can't open the file.");
     return 0;
   }
+  if (file.Size() > kMaxBulkFileBytes) {
+    owner.ShowMessage(kBulkFileTooLargeMessage);
+    return 0;
+  }
   if (file.Size() <= static_cast<int64_t>(kBulkRecordsOffset)) {
     owner.ShowMessage("An error found in the bulk file.");
     return 0;

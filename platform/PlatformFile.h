@@ -14,7 +14,8 @@ class CPlatformFile {
   CPlatformFile(const CPlatformFile&) = delete;
   CPlatformFile& operator=(const CPlatformFile&) = delete;
 
-  int OpenForReading(const std::string& path);         // existing file only
+  // An existing regular file only: a FIFO, device or folder is refused at once (errno EINVAL).
+  int OpenForReading(const std::string& path);
   int CreateForWriting(const std::string& path);       // creates or truncates
   int CreateNew(const std::string& path);              // fails when the file exists
   int IsOpen() const { return file_ != nullptr; }
@@ -36,9 +37,20 @@ class CPlatformFile {
 int ReadWholeFile(const std::string& path, std::vector<uint8_t>& contents);
 int RemoveFile(const std::string& path);
 int FileExists(const std::string& path);
+// The size of a regular file that can be read, -1 otherwise (missing, FIFO, device, folder).
+int64_t RegularFileSize(const std::string& path);
+// 1 when both paths name one existing file (the same inode, whatever the names or links).
+int SameFile(const std::string& a, const std::string& b);
+// What writing `path` replaces: the file at the end of its chain of symbolic links.
+std::string WriteTargetOf(const std::string& path);
+// 1 when writing `path` would create or replace a regular file, 0 for a device, FIFO, socket or
+// folder there (which nothing may replace).
+int IsReplaceableTarget(const std::string& path);
 
 // Writes a file beside its target and renames it over the target only on Commit, so a failed
-// write never damages an existing file and leaves nothing behind.
+// write never damages an existing file and leaves nothing behind. A symbolic link is written
+// through (its target is replaced, the link stays); Open refuses a target that is not a regular
+// file, so a device, FIFO or socket is never replaced by a file.
 class CAtomicFileWriter {
  public:
   explicit CAtomicFileWriter(std::string targetPath);
@@ -55,6 +67,7 @@ class CAtomicFileWriter {
 
  private:
   std::string target_;
+  std::string resolved_;  // the target with its links followed
   std::string tempPath_;
   CPlatformFile file_;
   bool committed_ = false;

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "FrontEnd.h"
 #include "MergeEventLists.h"
+#include "PlatformFile.h"
 #include "PtrBlock.h"
 #include "SmfEvent.h"
 #include "SmfFile.h"
@@ -129,6 +131,11 @@ void TakeSongName(const CPtrBlock& conductor, CSongData& song) {
 
 int EncodeSmfFile(const std::string& path, CSongData& song, CSmfImportReport* report) {
   if (report) *report = CSmfImportReport{};
+  if (RegularFileSize(path) > kMaxSmfFileBytes) {
+    song.ClearTracks(-1);
+    CurrentFrontEnd().ShowMessage(kSmfFileTooLargeMessage);
+    return 0;
+  }
   CSmfFile file;
   if (!file.Load(path)) {
     song.ClearTracks(-1);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "BulkFileLayout.h"
 #include "CliRunner.h"
@@ -53,12 +58,13 @@ TEST(Blk2SmfCommand, ConvertsASongOfABulkFileByteForByte) {
   for (const char* name : {"song1001", "song1004"}) {
     SCOPED_TRACE(name);
     const std::string out = folder / "out.mid";
-    CCliRun run = RunCli({"blk2smf", Fixture(std::string(name) + ".blk"), "1", out}, folder.Path());
+    CCliRun run = RunCli({"--yes", "blk2smf", Fixture(std::string(name) + ".blk"), "1", out}, folder.Path());
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ReadBytes(out), ReadBytes(Fixture(std::string(name) + ".mid")));
     EXPECT_EQ(run.out, "The Standard MIDI File has been created.\n");
 
-    run = RunCli({"--quiet", "blk2smf", Fixture(std::string(name) + ".blk"), "1", out, "--kq-header"}, folder.Path());
+    run = RunCli({"--quiet", "--yes", "blk2smf", Fixture(std::string(name) + ".blk"), "1", out, "--kq-header"},
+                 folder.Path());
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ReadBytes(out), ReadBytes(Fixture(std::string(name) + "-kq.mid")));
     EXPECT_EQ(run.out, "");
@@ -100,7 +106,7 @@ TEST(Blk2SmfCommand, FailsWithTheProgramsMessageAndLeavesAnExistingFileAlone) {
     const std::string bulk = c.bulk.empty() ? folder / "missing.blk" : folder.Write("in.blk", c.bulk);
     const Bytes old{'o', 'l', 'd'};
     const std::string out = folder.Write("out.mid", old);
-    const CCliRun run = RunCli({"blk2smf", bulk, c.song, out}, folder.Path());
+    const CCliRun run = RunCli({"--yes", "blk2smf", bulk, c.song, out}, folder.Path());
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_EQ(run.err, c.message);
     EXPECT_EQ(ReadBytes(out), old);
@@ -134,5 +140,131 @@ TEST(Blk2SmfCommand, UsageErrorsExitWithTwoAndSayWhatIsWrong) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err, "");
     EXPECT_FALSE(FileExists(folder / "out.mid"));
+  }
+}
+
+// What may be written where, the same for both offline conversions: an existing file is replaced
+// only with --yes, the input never (by inode: a link or a second name of it too), a device, FIFO
+// or socket never, and a link is written through.
+TEST(OfflineConversions, ReplaceAnOutputOnlyWhenConfirmedAndNeverTheInputOrANode) {
+  CTempFolder folder;
+  const std::string bulkIn = folder.Write("in.blk", ReadBytes(Fixture("song1001.blk")));
+  const std::string midiIn = folder.Write("in.mid", ReadBytes(Fixture("song1001.mid")));
+  ASSERT_EQ(::symlink("in.blk", (folder / "in-link.blk").c_str()), 0);
+  ASSERT_EQ(::mkfifo((folder / "pipe.out").c_str(), 0600), 0);
+  const Bytes old{'o', 'l', 'd'};
+  const struct {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::string replaced;  // what the command would write to, and what must stay
+    const char* message;
+  } refusals[] = {
+      {"blk2smf over an existing file", {"blk2smf", bulkIn, "1", folder / "old.mid"}, folder / "old.mid",
+       "lumodesk-cli: Not confirmed; nothing was changed. Add --yes to confirm.\n"},
+      {"smf2blk over an existing file", {"smf2blk", midiIn, "1", folder / "old.blk"}, folder / "old.blk",
+       "lumodesk-cli: Not confirmed; nothing was changed. Add --yes to confirm.\n"},
+      {"blk2smf over its input", {"--yes", "blk2smf", bulkIn, "1", bulkIn}, bulkIn, nullptr},
+      {"blk2smf over a link to its input", {"--yes", "blk2smf", bulkIn, "1", folder / "in-link.blk"}, bulkIn,
+       nullptr},
+      {"smf2blk over its input by another name", {"--yes", "smf2blk", midiIn, "1", folder / "./in.mid"}, midiIn,
+       nullptr},
+      {"smf2blk through a link into its input", {"--yes", "smf2blk", folder / "in-link.blk", "1", bulkIn}, bulkIn,
+       nullptr},
+  };
+  folder.Write("old.mid", old);
+  folder.Write("old.blk", old);
+  for (const auto& c : refusals) {
+    SCOPED_TRACE(c.what);
+    const Bytes before = ReadBytes(c.replaced);
+    const CCliRun run = RunCli(c.arguments, folder.Path());
+    EXPECT_EQ(run.exitCode, 1);
+    if (c.message) {
+      EXPECT_EQ(run.err, c.message);
+    } else {
+      EXPECT_NE(run.err.find("is the input file; nothing was written."), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(ReadBytes(c.replaced), before);
+    EXPECT_EQ(EntriesIn(folder.Path()), 6u);  // nothing left beside them
+  }
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--yes", "blk2smf", bulkIn, "1", folder / "pipe.out"},
+        std::vector<std::string>{"--yes", "smf2blk", midiIn, "1", "/dev/null"}}) {
+    SCOPED_TRACE(arguments[4]);
+    const CCliRun run = RunCli(arguments, folder.Path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "lumodesk-cli: " + arguments[4] + " is not a regular file; nothing was written.\n");
+  }
+  struct stat st {};
+  ASSERT_EQ(::lstat((folder / "pipe.out").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+  // Confirmed: replaced, and a link stays a link with its target replaced.
+  ASSERT_EQ(::symlink("old.mid", (folder / "out-link.mid").c_str()), 0);
+  const CCliRun run = RunCli({"--quiet", "--yes", "blk2smf", bulkIn, "1", folder / "out-link.mid"}, folder.Path());
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadBytes(folder / "old.mid"), ReadBytes(Fixture("song1001.mid")));
+  ASSERT_EQ(::lstat((folder / "out-link.mid").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(RunCli({"--quiet", "--yes", "smf2blk", midiIn, "1", folder / "old.blk"}, folder.Path()).exitCode, 0);
+  EXPECT_NE(ReadBytes(folder / "old.blk"), old);
+}
+
+// A FIFO given as an input is refused at once (reading it would wait for a writer forever), and
+// a file far larger than any backup or song is refused before it is read, naming the limit.
+TEST(FileCommands, RefuseFifosDevicesAndOversizedInputsAtOnce) {
+  CTempFolder folder;
+  ASSERT_EQ(::mkfifo((folder / "pipe.blk").c_str(), 0600), 0);
+  const std::string bigBulk = folder.Write("big.blk", Bytes(kMaxBulkFileBytes + 1, 0));
+  {
+    std::ofstream big(folder / "big.mid", std::ios::binary);
+    const std::string header("MThd\0\0\0\6\0\0\0\1\1\xE0", 14);
+    big << header;
+    big.seekp(16 * 1024 * 1024);
+    big.put('\0');
+  }
+  const std::string fifo = folder / "pipe.blk";
+  const std::string tooLarge = "lumodesk-cli: The file is larger than any LUMO bulk file can be (1 MiB).\n";
+  const struct {
+    std::vector<std::string> arguments;
+    std::string message;
+  } cases[] = {
+      {{"list", fifo}, "lumodesk-cli: Can't open the file.\n"},
+      {{"verify", fifo}, "lumodesk-cli: Can't open the file.\n"},
+      {{"blk2smf", fifo, "1", folder / "a.mid"}, "lumodesk-cli: Can't open the file.\n"},
+      {{"smf2blk", fifo, "1", folder / "a.blk"}, "lumodesk-cli: Can't open the file.\n"},
+      {{"list", "/dev/zero"}, "lumodesk-cli: Can't open the file.\n"},
+      {{"diff", fifo, bigBulk}, "lumodesk-cli: " + fifo + ": Can't open the file.\n"},
+      {{"list", bigBulk}, tooLarge},
+      {{"verify", bigBulk}, tooLarge},
+      {{"blk2smf", bigBulk, "1", folder / "a.mid"}, tooLarge},
+      {{"diff", bigBulk, bigBulk}, "lumodesk-cli: " + bigBulk + ": The file is larger than any LUMO bulk file can be (1 MiB).\n"},
+      {{"smf2blk", folder / "big.mid", "1", folder / "a.blk"},
+       "lumodesk-cli: The file is larger than any song can be made from (16 MiB).\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
+    // `timeout` ends a command that waits on the FIFO (exit 124) instead of hanging the test.
+    std::vector<std::string> arguments{"--quiet"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const CCliRun run = RunCli(arguments, folder.Path(), "timeout 10 ");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, c.message);
+    EXPECT_FALSE(FileExists(folder / "a.mid") || FileExists(folder / "a.blk"));
+  }
+}
+
+// Output that never arrives is not a listing: a full disk under stdout ends in exit code 1.
+TEST(FileCommands, AFailedWriteToStandardOutputExitsWithOne) {
+  CTempFolder folder;
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"list", Fixture("song1001.blk"), "--json"},
+        std::vector<std::string>{"list", Fixture("song1001.blk")},
+        std::vector<std::string>{"diff", Fixture("song1001.blk"), Fixture("song1001.blk")}}) {
+    SCOPED_TRACE(arguments[0]);
+    std::string command = ShellQuoted(std::string(LUMO_BIN_DIR) + "/lumodesk-cli");
+    for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);
+    const int status = std::system((command + " >/dev/full 2>/dev/null").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
   }
 }

@@ -21,8 +21,10 @@ inline std::string ShellQuoted(const std::string& text) {
   return quoted + "'";
 }
 
-inline CCliRun RunCli(const std::vector<std::string>& arguments, const std::string& scratchFolder) {
-  std::string command = ShellQuoted(std::string(LUMO_BIN_DIR) + "/lumodesk-cli");
+// `prefix` goes before the program, e.g. "timeout 10 " for a command that might never end.
+inline CCliRun RunCli(const std::vector<std::string>& arguments, const std::string& scratchFolder,
+                      const std::string& prefix = {}) {
+  std::string command = prefix + ShellQuoted(std::string(LUMO_BIN_DIR) + "/lumodesk-cli");
   for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);
   const std::string errPath = scratchFolder + "/.stderr";
   command += " 2>" + ShellQuoted(errPath);

@@ -48,7 +48,7 @@ Bytes Contents(const std::string& path) {
 
 TEST(SmfToBlkCommand, WritesTheBulkFileOfTheSongAndReplacesAnOldOne) {
   CTempFile out("out.blk", {'o', 'l', 'd'});
-  const CliRun run = RunCli("smf2blk " + Quoted(Fixture("smf1003.mid")) + " 4 " + Quoted(out.Path()));
+  const CliRun run = RunCli("--yes smf2blk " + Quoted(Fixture("smf1003.mid")) + " 4 " + Quoted(out.Path()));
   EXPECT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_EQ(run.errors, "");
   EXPECT_TRUE(Contents(out.Path()) == Contents(Fixture("smf1003-song4.blk")));
@@ -76,7 +76,7 @@ TEST(SmfToBlkCommand, RefusesWhatItCannotConvertAndLeavesTheOldFileAlone) {
   };
   for (const Case& c : cases) {
     CTempFile out("kept.blk", {'o', 'l', 'd'});
-    const CliRun run = RunCli("smf2blk " + Quoted(c.input) + " 1 " + Quoted(out.Path()));
+    const CliRun run = RunCli("--yes smf2blk " + Quoted(c.input) + " 1 " + Quoted(out.Path()));
     EXPECT_EQ(run.exitCode, 1) << c.input;
     EXPECT_EQ(run.errors, c.message) << c.input;
     EXPECT_TRUE(Contents(out.Path()) == (Bytes{'o', 'l', 'd'})) << c.input;

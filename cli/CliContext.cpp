@@ -1,0 +1,40 @@
+#include "CliContext.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+
+#include "PlatformFile.h"
+#include "TerminalText.h"
+
+bool CCliContext::Confirmed(const std::string& question) {
+  if (options.yes) return true;
+  if (isatty(STDIN_FILENO) == 1 && isatty(STDERR_FILENO) == 1) {
+    std::fprintf(stderr, "%s Type \"yes\" to go on: ", question.c_str());
+    std::fflush(stderr);
+    std::string answer;
+    if (std::getline(std::cin, answer) && answer == "yes") return true;
+  }
+  return false;
+}
+
+bool CCliContext::MayWriteOutput(const std::string& output, std::initializer_list<std::string> inputs) {
+  const std::string shown = PrintableText(output);
+  for (const std::string& input : inputs) {
+    // By inode, so another name or a link to the input is caught too; --yes does not help here.
+    if (SameFile(input, output)) {
+      Fail(shown + " is the input file; nothing was written.");
+      return false;
+    }
+  }
+  if (!IsReplaceableTarget(output)) {
+    Fail(shown + " is not a regular file; nothing was written.");
+    return false;
+  }
+  if (FileExists(output) && !Confirmed(shown + " already exists. Replace it?")) {
+    Fail(kNotConfirmedMessage);
+    return false;
+  }
+  return true;
+}
