@@ -5,6 +5,7 @@
 #include "CliContext.h"
 #include "DetectLumo8.h"
 #include "DeviceSession.h"
+#include "TerminalText.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ int RunDetect(CCliContext& context) {
   CPortSelection detected{session.ports.InName(found->inIndex).value_or(""), found->inIndex,
                           session.ports.OutName(found->outIndex).value_or(""), found->outIndex};
   if (!context.options.quiet)
-    std::printf("MIDI IN Port: %s\nMIDI OUT Port: %s\n", detected.inName.c_str(), detected.outName.c_str());
+    std::printf("MIDI IN Port: %s\nMIDI OUT Port: %s\n", PrintableText(detected.inName).c_str(),
+                PrintableText(detected.outName).c_str());
   if (!context.options.yes) return kExitOk;
   WritePortNames(session.settings, detected);
   if (!session.settings.Save()) return context.Fail("Can't write the settings file " + session.settings.Path() + ".");

@@ -9,6 +9,7 @@
 #include "PortList.h"
 #include "SettingsFile.h"
 #include "SystemPortList.h"
+#include "TerminalText.h"
 
 namespace {
 
@@ -17,7 +18,8 @@ void PrintText(const char* heading, int32_t count, int32_t chosen, std::optional
   std::printf("%s\n", heading);
   if (count == 0) std::printf("  (none)\n");
   for (int32_t d = 0; d < count; ++d)
-    std::printf("%c %2d  %s\n", d == chosen ? '*' : ' ', static_cast<int>(d), name(ports, d).value_or("").c_str());
+    std::printf("%c %2d  %s\n", d == chosen ? '*' : ' ', static_cast<int>(d),
+                PrintableText(name(ports, d).value_or("")).c_str());
 }
 
 std::string JsonList(int32_t count, int32_t chosen, std::optional<std::string> (*name)(const IPortList&, int32_t),

@@ -7,6 +7,7 @@
 #include "CliContext.h"
 #include "DeviceSession.h"
 #include "PortSetupDlg.h"
+#include "TerminalText.h"
 
 namespace {
 
@@ -24,6 +25,12 @@ int RunSetup(CCliContext& context) {
     std::fprintf(stderr, "lumodesk-cli: setup needs --in NAME and --out NAME, or --port NAME (see `lumodesk-cli ports`)\n");
     return kExitUsage;
   }
+  // A line break would end the entry in the settings file and start another one there.
+  for (const std::string& name : {inName, outName}) {
+    if (name.find_first_of("\r\n") == std::string::npos) continue;
+    std::fprintf(stderr, "lumodesk-cli: a port name cannot hold a line break: \"%s\"\n", PrintableText(name).c_str());
+    return kExitUsage;
+  }
   // Device Setup talks to no device, so the port library stays unbound.
   CDeviceSession session(context);
   if (!session.settings.Load()) return context.Fail("Can't read the settings file " + session.settings.Path() + ".");
@@ -35,7 +42,7 @@ int RunSetup(CCliContext& context) {
     if (!inName.empty()) {
       int line = FindLine(dialog.InLines(), inName);
       if (line < 0) {
-        session.frontEnd.ShowMessage("There is no MIDI IN port named \"" + inName + "\".");
+        session.frontEnd.ShowMessage("There is no MIDI IN port named \"" + PrintableText(inName) + "\".");
         known = false;
       }
       dialog.SelectIn(line);
@@ -43,7 +50,7 @@ int RunSetup(CCliContext& context) {
     if (!outName.empty()) {
       int line = FindLine(dialog.OutLines(), outName);
       if (line < 0) {
-        session.frontEnd.ShowMessage("There is no MIDI OUT port named \"" + outName + "\".");
+        session.frontEnd.ShowMessage("There is no MIDI OUT port named \"" + PrintableText(outName) + "\".");
         known = false;
       }
       dialog.SelectOut(line);
@@ -58,8 +65,8 @@ int RunSetup(CCliContext& context) {
   WritePortNames(session.settings, session.state.PortSelection);
   if (!session.settings.Save()) return context.Fail("Can't write the settings file " + session.settings.Path() + ".");
   if (!options.quiet)
-    std::printf("MIDI IN Port: %s\nMIDI OUT Port: %s\n", session.state.PortSelection.inName.c_str(),
-                session.state.PortSelection.outName.c_str());
+    std::printf("MIDI IN Port: %s\nMIDI OUT Port: %s\n", PrintableText(session.state.PortSelection.inName).c_str(),
+                PrintableText(session.state.PortSelection.outName).c_str());
   return kExitOk;
 }
 

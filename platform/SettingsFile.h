@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 // $LUMODESK_SETTINGS, else $XDG_CONFIG_HOME/lumodesk/lumodesk.ini, else ~/.config/lumodesk/lumodesk.ini.
 std::string DefaultSettingsPath();
@@ -15,7 +16,9 @@ class CSettingsFile {
 
   // A missing file is an empty one (1); 0 only when an existing file cannot be read.
   int Load();
-  // Creates the folder when needed and replaces the file as a whole.
+  // Creates the folder when needed and replaces the file as a whole, keeping what it held:
+  // comments, lines it does not understand, the order of entries and the line ending (CRLF
+  // stays CRLF). 0 when a value holds a line break (it could not be read back) or the write fails.
   int Save() const;
 
   std::optional<std::string> Get(const std::string& section, const std::string& key) const;
@@ -27,4 +30,7 @@ class CSettingsFile {
  private:
   std::string path_;
   std::map<std::string, std::map<std::string, std::string>> sections_;
+  std::vector<std::string> lines_;  // as read, without their line endings
+  std::string lineEnd_ = "\n";
+  bool endsWithLineEnd_ = true;
 };

@@ -347,4 +347,37 @@ TEST_F(CliDeviceCommands, SetupIsWhatTheProgramReadsAtItsNextStartAndTheReverse)
   EXPECT_NE(listed.out.find(kPortName), std::string::npos) << listed.out;
 }
 
+// A port's name comes from outside (a driver, another program's socket): the terminal must never
+// receive its control characters. And a line break cannot be stored as a port name at all.
+TEST_F(CliDeviceCommands, PortNamesArePrintedWithoutControlCharactersAndLineBreaksAreRefused) {
+  const std::string hostile = "\x1b]0;owned\x07LUMO8\x1b[2J";
+  const std::string shown = "?]0;owned?LUMO8?[2J";
+  ASSERT_TRUE(sandbox.StartSimulatorSavingMemory(hostile, {}));
+  CProcessResult listed = Cli({"ports"}, false);
+  ASSERT_EQ(listed.exitCode, 0) << listed.err;
+  EXPECT_EQ(listed.out.find('\x1b'), std::string::npos) << listed.out;
+  EXPECT_EQ(listed.out.find('\x07'), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find(shown), std::string::npos) << listed.out;
+
+  CProcessResult setup = Cli({"setup", "--port", hostile}, false);
+  ASSERT_EQ(setup.exitCode, 0) << setup.err;
+  EXPECT_EQ(setup.out, "MIDI IN Port: " + shown + "\nMIDI OUT Port: " + shown + "\n");
+  CProcessResult unknown = Cli({"setup", "--in", hostile + "x"}, false);
+  EXPECT_EQ(unknown.exitCode, 1);
+  EXPECT_EQ(unknown.err, "lumodesk-cli: There is no MIDI IN port named \"" + shown + "x\".\n");
+  // The name is stored as it is, so the port is found again.
+  EXPECT_EQ(Cli({"status"}, false).exitCode, 0);
+
+  const std::vector<uint8_t> stored = Bytes(Path("lumodesk.ini"));
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"setup", "--port", "LUMO8\n[MidiDevice]"},
+        std::vector<std::string>{"setup", "--in", hostile, "--out", "LUMO8\r"}}) {
+    CProcessResult refused = Cli(arguments, false);
+    EXPECT_EQ(refused.exitCode, 2) << arguments.back();
+    EXPECT_NE(refused.err.find("a port name cannot hold a line break"), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.err.find('\x1b'), std::string::npos);
+    EXPECT_EQ(Bytes(Path("lumodesk.ini")), stored);
+  }
+}
+
 }  // namespace
