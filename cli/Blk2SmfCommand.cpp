@@ -25,8 +25,8 @@ struct CBlk2SmfArguments {
 
 int RunBlk2Smf(const CBlk2SmfArguments& arguments, CCliContext& context) {
   IFrontEnd& frontEnd = context.frontEnd;
-  if (!context.MayWriteOutput(arguments.midiFile, {arguments.bulkFile})) return kExitFailed;
   if (!CheckBulkFile(frontEnd, arguments.bulkFile)) return kExitFailed;
+  if (!context.MayWriteOutput(arguments.midiFile, {arguments.bulkFile})) return kExitFailed;
   CSongListArea songs{};
   CPatternListArea patterns{};
   if (!ReadBulkFileLists(frontEnd, arguments.bulkFile, songs, patterns)) return kExitFailed;
