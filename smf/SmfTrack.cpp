@@ -280,25 +280,54 @@ int CSmfTrack::Read(CSmfReadPosition& position, double timeFactor, CSmfEventSlab
       at = eventStart + 1;
       continue;
     }
-    const CDelimitedEvent delimited =
-        DelimitEvent(eventStart, static_cast<size_t>(end - eventStart), runningStatus, stray);
-    if (delimited.outcome == EDelimited::PastImage || delimited.outcome == EDelimited::Unreadable) {
-      const bool past = delimited.outcome == EDelimited::PastImage;
-      note(past && cutShort ? ESmfReadFlaw::CutShort : ESmfReadFlaw::Unreadable, eventOffset);
-      at = past ? end : chunkEnd;
-      break;
+    const size_t available = static_cast<size_t>(end - eventStart);
+    const uint8_t* bytes = eventStart;
+    int32_t length = 0;
+    uint8_t withStatus[3];
+    // The common case first, in place: a whole channel message, with or without its status.
+    const uint8_t first = *eventStart;
+    const uint8_t status = first < 0x80 ? runningStatus : first;
+    const size_t statusBytes = first < 0x80 ? 0 : 1;
+    const size_t size = statusBytes + ((status & 0xE0) == 0xC0 ? 1 : 2);
+    if (status >= 0x80 && status < 0xF0 && size <= available && (eventStart[size - 1] & 0x80) == 0 &&
+        (eventStart[statusBytes] & 0x80) == 0) [[likely]] {
+      runningStatus = status;
+      at = eventStart + size;
+      length = static_cast<int32_t>(size + 1 - statusBytes);
+      if (!statusBytes) {
+        withStatus[0] = status;
+        std::memcpy(withStatus + 1, eventStart, size);
+        bytes = withStatus;
+      }
+      if (skip) {
+        note(skipped, eventOffset);
+        continue;
+      }
+    } else {
+      const CDelimitedEvent delimited = DelimitEvent(eventStart, available, runningStatus, stray);
+      if (delimited.outcome == EDelimited::PastImage || delimited.outcome == EDelimited::Unreadable) {
+        const bool past = delimited.outcome == EDelimited::PastImage;
+        note(past && cutShort ? ESmfReadFlaw::CutShort : ESmfReadFlaw::Unreadable, eventOffset);
+        at = past ? end : chunkEnd;
+        break;
+      }
+      at = eventStart + delimited.size;
+      if (delimited.outcome == EDelimited::Skip) {
+        skip = true;
+        skipped = delimited.skipped;
+      }
+      if (skip) {
+        note(skipped, eventOffset);
+        continue;
+      }
+      length = delimited.length;
+      if (delimited.bytes == delimited.channelMessage) {
+        std::memcpy(withStatus, delimited.channelMessage, static_cast<size_t>(length));
+        bytes = withStatus;
+      } else {
+        bytes = delimited.bytes;
+      }
     }
-    at = eventStart + delimited.size;
-    if (delimited.outcome == EDelimited::Skip) {
-      skip = true;
-      skipped = delimited.skipped;
-    }
-    if (skip) {
-      note(skipped, eventOffset);
-      continue;
-    }
-    const uint8_t* bytes = delimited.bytes;
-    const int32_t length = delimited.length;
     if (bytes[0] < 0xF0) channelMask_ = static_cast<uint16_t>(channelMask_ | (1u << (bytes[0] & 0x0F)));
     const int32_t eventTime = timeFactor != 1.0 ? ScaledTime(time, timeFactor) : static_cast<int32_t>(time);
     const int32_t eventDelta = eventTime - previousTime;
