@@ -6,6 +6,7 @@
 #include "BulkMessages.h"
 #include "MidiPortLibrary.h"
 #include "MillisecondClock.h"
+#include "PortLocks.h"
 #include "ReceiveRing.h"
 
 namespace {
@@ -17,8 +18,14 @@ bool IsIdentityReply(const uint8_t* message, int32_t length) {
   return true;
 }
 
-bool AnswersOn(int32_t in, int32_t out, uint32_t replyWaitMs) {
+bool AnswersOn(const IPortList& ports, int32_t in, int32_t out, uint32_t replyWaitMs) {
   bool answered = false;
+  // A port another program is using is left alone: our request would land in its transfer.
+  CPortLocks locks;
+  std::string busyPort;
+  if (!locks.Acquire({ports.InName(in).value_or(""), in, ports.OutName(out).value_or(""), out}, busyPort)) {
+    return false;
+  }
   OpenMidiIn(in);
   OpenMidiOut(out);
   if (IsMidiInDevice(in) && IsMidiOutDevice(out)) {
@@ -54,6 +61,6 @@ std::optional<CDetectedPorts> DetectLumo8(const IPortList& ports, uint32_t reply
     return inName && inName == ports.OutName(p.outIndex);
   });
   for (const CDetectedPorts& pair : pairs)
-    if (AnswersOn(pair.inIndex, pair.outIndex, replyWaitMs)) return pair;
+    if (AnswersOn(ports, pair.inIndex, pair.outIndex, replyWaitMs)) return pair;
   return std::nullopt;
 }

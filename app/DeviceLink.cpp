@@ -35,16 +35,42 @@ void CDeviceLink::UsePortSelection() {
   SetDeviceLinkPorts(state_.PortSelection.inIndex, state_.PortSelection.outIndex);
 }
 
-int CDeviceLink::ConnectDevice() {
-  UsePortSelection();
-  return ::ConnectDevice(owner_);
+int CDeviceLink::LockPorts() {
+  if (locks_.Held()) return 1;
+  std::string busyPort;
+  if (locks_.Acquire(state_.PortSelection, busyPort)) return 1;
+  owner_.ShowMessage(PortInUseMessage(busyPort));
+  return 0;
 }
 
-int CDeviceLink::LeaveBulkMode() { return ::LeaveBulkMode(owner_); }
+int CDeviceLink::HoldPorts() {
+  if (!LockPorts()) return 0;
+  heldForRun_ = true;
+  return 1;
+}
+
+int CDeviceLink::ConnectDevice() {
+  UsePortSelection();
+  // Not a byte goes to a device another program is talking to.
+  if (!LockPorts()) return 0;
+  const int connected = ::ConnectDevice(owner_);
+  if (!connected && !heldForRun_) locks_.Release();
+  return connected;
+}
+
+int CDeviceLink::LeaveBulkMode() {
+  const int left = ::LeaveBulkMode(owner_);
+  if (!heldForRun_) locks_.Release();
+  return left;
+}
 
 void CDeviceLink::ExitBulkMode() {
   UsePortSelection();
-  ::ExitBulkMode();
+  // Bulk mode off would break into another program's transfer: then the device is theirs.
+  std::string busyPort;
+  if (locks_.Held() || locks_.Acquire(state_.PortSelection, busyPort)) ::ExitBulkMode();
+  locks_.Release();
+  heldForRun_ = false;
 }
 
 int CDeviceLink::RequestSongList(SongTable& list) { return ::RequestSongList(owner_, list); }

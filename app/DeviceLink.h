@@ -6,6 +6,7 @@
 #include "DeviceOperations.h"
 #include "FrontEnd.h"
 #include "Lumo8App.h"
+#include "PortLocks.h"
 
 class CDeviceLink : public IDeviceOperations, public IPortLibrary {
  public:
@@ -15,6 +16,12 @@ class CDeviceLink : public IDeviceOperations, public IPortLibrary {
   int LoadPortLibrary() override;
   void UnloadPortLibrary() override;
 
+  // Locks the selected ports for as long as this link lives (or until ExitBulkMode), for a
+  // program that is connected for its whole run. 0 after telling the user another program holds
+  // one of them.
+  int HoldPorts();
+
+  // Without a hold, the ports are locked from here to LeaveBulkMode.
   int ConnectDevice() override;
   int LeaveBulkMode() override;
   void ExitBulkMode() override;
@@ -36,6 +43,11 @@ class CDeviceLink : public IDeviceOperations, public IPortLibrary {
   // The device link opens the ports the selection names at the moment of the call.
   void UsePortSelection();
 
+  // Locks the selected ports unless already held; 0 after telling the user why not.
+  int LockPorts();
+
   CAppState& state_;
   IFrontEnd& owner_;
+  CPortLocks locks_;
+  bool heldForRun_ = false;
 };

@@ -11,7 +11,8 @@ namespace {
 
 int RunDetect(CCliContext& context) {
   CDeviceSession session(context);
-  if (!session.Open()) return kExitFailed;
+  // The search locks each pair it tries; a port another program holds is passed over.
+  if (!session.Open(false)) return kExitFailed;
   std::optional<CDetectedPorts> found = DetectLumo8(session.ports);
   if (!found) {
     session.frontEnd.ShowMessage("No LUMO8 answered on any MIDI port.");

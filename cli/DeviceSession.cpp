@@ -1,6 +1,7 @@
 #include "DeviceSession.h"
 
 #include "MidiPortLibrary.h"
+#include "StopSignals.h"
 
 CDeviceSession::CDeviceSession(CCliContext& cliContext)
     : context(cliContext), frontEnd(cliContext), link(state, frontEnd), commands(state, link, frontEnd, ports) {
@@ -16,7 +17,7 @@ CDeviceSession::~CDeviceSession() {
   SetCurrentFrontEnd(&context.frontEnd);
 }
 
-int CDeviceSession::Open() {
+int CDeviceSession::Open(bool holdPorts) {
   CLumo8App app(state, link, settings);
   if (!app.StartUp(ports)) {
     frontEnd.ShowMessage("Can't load the port library " + PortLibraryPath() + ".");
@@ -24,6 +25,9 @@ int CDeviceSession::Open() {
   }
   open_ = true;
   ApplyPortOptions(context.options, state.PortSelection, ports);
+  if (holdPorts && !link.HoldPorts()) return 0;
+  // Ctrl+C, SIGTERM and SIGHUP from here on end a transfer cleanly instead of the process.
+  CStopSignals::Install();
   return 1;
 }
 

@@ -20,8 +20,10 @@ class CDeviceSession {
   CDeviceSession(const CDeviceSession&) = delete;
   CDeviceSession& operator=(const CDeviceSession&) = delete;
 
-  // 1 when ready; 0 after a message.
-  int Open();
+  // 1 when ready; 0 after a message. With holdPorts the chosen ports are locked for the whole
+  // run, so no other program of ours starts on them in between; a port another one holds ends
+  // the command before a byte is sent.
+  int Open(bool holdPorts = true);
   // 0 when the road ended without any message, else 1.
   int ExitCode() const { return frontEnd.MessagesShown() == 0 ? kExitOk : kExitFailed; }
 

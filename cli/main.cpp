@@ -7,6 +7,7 @@
 
 #include "CliContext.h"
 #include "LumoVersion.h"
+#include "StopSignals.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   app.failure_message(UsageError);
 
+  IgnoreFileSizeLimitSignal();
   CCliContext context;
   SetCurrentFrontEnd(&context.frontEnd);
   app.add_flag("--quiet", context.options.quiet, "Print no completion notices or progress");
@@ -87,6 +89,8 @@ int main(int argc, char** argv) {
     int code = app.exit(error);
     return code == 0 ? kExitOk : kExitUsage;
   }
+  // A command the user stopped ends as the signal would have ended it, after cleaning up.
+  if (const int signal = CurrentStopRequest().StopSignal()) return 128 + signal;
   // Output that never arrived (a full disk, a closed pipe) is a failure, not a listing.
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "lumodesk-cli: Can't write the output.\n");

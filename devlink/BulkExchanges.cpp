@@ -1,5 +1,6 @@
 #include "BulkExchanges.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -8,6 +9,7 @@
 #include "MidiPortLibrary.h"
 #include "MillisecondClock.h"
 #include "ReceiveRing.h"
+#include "StopRequest.h"
 
 namespace {
 
@@ -20,17 +22,67 @@ AwaitResult Await(uint8_t* buffer, ReplyKind kind) {
   return AwaitReply(buffer, ReplyCapacity(kind), CAwaitOptions{kind, true});
 }
 
-DumpResult ReceiveDump(uint8_t* buffer208, const DumpMessageHandler& onMessage) {
-  const CAwaitOptions options{ReplyKind::DataBlock, false};
+// The wire moves a byte in 320 us; a record is at most 208 bytes.
+constexpr uint32_t kRecordWireUs = 208 * 320;
+constexpr uint32_t kDumpMarginMs = 2000;
+
+// Waits for the next data message of a dump. Messages that are not data (another program's SysEx
+// on a shared cable) are handed on like any other but restart no wait: only the device's own data
+// says the dump is still running.
+AwaitResult AwaitDumpMessage(uint8_t* buffer208, int32_t& length, uint32_t silenceFrom, uint32_t deadline,
+                             const DumpMessageHandler& onMessage, DumpResult& ended) {
   const int32_t capacity = ReplyCapacity(ReplyKind::DataBlock);
-  int32_t length = 0;
-  if (AwaitReply(buffer208, capacity, options, &length) != AwaitResult::Matched) {
-    return DumpResult::NoAnswer;
+  for (;;) {
+    const uint32_t now = MillisecondClock();
+    if (now - silenceFrom > kReplySilenceMs) return AwaitResult::TimedOut;
+    if (static_cast<int32_t>(now - deadline) > 0) {
+      ended = DumpResult::TooLong;
+      return AwaitResult::Failed;
+    }
+    if (CurrentStopRequest().StopSignal() != 0) {
+      ended = DumpResult::Interrupted;
+      return AwaitResult::Failed;
+    }
+    const int32_t taken = ReceiveMessage(buffer208, capacity);
+    if (taken == 0) {
+      PollPause();
+      continue;
+    }
+    length = taken - static_cast<int32_t>(std::count_if(buffer208, buffer208 + taken,
+                                                        [](uint8_t b) { return b == 0xF8 || b == 0xFE; }));
+    StripRealtimeBytes(buffer208, capacity);
+    if (IsDumpData(buffer208, length)) return AwaitResult::Matched;
+    if (!onMessage(length)) {
+      ended = DumpResult::Stopped;
+      return AwaitResult::Failed;
+    }
   }
-  do {
+}
+
+DumpResult ReceiveDump(int32_t expectedBlocks, uint8_t* buffer208, const DumpMessageHandler& onMessage) {
+  const uint32_t start = MillisecondClock();
+  const uint32_t deadline = start + DumpTimeLimitMs(expectedBlocks);
+  DumpResult ended = DumpResult::Complete;
+  int32_t length = 0;
+  switch (AwaitDumpMessage(buffer208, length, start, deadline, onMessage, ended)) {
+    case AwaitResult::TimedOut:
+      return DumpResult::NoAnswer;
+    case AwaitResult::Failed:
+      return ended;
+    case AwaitResult::Matched:
+      break;
+  }
+  for (;;) {
     if (!onMessage(length)) return DumpResult::Stopped;
-  } while (AwaitReply(buffer208, capacity, options, &length) == AwaitResult::Matched);
-  return DumpResult::Complete;
+    switch (AwaitDumpMessage(buffer208, length, MillisecondClock(), deadline, onMessage, ended)) {
+      case AwaitResult::TimedOut:
+        return DumpResult::Complete;
+      case AwaitResult::Failed:
+        return ended;
+      case AwaitResult::Matched:
+        break;
+    }
+  }
 }
 
 }  // namespace
@@ -100,14 +152,30 @@ void RunClearExchange(const CMessageBuffer& message, int32_t outDevice) {
   DelayMs(kBeforeRequestMs);
 }
 
-DumpResult RunAllDataDump(int32_t outDevice, uint8_t* buffer208, const DumpMessageHandler& onMessage) {
-  DelayMs(kBeforeDumpRequestMs);
-  Send(kAllDataDumpRequest, outDevice);
-  return ReceiveDump(buffer208, onMessage);
+bool IsDumpData(const uint8_t* message, int32_t length) {
+  return length >= 11 && message[0] == 0xF0 && message[1] == 0x43 && message[2] == 0x00 && message[3] == 0x5F &&
+         message[length - 1] == 0xF7;
 }
 
-DumpResult RunSongDump(int32_t outDevice, int song, uint8_t* buffer208, const DumpMessageHandler& onMessage) {
+uint32_t DumpTimeLimitMs(int32_t expectedBlocks) {
+  const uint64_t blocks = static_cast<uint64_t>(std::max<int32_t>(expectedBlocks, 0));
+  const uint64_t wireMs = (blocks * kRecordWireUs + 999) / 1000;
+  const uint64_t limit = kReplySilenceMs + wireMs + kReplySilenceMs + wireMs / 4 + kDumpMarginMs;
+  return static_cast<uint32_t>(std::min<uint64_t>(limit, UINT32_MAX / 2));
+}
+
+DumpResult RunAllDataDump(int32_t outDevice, int32_t expectedBlocks, uint8_t* buffer208,
+                          const DumpMessageHandler& onMessage) {
+  if (CurrentStopRequest().StopSignal() != 0) return DumpResult::Interrupted;
+  DelayMs(kBeforeDumpRequestMs);
+  Send(kAllDataDumpRequest, outDevice);
+  return ReceiveDump(expectedBlocks, buffer208, onMessage);
+}
+
+DumpResult RunSongDump(int32_t outDevice, int song, int32_t expectedBlocks, uint8_t* buffer208,
+                       const DumpMessageHandler& onMessage) {
+  if (CurrentStopRequest().StopSignal() != 0) return DumpResult::Interrupted;
   DelayMs(kBeforeDumpRequestMs);
   Send(MakeSongDumpRequest(song), outDevice);
-  return ReceiveDump(buffer208, onMessage);
+  return ReceiveDump(expectedBlocks, buffer208, onMessage);
 }

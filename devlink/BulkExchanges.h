@@ -38,17 +38,31 @@ int RunPatternListExchange(int32_t outDevice, uint8_t* list1040);
 void RunClearExchange(const CMessageBuffer& message, int32_t outDevice);
 
 enum class DumpResult {
-  Complete,  // the device fell silent for 3000 ms after its last message
-  NoAnswer,  // not one message within 3000 ms of the request
-  Stopped,   // the receiver asked to stop
+  Complete,     // the device fell silent for 3000 ms after its last data message
+  NoAnswer,     // no data message within 3000 ms of the request
+  Stopped,      // the receiver asked to stop
+  TooLong,      // still going when the time the dump could need at most was up
+  Interrupted,  // the user asked the program to stop (CurrentStopRequest)
 };
 
 // Called with each message of a dump in the receive buffer (realtime bytes removed over the whole
 // buffer); return false to stop receiving.
 using DumpMessageHandler = std::function<bool(int32_t messageLength)>;
 
+// Whether a message of a dump is the device's data (a bulk dump message of the LUMO8), as opposed
+// to a message another device or program put on the same cable. Only data keeps a dump going.
+bool IsDumpData(const uint8_t* message, int32_t length);
+
+// The longest a dump of expectedBlocks blocks may take, from its request to its closing silence:
+// the wait for the first block, every block at the wire's pace as if it filled a whole 208-byte
+// record, the closing silence, and a margin of a quarter of that wire time plus 2 s for a loaded
+// machine.
+uint32_t DumpTimeLimitMs(int32_t expectedBlocks);
+
 // Requests everything the device holds. buffer holds 208 bytes and is not cleared here, so each
-// message lies over the bytes of the one before.
-DumpResult RunAllDataDump(int32_t outDevice, uint8_t* buffer208, const DumpMessageHandler& onMessage);
+// message lies over the bytes of the one before. expectedBlocks (from the lists) bounds the time.
+DumpResult RunAllDataDump(int32_t outDevice, int32_t expectedBlocks, uint8_t* buffer208,
+                          const DumpMessageHandler& onMessage);
 // Requests one song (0-19), received the same way.
-DumpResult RunSongDump(int32_t outDevice, int song, uint8_t* buffer208, const DumpMessageHandler& onMessage);
+DumpResult RunSongDump(int32_t outDevice, int song, int32_t expectedBlocks, uint8_t* buffer208,
+                       const DumpMessageHandler& onMessage);

@@ -28,3 +28,11 @@ int32_t GetMidiOutCaps(CMidiPortCaps& caps, int32_t device) {
   MidiDeviceCaps found;
   return FromMidiResult(MidiOutGetDevCaps(static_cast<uint32_t>(device), found), found, caps);
 }
+
+std::string MidiInPortIdentity(int32_t device) {
+  return device < 0 ? std::string() : MidiPortIdentity(MidiPortKind::kInput, static_cast<uint32_t>(device));
+}
+
+std::string MidiOutPortIdentity(int32_t device) {
+  return device < 0 ? std::string() : MidiPortIdentity(MidiPortKind::kOutput, static_cast<uint32_t>(device));
+}

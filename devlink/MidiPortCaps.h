@@ -14,3 +14,8 @@ int32_t CountMidiOutPorts();
 // 0 with the port's product name, 5 when there is no such port.
 int32_t GetMidiInCaps(CMidiPortCaps& caps, int32_t device);
 int32_t GetMidiOutCaps(CMidiPortCaps& caps, int32_t device);
+
+// What names the port machine-wide, for the lock that keeps a second program off it; empty when
+// there is no such port.
+std::string MidiInPortIdentity(int32_t device);
+std::string MidiOutPortIdentity(int32_t device);

@@ -7,15 +7,25 @@
 #include "DeviceConnection.h"
 #include "DeviceLinkPorts.h"
 #include "LinkMessages.h"
+#include "ListEntry.h"
 #include "SaveBulkFile.h"
 
 int ReadBackSong(IFrontEnd& owner, int song, std::vector<CBlockBytes>& blocks) {
   blocks.clear();
   if (!ConnectDevice(owner)) return 0;
+  // The list says how long the dump may take.
+  CSongListArea songList{};
+  if (!RequestSongList(owner, songList)) {
+    LeaveBulkMode(owner);
+    return 0;
+  }
+  const int32_t expectedBlocks = ListEntry::At(songList.data(), song).Size();
   owner.SetCursor(CursorKind::Wait);
   std::array<uint8_t, 208> buffer{};
   int32_t messages = 0;
-  const DumpResult dump = RunSongDump(DeviceLinkPorts().outDevice, song, buffer.data(), [&](int32_t length) {
+  const DumpResult dump =
+      RunSongDump(DeviceLinkPorts().outDevice, song, expectedBlocks, buffer.data(), [&](int32_t length) {
+    if (!IsDumpData(buffer.data(), length)) return true;
     if (++messages > kMostDumpRecords) return false;
     const bool ofThisSong = length >= static_cast<int32_t>(kDataBlockSize) && buffer[0] == 0xF0 &&
                             buffer[1] == 0x43 && buffer[2] == 0x00 && buffer[3] == 0x5F && buffer[6] == kAddressSong &&
@@ -26,7 +36,8 @@ int ReadBackSong(IFrontEnd& owner, int song, std::vector<CBlockBytes>& blocks) {
   owner.SetCursor(CursorKind::Arrow);
   const int left = LeaveBulkMode(owner);
   // An empty song answers with silence; that is a complete, empty read-back.
-  if (dump == DumpResult::Stopped) {
+  if (dump == DumpResult::Interrupted) return 0;
+  if (dump == DumpResult::Stopped || dump == DumpResult::TooLong) {
     owner.ShowMessage(kMessageBulkNotReceived);
     return 0;
   }

@@ -99,11 +99,11 @@ int SaveBulkFile(IFrontEnd& owner, const std::string& fileName, CSongListArea& d
   CBulkRecord stored{};
 
   const DumpResult dump = RunAllDataDump(
-      DeviceLinkPorts().outDevice, record.data(), [&](int32_t length) {
-        if (++records > kMostDumpRecords) return false;
+      DeviceLinkPorts().outDevice, maximum, record.data(), [&](int32_t length) {
         // Whatever else shares the cable (a reply to another program's request, another maker's
         // message) is none of the device's data, and a send would hand it back to the device.
         if (!IsDeviceDataBlock(record.data(), static_cast<size_t>(length))) return true;
+        if (++records > kMostDumpRecords) return false;
         // A block spoilt on the way would be a backup that cannot be sent back whole.
         if (!HasRightChecksum(record.data())) damaged = true;
         std::copy_n(record.begin(), kDataBlockSize, stored.begin());
@@ -120,6 +120,8 @@ int SaveBulkFile(IFrontEnd& owner, const std::string& fileName, CSongListArea& d
         return true;
       });
 
+  // Stopped by the user: the backup is abandoned without a word, the old file stays as it was.
+  if (dump == DumpResult::Interrupted) return run.Fail(nullptr);
   if (dump != DumpResult::Complete || damaged) return run.Fail(kMessageBulkNotReceived);
   if (writeFailed) return run.Fail(kMessageCannotCreateBulkFile);
   if (!tally.CoversLists(deviceSongList, devicePatternList)) return run.Fail(kMessageBulkNotReceived);

@@ -12,9 +12,13 @@
 #include "ListEntry.h"
 #include "MidiPortLibrary.h"
 #include "MillisecondClock.h"
+#include "StopRequest.h"
 #include "VerifyBulkFile.h"
 
 namespace {
+
+// A stop asked for by the user ends a send between two messages; nothing is reported as sent.
+bool StopAsked() { return CurrentStopRequest().StopSignal() != 0; }
 
 int32_t ProgressValue(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, 0, INT32_MAX));
@@ -81,10 +85,12 @@ int SendBulkFile(IFrontEnd& owner, const std::string& fileName) {
   int64_t offset = static_cast<int64_t>(kBulkRecordsOffset);
   notice->SetPos(ProgressValue(offset));
 
+  if (StopAsked()) return 0;
   SendSysEx(kSendAllPreamble.data(), static_cast<int32_t>(kSendAllPreamble.size()), outDevice);
   DelayMs(kAfterPreambleMs);
 
   while (const size_t read = reader.Next()) {
+    if (StopAsked()) return 0;
     SendSysEx(reader.Record().data(), SentLength(reader.Record().data()), outDevice);
     offset += static_cast<int64_t>(read);
     notice->SetPos(ProgressValue(offset));
@@ -123,6 +129,7 @@ int SendBulkItem(IFrontEnd& owner, const std::string& fileName, BulkItemKind kin
   while (reader.Next() > 0) {
     const CBulkRecord& record = reader.Record();
     if (!IsItemRecord(record, kind, index)) continue;
+    if (StopAsked()) return 0;
     CBulkRecord moved = record;
     ReaddressBlock(moved.data(), static_cast<uint8_t>(target));
     SendSysEx(moved.data(), SentLength(moved.data()), outDevice);

@@ -24,8 +24,10 @@ int ReceiveAndConvertSong(IFrontEnd& owner, const std::string& path, int song,
   std::array<uint8_t, 208> buffer{};
   auto image = std::make_unique<CSongData>();
   int32_t received = 0;
-  // Every message counts as a block, whatever it holds; the song image sorts them out.
-  const DumpResult dump = RunSongDump(DeviceLinkPorts().outDevice, song, buffer.data(), [&](int32_t) {
+  // Every data message counts as a block, whatever it holds; the song image sorts them out.
+  const DumpResult dump = RunSongDump(DeviceLinkPorts().outDevice, song, expectedBlocks, buffer.data(),
+                                      [&](int32_t length) {
+    if (!IsDumpData(buffer.data(), length)) return true;
     if (received >= kMostDumpRecords) return false;
     image->AddBlock(buffer.data(), buffer.size());
     ++received;
@@ -39,6 +41,7 @@ int ReceiveAndConvertSong(IFrontEnd& owner, const std::string& path, int song,
     owner.SetCursor(CursorKind::Arrow);
     return 0;
   };
+  if (dump == DumpResult::Interrupted) return fail(nullptr);
   if (dump != DumpResult::Complete || received < expectedBlocks) return fail(kMessageBulkNotReceived);
 
   notice->SetPos(expectedBlocks);

@@ -1,6 +1,7 @@
 #include "MidiDeviceList.h"
 
 #include <array>
+#include <filesystem>
 #include <vector>
 
 #include "MidiBackend.h"
@@ -61,4 +62,17 @@ int32_t ResolveMidiDevice(MidiPortKind kind, uint32_t device, IMidiBackend*& bac
     remaining -= count;
   }
   return kMidiBadDeviceId;
+}
+
+std::string MidiPortIdentity(MidiPortKind kind, uint32_t device) {
+  IMidiBackend* backend = nullptr;
+  size_t index = 0;
+  if (ResolveMidiDevice(kind, device, backend, index) != kMidiOk) return {};
+  const std::vector<std::string> names = Names(*backend, kind);
+  if (index >= names.size()) return {};
+  if (backend != &SocketBackend()) return "system:" + names[index];
+  std::error_code error;
+  std::filesystem::path folder = std::filesystem::weakly_canonical(MidiSocketFolder(), error);
+  if (error) folder = MidiSocketFolder();
+  return "socket:" + (folder / (names[index] + ".sock")).string();
 }

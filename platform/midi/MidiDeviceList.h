@@ -20,5 +20,10 @@ int32_t MidiOutGetDevCaps(uint32_t device, MidiDeviceCaps& caps);
 
 enum class MidiPortKind { kInput, kOutput };
 
+// What tells port `device` apart from every other port on this machine, for locking it: a
+// simulator's socket by its path (two simulators of one name in two folders are two devices), a
+// system port by its name. Empty when there is no such port.
+std::string MidiPortIdentity(MidiPortKind kind, uint32_t device);
+
 // Which backend serves a device number and its index there; kMidiBadDeviceId when none does.
 int32_t ResolveMidiDevice(MidiPortKind kind, uint32_t device, IMidiBackend*& backend, size_t& index);

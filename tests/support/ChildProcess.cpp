@@ -30,6 +30,9 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, co
 
 int ExitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
+// Both outputs into the strings until both pipes close; the child is killed at the deadline.
+void Collect(pid_t pid, int outFd, int errFd, CProcessResult& result, int timeoutMs);
+
 long long NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
@@ -45,8 +48,18 @@ CProcessResult RunProcess(const std::string& program, const std::vector<std::str
   pid_t pid = Spawn(program, args, extra, out[1], err[1]);
   close(out[1]);
   close(err[1]);
+  Collect(pid, out[0], err[0], result, timeoutMs);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.exitCode = ExitCodeOf(status);
+  return result;
+}
+
+namespace {
+
+void Collect(pid_t pid, int outFd, int errFd, CProcessResult& result, int timeoutMs) {
   const long long deadline = NowMs() + timeoutMs;
-  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
   std::string* sinks[2] = {&result.out, &result.err};
   int open = 2;
   while (open > 0) {
@@ -71,11 +84,9 @@ CProcessResult RunProcess(const std::string& program, const std::vector<std::str
   }
   for (pollfd& fd : fds)
     if (fd.fd >= 0) close(fd.fd);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.exitCode = ExitCodeOf(status);
-  return result;
 }
+
+}  // namespace
 
 bool CBackgroundProcess::Start(const std::string& program, const std::vector<std::string>& args,
                                const Environment& extra, const std::string& readyLine, int timeoutMs,
@@ -117,4 +128,43 @@ int CBackgroundProcess::Stop() {
   if (out_ >= 0) close(out_);
   out_ = -1;
   return ExitCodeOf(status);
+}
+
+CSignalledProcess::~CSignalledProcess() {
+  if (pid_ < 0) return;
+  kill(pid_, SIGKILL);
+  Wait(0);
+}
+
+bool CSignalledProcess::Start(const std::string& program, const std::vector<std::string>& args,
+                              const Environment& extra) {
+  int out[2], err[2];
+  if (pid_ >= 0 || pipe(out) != 0) return false;
+  if (pipe(err) != 0) {
+    close(out[0]);
+    close(out[1]);
+    return false;
+  }
+  pid_ = Spawn(program, args, extra, out[1], err[1]);
+  close(out[1]);
+  close(err[1]);
+  out_ = out[0];
+  err_ = err[0];
+  return pid_ > 0;
+}
+
+void CSignalledProcess::Signal(int signal) {
+  if (pid_ > 0) kill(pid_, signal);
+}
+
+CProcessResult CSignalledProcess::Wait(int timeoutMs) {
+  CProcessResult result;
+  if (pid_ < 0) return result;
+  Collect(pid_, out_, err_, result, timeoutMs);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  result.exitCode = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : ExitCodeOf(status);
+  pid_ = -1;
+  out_ = err_ = -1;
+  return result;
 }

@@ -41,3 +41,24 @@ class CBackgroundProcess {
   pid_t pid_ = -1;
   int out_ = -1;
 };
+
+// A program the test starts, signals and waits for, with its output captured.
+class CSignalledProcess {
+ public:
+  CSignalledProcess() = default;
+  ~CSignalledProcess();  // SIGKILL when still running
+  CSignalledProcess(const CSignalledProcess&) = delete;
+  CSignalledProcess& operator=(const CSignalledProcess&) = delete;
+
+  bool Start(const std::string& program, const std::vector<std::string>& args, const Environment& extra);
+  void Signal(int signal);
+  // Waits for its end (SIGKILL after timeoutMs). The exit code is 128 + the signal's number when a
+  // signal ended it, as a shell reports it.
+  CProcessResult Wait(int timeoutMs = 120000);
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  int err_ = -1;
+};
+

@@ -1,7 +1,5 @@
 // lumodesk: the desktop program.
 
-#include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -12,33 +10,24 @@
 
 #include "DesktopApp.h"
 #include "LumoVersion.h"
+#include "StopSignals.h"
 
 namespace {
 
-int signalPipe[2] = {-1, -1};
-
-void OnTerminate(int) {
-  const char byte = 1;
-  [[maybe_unused]] ssize_t n = ::write(signalPipe[0], &byte, 1);
-}
-
-// A session's logout (SIGTERM) or Ctrl+C ends the program as File > Exit does, so the bulk mode is
-// switched off and the chosen ports are kept.
+// A session's logout (SIGTERM), a closed terminal (SIGHUP) or Ctrl+C ends the program as
+// File > Exit does, so the bulk mode is switched off and the chosen ports are kept. A transfer
+// that is running sees the same request and stops at its next message, first.
 void EndOnTerminationSignals(QApplication& application) {
-  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return;
-  auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, &application);
-  QObject::connect(notifier, &QSocketNotifier::activated, &application, [] {
-    char byte;
-    [[maybe_unused]] ssize_t n = ::read(signalPipe[1], &byte, 1);
+  CStopSignals& stop = CStopSignals::Install();
+  if (stop.NotifyFd() < 0) return;
+  auto* notifier = new QSocketNotifier(stop.NotifyFd(), QSocketNotifier::Read, &application);
+  QObject::connect(notifier, &QSocketNotifier::activated, &application, [fd = stop.NotifyFd()] {
+    char bytes[16];
+    while (::read(fd, bytes, sizeof bytes) > 0) {
+    }
     QApplication::closeAllWindows();
     QApplication::quit();
   });
-  struct sigaction action {};
-  action.sa_handler = OnTerminate;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
 }
 
 constexpr const char* kUsage =
@@ -75,6 +64,7 @@ bool AnswersWithoutWindow(int argc, char** argv, int& exitCode) {
 
 int main(int argc, char** argv) {
   if (int exitCode = 0; AnswersWithoutWindow(argc, argv, exitCode)) return exitCode;
+  IgnoreFileSizeLimitSignal();
   QApplication application(argc, argv);
   QApplication::setApplicationName("lumodesk");
   QApplication::setApplicationDisplayName("LUMO DATA DESK");

@@ -1,0 +1,26 @@
+#pragma once
+// SIGINT, SIGTERM and SIGHUP turned into a stop request instead of the end of the process, and
+// SIGXFSZ ignored, so that a write over the file size limit fails like a full disk does. One per
+// program, installed by main before anything talks to a device.
+
+#include "StopRequest.h"
+
+class CStopSignals final : public IStopRequest {
+ public:
+  // Installs the handlers (once; later calls return the same object) and makes it the current
+  // stop request.
+  static CStopSignals& Install();
+
+  // The first of the three signals caught, 0 while none was.
+  int StopSignal() override;
+  // Becomes readable when a signal is caught, for an event loop that wants to hear of it.
+  int NotifyFd() const { return notifyRead_; }
+
+ private:
+  CStopSignals();
+  int notifyRead_ = -1;
+};
+
+// SIGXFSZ ignored: a write over the file size limit then fails like a full disk instead of
+// ending the program. Every program calls it first thing; CStopSignals::Install does it too.
+void IgnoreFileSizeLimitSignal();
