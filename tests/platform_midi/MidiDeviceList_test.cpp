@@ -66,3 +66,30 @@ TEST(MidiSocketFolder, ComesFromTheEnvironment) {
 }
 
 }  // namespace
+
+namespace {
+
+// The last socket port's identity while the folder is the one in force.
+std::string LastPortIdentity(const CTempSocketFolder& folder, const std::string& name) {
+  setenv("LUMO_MIDI_SOCKET_DIR", folder.Path().c_str(), 1);
+  CSocketTestPeer peer(folder.SocketPath(name));
+  const uint32_t count = MidiInGetNumDevs();
+  EXPECT_GT(count, 0u);
+  const std::string in = MidiPortIdentity(MidiPortKind::kInput, count - 1);
+  EXPECT_EQ(MidiPortIdentity(MidiPortKind::kOutput, count - 1), in);
+  return in;
+}
+
+}  // namespace
+
+TEST(MidiPortIdentity, TellsSimulatorsOfOneNameInTwoFoldersApart) {
+  CTempSocketFolder first;
+  CTempSocketFolder second;
+  const std::string a = LastPortIdentity(first, "LUMO8 Sim");
+  const std::string b = LastPortIdentity(second, "LUMO8 Sim");
+  EXPECT_NE(a, b);
+  EXPECT_NE(a.find("LUMO8 Sim.sock"), std::string::npos) << a;
+  EXPECT_EQ(LastPortIdentity(first, "LUMO8 Sim"), a);
+  EXPECT_EQ(MidiPortIdentity(MidiPortKind::kInput, MidiInGetNumDevs()), "");
+  unsetenv("LUMO_MIDI_SOCKET_DIR");
+}

@@ -1,0 +1,278 @@
+// What lumodesk-cli leaves behind when things go wrong around a transfer: a second program on the
+// same device, a device that never stops dumping or a cable shared with other SysEx, and a user
+// who stops the program half way. Real processes, through PortLink, against lumo8-sim.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "SimulatorSandbox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kCli = std::string(LUMO_BIN_DIR) + "/lumodesk-cli";
+const std::string kFixtures = std::string(LUMO_FIXTURES_DIR) + "/app/";
+const std::string kPortName = "LUMO8 Sim";
+// 41 blocks in use; song 1 holds 37 of them.
+const std::string kMemory = kFixtures + "song1004.blk";
+const std::string kInUse =
+    "lumodesk-cli: The MIDI port \"LUMO8 Sim\" is in use by another program. Quit any applications using the "
+    "device.\n";
+const std::string kNotReceived = "lumodesk-cli: The bulk file cannot be properly received.\n";
+
+long long NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+std::vector<uint8_t> Contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+std::map<std::string, uint64_t> ReadStats(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string json = text.str();
+  std::map<std::string, uint64_t> stats;
+  const std::regex field("\"([a-z_]+)\"\\s*:\\s*([0-9]+)");
+  for (auto it = std::sregex_iterator(json.begin(), json.end(), field); it != std::sregex_iterator(); ++it) {
+    stats[(*it)[1]] = std::stoull((*it)[2]);
+  }
+  return stats;
+}
+
+// Whether some program holds a lock in this run-time folder: once it does, it has its port and
+// catches the stop signals.
+bool SomePortLocked(const fs::path& runtimeFolder) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(runtimeFolder / "lumodesk-locks", error)) {
+    const int fd = open(entry.path().c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    const bool held = flock(fd, LOCK_SH | LOCK_NB) != 0;
+    close(fd);
+    if (held) return true;
+  }
+  return false;
+}
+
+bool WaitUntilPortLocked(const fs::path& runtimeFolder, int timeoutMs = 30000) {
+  const long long deadline = NowMs() + timeoutMs;
+  while (NowMs() < deadline) {
+    if (SomePortLocked(runtimeFolder)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// The files a test wrote into its folder (the simulator's socket folder and the locks aside).
+std::vector<std::string> FilesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name != "sockets" && name != "lumodesk-locks") names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class CliTransferSafety : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(sandbox.Create("lumo-safe")); }
+
+  void StartSimulator(std::vector<std::string> arguments) {
+    arguments.insert(arguments.end(), {"--memory", kMemory, "--stats", sandbox.Path("stats.json")});
+    ASSERT_TRUE(sandbox.StartSimulator(kPortName, arguments));
+  }
+  std::vector<std::string> WithPort(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--port", kPortName});
+    return args;
+  }
+  CProcessResult Cli(const std::vector<std::string>& args) {
+    return RunProcess(kCli, WithPort(args), sandbox.ProgramEnvironment());
+  }
+
+  CSimulatorSandbox sandbox;
+};
+
+// --- One program at a time on a device's ports -------------------------------------------------
+
+TEST_F(CliTransferSafety, ASecondProgramOnTheSamePortIsRefusedAndTheFirstOneSendsUndisturbed) {
+  StartSimulator({});
+  // The device's own backup: every record of it is a block the device takes without complaint.
+  const std::string backup = sandbox.Path("CLEAN.BLK");
+  ASSERT_EQ(Cli({"save", backup}).exitCode, 0);
+  const size_t records = (fs::file_size(backup) - 1376) / 208;
+  CSignalledProcess send;
+  ASSERT_TRUE(send.Start(kCli, WithPort({"send", backup, "--yes"}), sandbox.ProgramEnvironment()));
+  ASSERT_TRUE(WaitUntilPortLocked(sandbox.Folder()));
+
+  const long long started = NowMs();
+  CProcessResult status = Cli({"status"});
+  EXPECT_EQ(status.exitCode, 1);
+  EXPECT_EQ(status.err, kInUse);
+  EXPECT_EQ(status.out, "");
+  // Refused before the handshake could even begin, not after a time-out.
+  EXPECT_LT(NowMs() - started, 10000);
+
+  CProcessResult sent = send.Wait();
+  EXPECT_EQ(sent.exitCode, 0) << sent.err;
+  EXPECT_EQ(sent.out, "Transmission complete.\n");
+  ASSERT_EQ(sandbox.StopSimulator(), 0);
+  // Not one byte of the refused program reached the device: nothing unexpected, bulk mode held.
+  const std::map<std::string, uint64_t> stats = ReadStats(sandbox.Path("stats.json"));
+  ASSERT_EQ(stats.count("unexpected_messages"), 1u);
+  EXPECT_EQ(stats.at("unexpected_messages"), 0u);
+  EXPECT_EQ(stats.at("blocks_in"), records);
+}
+
+TEST_F(CliTransferSafety, SimulatorsOfOneNameInTwoSocketFoldersAreTwoDevices) {
+  StartSimulator({"--fault", "endless-dump"});
+  CSimulatorSandbox other;
+  ASSERT_TRUE(other.Create("lumo-safe2"));
+  ASSERT_TRUE(other.StartSimulator(kPortName));
+  // The same user's run-time folder, so both programs see each other's locks.
+  Environment otherEnvironment = other.ProgramEnvironment();
+  otherEnvironment["XDG_RUNTIME_DIR"] = sandbox.Folder().string();
+
+  CSignalledProcess save;
+  ASSERT_TRUE(save.Start(kCli, WithPort({"save", sandbox.Path("B.BLK")}), sandbox.ProgramEnvironment()));
+  ASSERT_TRUE(WaitUntilPortLocked(sandbox.Folder()));
+  CProcessResult status = RunProcess(kCli, WithPort({"status"}), otherEnvironment);
+  EXPECT_EQ(status.exitCode, 0) << status.err;
+  save.Signal(SIGINT);
+  EXPECT_EQ(save.Wait().exitCode, 130);
+}
+
+// --- Every wait is bounded in time -------------------------------------------------------------
+
+TEST_F(CliTransferSafety, ADumpThatNeverEndsIsGivenUpWithinTheTimeItsListsAllow) {
+  StartSimulator({"--fault", "endless-dump"});
+  struct {
+    std::vector<std::string> args;
+    std::string output;
+  } cases[] = {{{"save", sandbox.Path("ENDLESS.BLK")}, "ENDLESS.BLK"},
+               {{"convert", "1", sandbox.Path("ENDLESS.MID")}, "ENDLESS.MID"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    const long long started = NowMs();
+    CProcessResult run = Cli(c.args);
+    const long long took = NowMs() - started;
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, kNotReceived);
+    // 44 blocks allow about 12 s; generous for a loaded machine, far from the minutes it took.
+    EXPECT_LT(took, 60000);
+    EXPECT_FALSE(fs::exists(sandbox.Path(c.output)));
+    std::printf("[ measured ] %s against an endless dump gave up after %lld ms\n", c.args[0].c_str(), took);
+  }
+}
+
+TEST_F(CliTransferSafety, SysExOfAnotherProgramOnTheCableDoesNotKeepADumpGoing) {
+  StartSimulator({"--fault", "chatter"});
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"save", sandbox.Path("CHATTER.BLK")},
+        std::vector<std::string>{"convert", "1", sandbox.Path("CHATTER.MID")}}) {
+    SCOPED_TRACE(args[0]);
+    const long long started = NowMs();
+    CProcessResult run = Cli(args);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_LT(NowMs() - started, 60000);
+    std::printf("[ measured ] %s with chatter on the cable took %lld ms\n", args[0].c_str(), NowMs() - started);
+  }
+  // The song came whole: the same file as from a backup of a quiet device.
+  CProcessResult offline = RunProcess(kCli, {"blk2smf", kMemory, "1", sandbox.Path("OFFLINE.MID")}, {});
+  ASSERT_EQ(offline.exitCode, 0) << offline.err;
+  EXPECT_EQ(Contents(sandbox.Path("CHATTER.MID")), Contents(sandbox.Path("OFFLINE.MID")));
+}
+
+TEST_F(CliTransferSafety, AWriteOverTheFileSizeLimitFailsLikeAFullDisk) {
+  StartSimulator({});
+  const std::vector<std::string> before = FilesIn(sandbox.Folder());
+  // 2 KiB: the list areas fit, the dump's records do not.
+  CProcessResult run = RunProcess(
+      "/bin/sh", {"-c", "ulimit -f 2 && exec \"$0\" --port \"$1\" save \"$2\"", kCli, kPortName, sandbox.Path("BIG.BLK")},
+      sandbox.ProgramEnvironment());
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "lumodesk-cli: Couldn't create the bulk file.\n");
+  EXPECT_EQ(FilesIn(sandbox.Folder()), before);
+}
+
+// --- Interruptions leave nothing behind --------------------------------------------------------
+
+struct CInterruption {
+  const char* name;
+  std::vector<std::string> args;  // "OUT" stands for the output file, "MEMORY" for the fixture
+  int signal;
+  int exitCode;
+};
+
+class InterruptedTransfer : public CliTransferSafety, public ::testing::WithParamInterface<CInterruption> {};
+
+TEST_P(InterruptedTransfer, StopsCleanlyExitsAsTheSignalAndTheNextCommandWorksAtOnce) {
+  const CInterruption& c = GetParam();
+  // A dump that never ends keeps a save or convert running for as long as the test needs.
+  StartSimulator({"--fault", "endless-dump"});
+  const std::string out = sandbox.Path("OLD.OUT");
+  const std::vector<uint8_t> old = {'o', 'l', 'd'};
+  std::ofstream(out, std::ios::binary).write(reinterpret_cast<const char*>(old.data()), 3);
+  std::vector<std::string> args = c.args;
+  for (std::string& arg : args) {
+    if (arg == "OUT") arg = out;
+    if (arg == "MEMORY") arg = kMemory;
+  }
+  args.push_back("--yes");
+  const std::vector<std::string> before = FilesIn(sandbox.Folder());
+
+  CSignalledProcess run;
+  ASSERT_TRUE(run.Start(kCli, WithPort(args), sandbox.ProgramEnvironment()));
+  ASSERT_TRUE(WaitUntilPortLocked(sandbox.Folder()));
+  // Into the transfer itself: connecting and the lists take well under a second.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  run.Signal(c.signal);
+  const long long signalled = NowMs();
+  CProcessResult result = run.Wait();
+  const long long stopped = NowMs() - signalled;
+  EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(Contents(out), old);
+  EXPECT_EQ(FilesIn(sandbox.Folder()), before);
+
+  // The device was taken out of bulk mode and has stopped dumping: the next command is answered.
+  const long long started = NowMs();
+  CProcessResult status = Cli({"status"});
+  const long long took = NowMs() - started;
+  EXPECT_EQ(status.exitCode, 0) << status.err;
+  EXPECT_LT(took, 20000);
+  std::printf("[ measured ] %s: stopped %lld ms after the signal; the next status took %lld ms\n", c.name, stopped,
+              took);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SaveConvertAndSend, InterruptedTransfer,
+    ::testing::Values(CInterruption{"SaveOnCtrlC", {"save", "OUT"}, SIGINT, 130},
+                      CInterruption{"SaveOnTerminate", {"save", "OUT"}, SIGTERM, 143},
+                      CInterruption{"SaveOnHangUp", {"save", "OUT"}, SIGHUP, 129},
+                      CInterruption{"ConvertOnCtrlC", {"convert", "1", "OUT"}, SIGINT, 130},
+                      CInterruption{"SendOnTerminate", {"send", "MEMORY"}, SIGTERM, 143},
+                      CInterruption{"SendOneSongOnCtrlC", {"send", "MEMORY", "--song", "1", "--to", "2"}, SIGINT,
+                                    130}),
+    [](const ::testing::TestParamInfo<CInterruption>& info) { return std::string(info.param.name); });
+
+}  // namespace
