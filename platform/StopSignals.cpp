@@ -48,4 +48,11 @@ CStopSignals& CStopSignals::Install() {
 
 int CStopSignals::StopSignal() { return g_caught; }
 
+void CStopSignals::Clear() {
+  g_caught = 0;
+  char bytes[16];
+  while (notifyRead_ >= 0 && read(notifyRead_, bytes, sizeof bytes) > 0) {
+  }
+}
+
 void IgnoreFileSizeLimitSignal() { signal(SIGXFSZ, SIG_IGN); }

@@ -13,6 +13,8 @@ class CStopSignals final : public IStopRequest {
 
   // The first of the three signals caught, 0 while none was.
   int StopSignal() override;
+  // Forgets the signal caught, for a program that goes on once the stopped transfer cleaned up.
+  void Clear();
   // Becomes readable when a signal is caught, for an event loop that wants to hear of it.
   int NotifyFd() const { return notifyRead_; }
 

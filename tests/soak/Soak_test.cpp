@@ -2,19 +2,28 @@
 // that sends active sensing and noise, through the real port library and socket. Each round is
 // one simulator run: it starts from the memory the round before left and writes its memory and
 // counters when it ends, so every round is checked for lost data, bad checksums and overruns.
+// Each round also starts two command-line programs on the device at once (one must be refused),
+// and a Ctrl+C (a real SIGINT) hits one of its transfers at a random block: the transfer must stop
+// cleanly, leave no file behind, and the same transfer run again at once must succeed.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <random>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <regex>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "BulkRecordReader.h"
+#include "ChildProcess.h"
 #include "ConvertSongToSmf.h"
 #include "DeviceConnection.h"
 #include "DeviceLinkPorts.h"
@@ -31,6 +40,7 @@
 #include "SmfEncoder.h"
 #include "SongBlocks.h"
 #include "SongData.h"
+#include "StopSignals.h"
 
 namespace {
 
@@ -94,6 +104,49 @@ void SendSmfSong(const CSongData& song, int target) {
   DelayMs(400);
 }
 
+const std::string kCli = std::string(LUMO_BIN_DIR) + "/lumodesk-cli";
+const std::string kInUse =
+    "lumodesk-cli: The MIDI port \"" + kPortName + "\" is in use by another program. Quit any applications using the "
+    "device.\n";
+
+// Progress notices that raise SIGINT at one step of the next transfer, where a user's Ctrl+C
+// would land.
+class CInterruptingFrontEnd : public CRecordingFrontEnd {
+ public:
+  int stopAtStep = -1;  // the SetPos call (from 1) of the next progress notice; -1: none
+
+  std::unique_ptr<CNotice> ShowNotice(NoticeKind kind) override {
+    const bool progress = kind == NoticeKind::SendProgress || kind == NoticeKind::ReceiveProgress;
+    return std::make_unique<CInterruptingNotice>(progress ? std::exchange(stopAtStep, -1) : -1);
+  }
+
+ private:
+  class CInterruptingNotice : public CNotice {
+   public:
+    explicit CInterruptingNotice(int stopAt) : stopAt_(stopAt) {}
+    void SetRange(int32_t, int32_t) override {}
+    void SetPos(int32_t) override {
+      if (++steps_ == stopAt_) raise(SIGINT);
+    }
+
+   private:
+    int stopAt_;
+    int steps_ = 0;
+  };
+};
+
+uint32_t Seed() {
+  const char* seed = std::getenv("LUMO_SOAK_SEED");
+  return seed && *seed ? static_cast<uint32_t>(std::strtoul(seed, nullptr, 10)) : std::random_device{}();
+}
+
+std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 class Soak : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -108,13 +161,23 @@ class Soak : public ::testing::Test {
   CSimulatorSandbox sandbox;
 };
 
-TEST_F(Soak, TenRoundsOfEveryTransferAgainstANoisyDeviceLoseNothing) {
+TEST_F(Soak, TenRoundsOfEveryTransferAgainstANoisyDeviceLoseNothingAlsoWhenStoppedOrCrowded) {
   const std::string midiFile = std::string(LUMO_FIXTURES_DIR) + "/smfimport/smf1002.mid";
   CSongData encoded;
   ASSERT_EQ(EncodeSmfFile(midiFile, encoded), 1);
   const int32_t encodedBlocks = CountSongBlocks(encoded);
 
   std::string memory = std::string(LUMO_FIXTURES_DIR) + "/sim/smf1002-song4.blk";
+  const Bytes fixture = Contents(memory);
+  ASSERT_GT(fixture.size(), kBulkRecordsOffset);
+  const int records = static_cast<int>((fixture.size() - kBulkRecordsOffset) / kBulkRecordSize);
+  const int songBlocks = ListEntry::At(fixture.data(), kSong).Size();
+  ASSERT_GT(songBlocks, 0);
+  CStopSignals& stop = CStopSignals::Install();
+  const uint32_t seed = Seed();
+  SCOPED_TRACE("LUMO_SOAK_SEED=" + std::to_string(seed));
+  std::mt19937 random(seed);
+
   Bytes firstBackup;
   Bytes firstSmf;
   Bytes firstMemory;
@@ -125,6 +188,12 @@ TEST_F(Soak, TenRoundsOfEveryTransferAgainstANoisyDeviceLoseNothing) {
     const std::string song = sandbox.Path("SONG" + tag + ".MID");
     const std::string deviceMemory = sandbox.Path("memory" + tag + ".blk");
     const std::string stats = sandbox.Path("stats" + tag + ".json");
+    const std::string cliBackup = sandbox.Path("CLI" + tag + ".BLK");
+    const std::string refusedBackup = sandbox.Path("REFUSED" + tag + ".BLK");
+    // Which transfer is stopped (save, send back, convert) and after how many of its blocks.
+    const int interrupted = std::uniform_int_distribution<int>(0, 2)(random);
+    const int stopAtStep = std::uniform_int_distribution<int>(1, interrupted == 2 ? songBlocks : records)(random);
+    SCOPED_TRACE("SIGINT in transfer " + std::to_string(interrupted) + " at step " + std::to_string(stopAtStep));
 
     // Its complaints, sanitizer reports among them, belong in this test's log.
     ASSERT_TRUE(sandbox.StartSimulator(kPortName,
@@ -135,13 +204,48 @@ TEST_F(Soak, TenRoundsOfEveryTransferAgainstANoisyDeviceLoseNothing) {
     ASSERT_NE(DeviceLinkPorts().inDevice, kNoDevice);
     ASSERT_NE(DeviceLinkPorts().outDevice, kNoDevice);
 
-    CRecordingFrontEnd user;
+    // Two programs started together on one device: one saves, the other is refused at once and
+    // writes nothing.
+    {
+      CSignalledProcess first, second;
+      ASSERT_TRUE(first.Start(kCli, {"--port", kPortName, "save", cliBackup}, sandbox.ProgramEnvironment()));
+      ASSERT_TRUE(second.Start(kCli, {"--port", kPortName, "save", refusedBackup}, sandbox.ProgramEnvironment()));
+      const CProcessResult a = first.Wait();
+      const CProcessResult b = second.Wait();
+      const CProcessResult& saved = a.exitCode == 0 ? a : b;
+      const CProcessResult& refused = a.exitCode == 0 ? b : a;
+      EXPECT_EQ(saved.exitCode, 0) << saved.err;
+      EXPECT_EQ(refused.exitCode, 1);
+      EXPECT_EQ(refused.err, kInUse);
+      const bool firstSaved = &saved == &a;
+      ASSERT_FALSE(std::filesystem::exists(firstSaved ? refusedBackup : cliBackup));
+      if (!firstSaved) std::filesystem::rename(refusedBackup, cliBackup);
+    }
+    std::vector<std::string> expectedFiles = FilesIn(sandbox.Folder());
+
+    CInterruptingFrontEnd user;
     CSongListArea songs{};
     CPatternListArea patterns{};
+    // The transfer as the program runs it; the chosen one is first stopped by SIGINT at its
+    // block, cleaned up after as the command does, and then runs again at once.
+    const auto transfer = [&](int which, const std::function<int()>& run) {
+      if (which == interrupted) {
+        user.stopAtStep = stopAtStep;
+        EXPECT_EQ(run(), 0);
+        EXPECT_EQ(stop.StopSignal(), SIGINT);
+        EXPECT_EQ(LeaveBulkMode(user), 1);
+        EXPECT_EQ(FilesIn(sandbox.Folder()), expectedFiles) << "a stopped transfer leaves no file";
+        stop.Clear();
+        EXPECT_EQ(ConnectDevice(user), 1);
+      }
+      EXPECT_EQ(run(), 1);
+    };
     ASSERT_EQ(ConnectDevice(user), 1);
-    ASSERT_EQ(SaveBulkFile(user, backup, songs, patterns), 1);
-    ASSERT_EQ(SendBulkFile(user, backup), 1);
-    ASSERT_EQ(ReceiveAndConvertSong(user, song, kSong, songs, 0), 1);
+    transfer(0, [&] { return SaveBulkFile(user, backup, songs, patterns); });
+    expectedFiles.push_back("BACKUP" + tag + ".BLK");
+    std::sort(expectedFiles.begin(), expectedFiles.end());
+    transfer(1, [&] { return SendBulkFile(user, backup); });
+    transfer(2, [&] { return ReceiveAndConvertSong(user, song, kSong, songs, 0); });
     SendSmfSong(encoded, kSong);
     ASSERT_EQ(RequestSongList(user, songs), 1);
     EXPECT_EQ(ListEntry::At(songs.data(), kSong).Size(), encodedBlocks);
@@ -150,6 +254,8 @@ TEST_F(Soak, TenRoundsOfEveryTransferAgainstANoisyDeviceLoseNothing) {
     // SIGTERM makes it write its memory and counters.
     ASSERT_EQ(sandbox.StopSimulator(), 0);
 
+    // The program that was not refused saved what the device held too.
+    EXPECT_EQ(Contents(cliBackup), Contents(backup));
     // The song that came over the cable is the one in the backup.
     EXPECT_EQ(Contents(song), OfflineConversion(backup, kSong));
     if (round == 1) {
