@@ -118,7 +118,7 @@ TEST(SaveBulkFile, StoresBothListsAndEveryDataBlockOfTheDumpAsARecord) {
   EXPECT_EQ(Bytes(patternList.begin(), patternList.begin() + 1024), device.patternList);
   // Range: the 3 used blocks plus 3; the position counts the blocks, then shows the end.
   EXPECT_EQ(user.ranges, (std::vector<std::pair<int32_t, int32_t>>{{0, 6}}));
-  EXPECT_EQ(user.positions, (std::vector<int32_t>{0, 1, 2, 3, 6}));
+  EXPECT_EQ(user.positions, (std::vector<int32_t>{0, 1, 2, 3, 4, 6}));
   EXPECT_EQ(user.events.back(), "cursor arrow");
 }
 

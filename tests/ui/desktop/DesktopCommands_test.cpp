@@ -22,8 +22,11 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -43,6 +46,7 @@
 #include "MainFrame.h"
 #include "PortSetupWindow.h"
 #include "SimulatorSandbox.h"
+#include "StopSignals.h"
 #include "TemplateDialog.h"
 
 namespace {
@@ -301,6 +305,43 @@ TEST_F(DesktopCommands, WithoutAStoredPortACommandSaysTheDeviceCannotBeFound) {
   RunCommand(kCmdSaveLumoData, user);
   ASSERT_EQ(user.Seen().size(), 1u);
   EXPECT_NE(user.Seen()[0].find("Can't find the MIDI device."), std::string::npos) << user.Seen()[0];
+}
+
+// SIGTERM (a logout) while the window saves: the dump stops at once, the device leaves bulk mode,
+// and the backup of that name from before stays as it was, with no temporary file beside it.
+TEST_F(DesktopCommands, ASignalDuringASaveStopsItAndLeavesTheOldBackupAsItWas) {
+  ASSERT_TRUE(sandbox.StartSimulator(kPortName, {"--memory", kFixtures + "song1004.blk", "--fault", "endless-dump"}));
+  StorePort();
+  std::ofstream(Path("backup.BLK")) << "old";
+  CStopSignals& stop = CStopSignals::Install();
+  CScriptedUser user;
+  user.Then(CScriptedUser::ChooseFile(Path("backup.BLK")));
+  user.Then([](QWidget* w) {  // the chooser's question: replace the file?
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_TRUE(box && box->button(QMessageBox::Yes));
+    box->button(QMessageBox::Yes)->click();
+  });
+  user.Then([](QWidget* w) {
+    // Well into the dump, which this device never ends by itself.
+    QTimer::singleShot(1500, [] { raise(SIGTERM); });
+    CScriptedUser::Click(1)(w);  // Start
+  });
+  RunCommand(kCmdSaveLumoData, user);
+  EXPECT_EQ(stop.StopSignal(), SIGTERM);
+  // No completion notice and no message: the user asked for the stop.
+  ASSERT_EQ(user.Seen().size(), 3u);
+  EXPECT_EQ(user.Seen()[0], "file chooser");
+  EXPECT_EQ(user.Seen()[2], "template 105");
+  EXPECT_EQ(Bytes(Path("backup.BLK")), (std::vector<uint8_t>{'o', 'l', 'd'}));
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(sandbox.Folder()))
+    files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"backup.BLK", "lumodesk-locks", "lumodesk.ini", "sockets"}));
+  // Out of bulk mode, so the device answers the next program at once.
+  CProcessResult status =
+      RunProcess(kBin + "/lumodesk-cli", {"--port", kPortName, "status"}, sandbox.ProgramEnvironment());
+  EXPECT_EQ(status.exitCode, 0) << status.err;
 }
 
 // The executable itself: it starts, stays up with its window, and on SIGTERM ends the way the
