@@ -25,9 +25,9 @@ int CDeviceSession::Open(bool holdPorts) {
   }
   open_ = true;
   ApplyPortOptions(context.options, state.PortSelection, ports);
-  if (holdPorts && !link.HoldPorts()) return 0;
   // Ctrl+C, SIGTERM and SIGHUP from here on end a transfer cleanly instead of the process.
   CStopSignals::Install();
+  if (holdPorts && !link.HoldPorts()) return 0;
   return 1;
 }
 

@@ -11,6 +11,7 @@
 #include "Lumo8App.h"
 #include "MainCommands.h"
 #include "SettingsFile.h"
+#include "StopRequest.h"
 #include "SystemPortList.h"
 
 class CDeviceSession {
@@ -24,8 +25,10 @@ class CDeviceSession {
   // run, so no other program of ours starts on them in between; a port another one holds ends
   // the command before a byte is sent.
   int Open(bool holdPorts = true);
-  // 0 when the road ended without any message, else 1.
-  int ExitCode() const { return frontEnd.MessagesShown() == 0 ? kExitOk : kExitFailed; }
+  // 0 when the road ended without any message and nobody asked to stop it, else 1.
+  int ExitCode() const {
+    return frontEnd.MessagesShown() == 0 && CurrentStopRequest().StopSignal() == 0 ? kExitOk : kExitFailed;
+  }
 
   CCliContext& context;
   CAppState state;

@@ -218,7 +218,8 @@ TEST_F(CliTransferSafety, AWriteOverTheFileSizeLimitFailsLikeAFullDisk) {
 
 struct CInterruption {
   const char* name;
-  std::vector<std::string> args;  // "OUT" stands for the output file, "MEMORY" for the fixture
+  // "OUT" stands for the output file, "MEMORY" for the bulk file fixture, "SMF" for a MIDI file.
+  std::vector<std::string> args;
   int signal;
   int exitCode;
 };
@@ -236,6 +237,7 @@ TEST_P(InterruptedTransfer, StopsCleanlyExitsAsTheSignalAndTheNextCommandWorksAt
   for (std::string& arg : args) {
     if (arg == "OUT") arg = out;
     if (arg == "MEMORY") arg = kMemory;
+    if (arg == "SMF") arg = std::string(LUMO_FIXTURES_DIR) + "/smfimport/smf1001.mid";  // 80 blocks
   }
   args.push_back("--yes");
   const std::vector<std::string> before = FilesIn(sandbox.Folder());
@@ -272,7 +274,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CInterruption{"ConvertOnCtrlC", {"convert", "1", "OUT"}, SIGINT, 130},
                       CInterruption{"SendOnTerminate", {"send", "MEMORY"}, SIGTERM, 143},
                       CInterruption{"SendOneSongOnCtrlC", {"send", "MEMORY", "--song", "1", "--to", "2"}, SIGINT,
-                                    130}),
+                                    130},
+                      CInterruption{"SendSmfOnHangUp", {"send-smf", "SMF", "5", "--verify"}, SIGHUP, 129}),
     [](const ::testing::TestParamInfo<CInterruption>& info) { return std::string(info.param.name); });
 
 }  // namespace
