@@ -4,15 +4,20 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <initializer_list>
 
 namespace {
 
-volatile sig_atomic_t g_caught = 0;
+// Atomic rather than a volatile sig_atomic_t: the kernel may run the handler on any thread, the
+// port library's among them, while the transfer reads it on the main one.
+std::atomic<int> g_caught{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the handler must not take a lock");
 int g_notifyWrite = -1;
 
 void OnStopSignal(int signal) {
-  if (g_caught == 0) g_caught = signal;
+  int none = 0;
+  g_caught.compare_exchange_strong(none, signal);
   if (g_notifyWrite >= 0) {
     const char byte = 1;
     [[maybe_unused]] ssize_t n = write(g_notifyWrite, &byte, 1);
