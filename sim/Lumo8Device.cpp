@@ -34,6 +34,7 @@ CLumo8Device::CLumo8Device(CLumo8Options options)
 
 const CLumo8Stats& CLumo8Device::Stats() const {
   stats_.ignoredBytes = parser_.IgnoredBytes();
+  stats_.bulkMode = bulkMode_ ? 1 : 0;
   return stats_;
 }
 

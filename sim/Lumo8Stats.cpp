@@ -17,6 +17,7 @@ std::string CLumo8Stats::ToJson() const {
       {"messages_out", messagesOut},
       {"blocks_out", blocksOut},
       {"ignored_bytes", ignoredBytes},
+      {"bulk_mode", bulkMode},
   };
   std::string json = "{";
   for (const auto& [name, value] : fields) {

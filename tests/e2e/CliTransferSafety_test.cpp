@@ -270,6 +270,19 @@ TEST_P(InterruptedTransfer, StopsCleanlyExitsAsTheSignalAndTheNextCommandWorksAt
   const long long took = NowMs() - started;
   EXPECT_EQ(status.exitCode, 0) << status.err;
   EXPECT_LT(took, 20000);
+
+  // Once more, on a device that then says in what mode the stopped command left it.
+  StartSimulator({"--fault", "endless-dump"});
+  CSignalledProcess again;
+  ASSERT_TRUE(again.Start(kCli, WithPort(args), sandbox.ProgramEnvironment()));
+  ASSERT_TRUE(WaitUntilPortLocked(sandbox.Folder()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  again.Signal(c.signal);
+  EXPECT_EQ(again.Wait().exitCode, c.exitCode);
+  ASSERT_EQ(sandbox.StopSimulator(), 0);
+  const std::map<std::string, uint64_t> stats = ReadStats(sandbox.Path("stats.json"));
+  ASSERT_EQ(stats.count("bulk_mode"), 1u);
+  EXPECT_EQ(stats.at("bulk_mode"), 0u);
   std::printf("[ measured ] %s: stopped %lld ms after the signal; the next status took %lld ms\n", c.name, stopped,
               took);
 }
