@@ -226,7 +226,7 @@ TEST_F(CliTransferSafety, AWriteOverTheFileSizeLimitFailsLikeAFullDisk) {
 
 struct CInterruption {
   const char* name;
-  // "OUT" stands for the output file, "MEMORY" for the bulk file fixture, "SMF" for a MIDI file.
+  // "OUT" stands for the output file, "MEMORY" for a backup of the fixture, "SMF" for a MIDI file.
   std::vector<std::string> args;
   int signal;
   int exitCode;
@@ -236,6 +236,11 @@ class InterruptedTransfer : public CliTransferSafety, public ::testing::WithPara
 
 TEST_P(InterruptedTransfer, StopsCleanlyExitsAsTheSignalAndTheNextCommandWorksAtOnce) {
   const CInterruption& c = GetParam();
+  // What the sends send: the device's own backup of the fixture, which every check lets through.
+  const std::string backup = sandbox.Path("MEMORY.BLK");
+  StartSimulator({});
+  ASSERT_EQ(Cli({"save", backup}).exitCode, 0);
+  ASSERT_EQ(sandbox.StopSimulator(), 0);
   // A dump that never ends keeps a save or convert running for as long as the test needs.
   StartSimulator({"--fault", "endless-dump"});
   const std::string out = sandbox.Path("OLD.OUT");
@@ -244,7 +249,7 @@ TEST_P(InterruptedTransfer, StopsCleanlyExitsAsTheSignalAndTheNextCommandWorksAt
   std::vector<std::string> args = c.args;
   for (std::string& arg : args) {
     if (arg == "OUT") arg = out;
-    if (arg == "MEMORY") arg = kMemory;
+    if (arg == "MEMORY") arg = backup;
     if (arg == "SMF") arg = std::string(LUMO_FIXTURES_DIR) + "/smfimport/smf1001.mid";  // 80 blocks
   }
   args.push_back("--yes");
