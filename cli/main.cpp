@@ -80,6 +80,8 @@ int main(int argc, char** argv) {
   AddSmfToBlkCommand(app, context);
   AddVerifyCommand(app, context);
   AddDiffCommand(app, context);
+  AddLibraryCommand(app, context);
+  AddPreviewCommand(app, context);
 
   try {
     app.parse(argc, argv);
