@@ -26,14 +26,18 @@ void CMainCommands::OnLumoControl() {
 void CMainCommands::OnSaveLumoData() {
   if (!device_.ConnectDevice()) return;
   int saved = 0;
-  if (std::optional<std::string> path = frontEnd_.ChooseFile(kSaveBulkFileChooser)) {
+  std::optional<std::string> path = frontEnd_.ChooseFile(kSaveBulkFileChooser);
+  if (path) {
     if (frontEnd_.AskReady(ReadyQuestion::Receive)) {
       frontEnd_.RepaintMainWindow();
       saved = device_.SaveBulkFile(*path);
     }
   }
   // A device that does not confirm leaving bulk mode may not have sent everything.
-  if (device_.LeaveBulkMode() && saved == 1) frontEnd_.ShowCompletion(CompletionNotice::BulkSaved);
+  if (device_.LeaveBulkMode() && saved == 1) {
+    frontEnd_.ShowCompletion(CompletionNotice::BulkSaved);
+    if (onBulkFileSaved) onBulkFileSaved(*path);
+  }
 }
 
 void CMainCommands::OnSendLumoData() {

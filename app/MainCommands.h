@@ -3,6 +3,9 @@
 // conversions and the dialogs. Where a road ends early after a successful connect it leaves the
 // ports open on purpose: the next connect starts over with the same ports.
 
+#include <functional>
+#include <string>
+
 #include "AppFrontEnd.h"
 #include "AppState.h"
 #include "DeviceOperations.h"
@@ -19,6 +22,9 @@ class CMainCommands {
   void OnSendLumoData();
   void OnConvertToSmf();
   void OnSendSmf();
+
+  // Called with the file's path after Save LUMO Data wrote a whole backup (the library adds it).
+  std::function<void(const std::string&)> onBulkFileSaved;
 
  private:
   CAppState& state_;

@@ -109,7 +109,7 @@ std::string LikePattern(const std::string& text) {
 CSongLibrary::~CSongLibrary() { sqlite3_close_v2(db_); }
 
 std::string CSongLibrary::Failure(const char* what) const {
-  const int code = db_ ? sqlite3_errcode(db_) : SQLITE_ERROR;
+  const int code = db_ ? (sqlite3_extended_errcode(db_) & 0xFF) : SQLITE_ERROR;
   const std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
   if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
     return "The library " + path_ + " is damaged (" + reason + "); it was left as it is.";
@@ -153,15 +153,20 @@ bool CSongLibrary::Open(const std::string& path, std::string& error) {
   }
   sqlite3_busy_timeout(db_, 10000);
 
-  // First only look: what belongs to someone else must not even change its journal mode.
-  auto readHeader = [&](int64_t& applicationId, int64_t& version, int64_t& objects) {
-    CStatement id(db_, "PRAGMA application_id");
-    CStatement user(db_, "PRAGMA user_version");
-    CStatement count(db_, "SELECT count(*) FROM sqlite_master");
-    if (id.Step() != SQLITE_ROW || user.Step() != SQLITE_ROW || count.Step() != SQLITE_ROW) return false;
-    applicationId = id.Int(0);
-    version = user.Int(0);
-    objects = count.Int(0);
+  // First only look: what belongs to someone else, or to a newer program, must not even change
+  // its journal mode. The reason is taken before the statements go, which would clear it.
+  auto readHeader = [&](int64_t& applicationId, int64_t& version, int64_t& objects, std::string& reason) {
+    // One at a time, so that the connection's error is the failing call's.
+    int64_t* values[] = {&applicationId, &version, &objects};
+    const char* queries[] = {"PRAGMA application_id", "PRAGMA user_version", "SELECT count(*) FROM sqlite_master"};
+    for (int i = 0; i < 3; ++i) {
+      CStatement query(db_, queries[i]);
+      if (query.Step() != SQLITE_ROW) {
+        reason = Failure("be read");
+        return false;
+      }
+      *values[i] = query.Int(0);
+    }
     return true;
   };
   auto fail = [&](std::string text) {
@@ -170,10 +175,13 @@ bool CSongLibrary::Open(const std::string& path, std::string& error) {
     db_ = nullptr;
     return false;
   };
+  const std::string newer = "The library " + path + " was made by a newer version of LUMO DATA DESK; it was left as it is.";
   int64_t applicationId = 0, version = 0, objects = 0;
-  if (!readHeader(applicationId, version, objects)) return fail(Failure("be read"));
+  std::string reason;
+  if (!readHeader(applicationId, version, objects, reason)) return fail(reason);
   const bool empty = applicationId == 0 && version == 0 && objects == 0;
   if (!empty && applicationId != kApplicationId) return fail(foreign);
+  if (version > kSchemaVersion) return fail(newer);
 
   {
     CStatement wal(db_, "PRAGMA journal_mode=WAL");
@@ -181,8 +189,7 @@ bool CSongLibrary::Open(const std::string& path, std::string& error) {
   }
   if (!Execute("PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON; BEGIN IMMEDIATE", error)) return fail(error);
   // Another process may have set it up meanwhile.
-  if (!readHeader(applicationId, version, objects)) {
-    std::string reason = Failure("be read");
+  if (!readHeader(applicationId, version, objects, reason)) {
     Execute("ROLLBACK", error);
     return fail(reason);
   }
@@ -192,7 +199,7 @@ bool CSongLibrary::Open(const std::string& path, std::string& error) {
   }
   if (version > kSchemaVersion) {
     Execute("ROLLBACK", error);
-    return fail("The library " + path + " was made by a newer version of LUMO DATA DESK; it was left as it is.");
+    return fail(newer);
   }
   if (version < kSchemaVersion) {
     std::string steps = "PRAGMA application_id=" + std::to_string(kApplicationId) + ";";
