@@ -90,12 +90,11 @@ void PrintAdded(const std::vector<CLibraryFileAdded>& files, bool printReport, b
              ",\"slot\":" + std::to_string(item.source.slot) + ",\"new\":" + (item.outcome.newItem ? "true" : "false") +
              ",\"newSource\":" + (item.outcome.newSource ? "true" : "false") + "}";
       if (!json) {
-        std::printf("%s\n", PrintableText(std::string(item.outcome.newItem ? "new      " : "already  ") +
-                                          LibraryKindName(item.kind) + (item.kind == ELibraryKind::Song ? " " : "") +
-                                          "  " + std::to_string(item.outcome.id) + "  " + item.name + "  " +
-                                          std::to_string(item.blocks) + " blocks  from " + file.path +
-                                          SlotText(item.kind, item.source.slot))
-                                .c_str());
+        char line[96];
+        std::snprintf(line, sizeof line, "%-7s  %-5s  %5lld  %-8s  %4d blocks  from ", item.outcome.newItem ? "new" : "already",
+                      LibraryKindName(item.kind), static_cast<long long>(item.outcome.id), item.name.c_str(),
+                      static_cast<int>(item.blocks));
+        std::printf("%s\n", PrintableText(line + file.path + SlotText(item.kind, item.source.slot)).c_str());
       }
     }
     out += "]";
