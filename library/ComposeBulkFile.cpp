@@ -15,10 +15,7 @@ int32_t ComposedBlocks(const std::vector<CComposedItem>& items) {
   return blocks;
 }
 
-std::string StyleListName(const std::string& name, int slot) {
-  const bool deviceName = name.size() == 8 && name.compare(0, 6, "Style ") == 0 && name[6] >= '0' &&
-                          name[6] <= '9' && name[7] >= '0' && name[7] <= '9';
-  if (!deviceName) return name.substr(0, 8);
+std::string StyleListName(int slot) {
   char text[16];
   std::snprintf(text, sizeof text, "Style %02d", (slot + 1) % 100);
   return text;
@@ -50,7 +47,7 @@ std::vector<uint8_t> ComposeBulkFile(const std::vector<CComposedItem>& items, co
   }
   for (int slot = 0; slot < kPatternCount; ++slot) {
     if (const CComposedItem* style = styles[static_cast<size_t>(slot)]; style && !style->blocks.empty())
-      writeEntry(kBulkPatternListOffset, slot, StyleListName(style->name, slot), style->blocks.size());
+      writeEntry(kBulkPatternListOffset, slot, StyleListName(slot), style->blocks.size());
   }
   for (const auto* table : {&songs, &styles}) {
     for (size_t slot = 0; slot < table->size(); ++slot) {

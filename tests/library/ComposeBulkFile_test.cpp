@@ -47,11 +47,10 @@ TEST(ComposeBulkFile, CountsTheBlocksOfEveryItem) {
   EXPECT_EQ(ComposedBlocks(ItemsOf(BackupImage(), {0, 0})), 16);
 }
 
-TEST(StyleListName, FollowsTheDevicesSlotNameButKeepsAnyOther) {
-  EXPECT_EQ(StyleListName("Style 06", 32), "Style 33");
-  EXPECT_EQ(StyleListName("Style 6", 32), "Style 6");
-  EXPECT_EQ(StyleListName("GROOVE", 32), "GROOVE");
-  EXPECT_EQ(StyleListName("LONGNAMEXX", 0), "LONGNAME");
+TEST(StyleListName, IsTheDevicesNameForTheSlot) {
+  EXPECT_EQ(StyleListName(0), "Style 01");
+  EXPECT_EQ(StyleListName(32), "Style 33");
+  EXPECT_EQ(StyleListName(63), "Style 64");
 }
 
 }  // namespace
