@@ -27,6 +27,8 @@ const char* const kMigrations[] = {
     "  bars INTEGER NOT NULL DEFAULT 0,"
     "  seconds REAL NOT NULL DEFAULT 0,"
     "  data BLOB NOT NULL,"
+    "  source_count INTEGER NOT NULL DEFAULT 0,"  // kept by every add, so listing needs no grouping
+    "  newest_source INTEGER,"
     "  UNIQUE (kind, hash));"
     "CREATE TABLE sources ("
     "  id INTEGER PRIMARY KEY,"
@@ -231,7 +233,10 @@ bool CSongLibrary::Add(const std::vector<CLibraryCandidate>& candidates, std::ve
   CStatement addSource(db_,
                        "INSERT INTO sources (item, path, slot, file_time, added_time) VALUES (?1, ?2, ?3, ?4, ?5)");
   CStatement touchSource(db_, "UPDATE sources SET file_time = ?2 WHERE id = ?1");
-  bool ok = findItem.Ready() && addItem.Ready() && findSource.Ready() && addSource.Ready() && touchSource.Ready();
+  CStatement countSource(db_,
+                         "UPDATE items SET source_count = source_count + 1, newest_source = ?2 WHERE id = ?1");
+  bool ok = findItem.Ready() && addItem.Ready() && findSource.Ready() && addSource.Ready() && touchSource.Ready() &&
+            countSource.Ready();
   const int64_t now = Now();
   for (size_t i = 0; ok && i < candidates.size(); ++i) {
     const CLibraryCandidate& candidate = candidates[i];
@@ -279,6 +284,10 @@ bool CSongLibrary::Add(const std::vector<CLibraryCandidate>& candidates, std::ve
       addSource.Bind(4, candidate.source.fileTime);
       addSource.Bind(5, now);
       ok = addSource.Step() == SQLITE_DONE;
+      countSource.Reset();
+      countSource.Bind(1, outcome.id);
+      countSource.Bind(2, static_cast<int64_t>(sqlite3_last_insert_rowid(db_)));
+      ok = ok && countSource.Step() == SQLITE_DONE;
       outcome.newSource = true;
     } else {
       ok = false;
@@ -294,15 +303,13 @@ bool CSongLibrary::Add(const std::vector<CLibraryCandidate>& candidates, std::ve
 
 bool CSongLibrary::List(const CLibraryQuery& query, std::vector<CLibraryItem>& items, std::string& error) {
   items.clear();
-  // With one max() in the query, SQLite takes the other columns of the group from the row that
-  // holds the maximum: the newest source.
   CStatement list(db_,
-                  "SELECT i.id, i.kind, i.name, i.blocks, i.notes, i.bars, i.seconds, count(s.id), max(s.id), "
+                  "SELECT i.id, i.kind, i.name, i.blocks, i.notes, i.bars, i.seconds, i.source_count, 0, "
                   "s.path, s.slot, s.file_time, s.added_time "
-                  "FROM items i LEFT JOIN sources s ON s.item = i.id "
+                  "FROM items i LEFT JOIN sources s ON s.id = i.newest_source "
                   "WHERE (?1 = '' OR i.kind = ?1) AND (?2 = '%%' OR i.name LIKE ?2 ESCAPE '\\' OR EXISTS "
                   "(SELECT 1 FROM sources t WHERE t.item = i.id AND t.path LIKE ?2 ESCAPE '\\')) "
-                  "GROUP BY i.id ORDER BY i.id");
+                  "ORDER BY i.id");
   if (!list.Ready()) {
     error = Failure("be read");
     return false;
