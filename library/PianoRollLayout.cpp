@@ -17,8 +17,10 @@ bool IsBlackKey(int key) {
 std::string TitleText(const CSongNotes& song) {
   const int32_t tempo = song.tempos.empty() ? 1200 : song.tempos.front().tenths;
   const int seconds = static_cast<int>(std::lround(song.figures.seconds));
+  std::string name = song.name;
+  while (!name.empty() && name.back() == ' ') name.pop_back();  // names are space-padded
   char text[128];
-  std::snprintf(text, sizeof text, "%s  %d.%d bpm  %d bars  %d:%02d", song.name.empty() ? "(no name)" : song.name.c_str(),
+  std::snprintf(text, sizeof text, "%s  %d.%d bpm  %d bars  %d:%02d", name.empty() ? "(no name)" : name.c_str(),
                 tempo / 10, tempo % 10, song.figures.bars, seconds / 60, seconds % 60);
   return text;
 }

@@ -68,7 +68,7 @@ TEST(LayoutPianoRoll, PlacesTheTinySongsNotesOnTheirRowsAndTimes) {
   ASSERT_EQ(layout.legend.size(), 2u);
   EXPECT_EQ(layout.legend[0].text, "Part 1  Program 1");
   EXPECT_EQ(layout.legend[1].text, "Part 2  Program 25");
-  EXPECT_EQ(layout.titleText, "TINY      120.0 bpm  1 bars  0:02");
+  EXPECT_EQ(layout.titleText, "TINY  120.0 bpm  1 bars  0:02");
 }
 
 TEST(LayoutPianoRoll, DrawsABarLineAtEveryBarOfEachMeterWhileTheyStandApart) {
