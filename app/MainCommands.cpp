@@ -42,15 +42,17 @@ void CMainCommands::OnSaveLumoData() {
 
 void CMainCommands::OnSendBulkItemFile(const std::string& path, EntryKind kind) {
   if (!device_.ConnectDevice()) return;
-  if (!device_.CheckBulkFile(path) || !device_.ReadBulkFileLists(path)) return;
-  // Both lists: the free memory the size check uses counts songs and styles alike.
-  if (!device_.RequestSongList(state_.DeviceSongList) || !device_.RequestPatternList(state_.DevicePatternList)) return;
-  if (kind == EntryKind::Songs) {
-    CSongSendDlg dialog(path, state_, device_, frontEnd_);
-    frontEnd_.ShowSongSendDlg(dialog);
-  } else {
-    CPatternSendDlg dialog(path, state_, device_, frontEnd_);
-    frontEnd_.ShowPatternSendDlg(dialog);
+  if (device_.CheckBulkFile(path) && device_.ReadBulkFileLists(path)) {
+    // Both lists: the free memory the size check uses counts songs and styles alike.
+    if (!device_.RequestSongList(state_.DeviceSongList) || !device_.RequestPatternList(state_.DevicePatternList))
+      return;
+    if (kind == EntryKind::Songs) {
+      CSongSendDlg dialog(path, state_, device_, frontEnd_);
+      frontEnd_.ShowSongSendDlg(dialog);
+    } else {
+      CPatternSendDlg dialog(path, state_, device_, frontEnd_);
+      frontEnd_.ShowPatternSendDlg(dialog);
+    }
   }
   device_.LeaveBulkMode();
 }
