@@ -376,8 +376,6 @@ TEST_F(DesktopCommands, HelpShowsTheShippedManualInTheProgramsOwnWindow) {
   EXPECT_EQ(program.ShutDown(), 0);
 }
 
-}  // namespace
-
 TEST_F(DesktopCommands, SaveAddsTheBackupToTheLibraryUnlessTurnedOff) {
   StartSimulator(kFixtures + "song1004.blk");
   StorePort();
@@ -407,5 +405,7 @@ TEST_F(DesktopCommands, SaveAddsTheBackupToTheLibraryUnlessTurnedOff) {
   ASSERT_EQ(listed.size(), 5u);
   for (const CLibraryItem& item : listed) EXPECT_EQ(item.sourceCount, 1) << item.id;
 }
+
+}  // namespace
 
 #include "DesktopCommands_test.moc"
