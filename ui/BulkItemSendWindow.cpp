@@ -44,8 +44,8 @@ CBulkItemSendDlg::CBulkItemSendDlg(::CBulkItemSendDlg& logic, QWidget* parent)
     update();
   });
   if (IsSongs(logic_)) {
-    // Below the file's list, where the dialog's picture has room: the chosen song's piano roll.
-    connect(AddButton("Preview", 10, 258, 110, 283, 301), &QPushButton::clicked, this, [this] { ShowPreview(); });
+    // Beside Exit, where the dialog's picture has room and the other buttons stay where they were.
+    connect(AddButton("Preview", 486, 258, 562, 283, 301), &QPushButton::clicked, this, [this] { ShowPreview(); });
   }
   FitToPicture();
 }
