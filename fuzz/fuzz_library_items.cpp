@@ -52,8 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetCurrentFrontEnd(nullptr);
     return 0;
   }
+  // Without a single block to hold, the composed file is its two lists alone.
+  const std::vector<uint8_t> composedFile = ComposeBulkFile(items, original.systemBlocks);
   CBulkFileContents composed;
-  if (!ReadBulkFileContents(ComposeBulkFile(items, original.systemBlocks), composed)) std::abort();
+  if (!ReadBulkFileContents(composedFile, composed)) {
+    if (ComposedBlocks(items) != 0 || !original.systemBlocks.empty()) std::abort();
+    SetCurrentFrontEnd(nullptr);
+    return 0;
+  }
   // A message cut short by the end of the file has no F7; in a record of its own it runs on
   // into what the records before it left there, as in any saved file, so it cannot compare.
   auto whole = [](const std::vector<CBlockBytes>& blocks) {

@@ -9,10 +9,11 @@ void MoveBlockToSlot(std::vector<uint8_t>& message, uint8_t slot) {
   if (message.size() < 8) return;
   const uint8_t old = message[7];
   message[7] = slot;
-  // The checksum is the negated sum of bytes 4-155, low 7 bits.
-  if (message.size() > kDataBlockChecksumOffset) {
+  // The checksum is the negated sum of bytes 4-155 in its low 7 bits. Only a whole block has one:
+  // in a shorter message byte 156 may be its F7. A high bit there is kept, so nothing is lost.
+  if (message.size() >= kDataBlockSize) {
     uint8_t& sum = message[kDataBlockChecksumOffset];
-    sum = static_cast<uint8_t>((sum + old - slot) & 0x7F);
+    sum = static_cast<uint8_t>((sum & 0x80) | ((sum + old - slot) & 0x7F));
   }
 }
 

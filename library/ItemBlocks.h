@@ -9,8 +9,8 @@
 #include "LibraryItem.h"
 
 // Sets byte 7 of a message to `slot` (0-based) and moves its checksum by the same amount, so a
-// right checksum stays right and a wrong one stays wrong by as much as before. Messages too short
-// to carry a checksum only get the new byte 7.
+// right checksum stays right and a wrong one stays wrong by as much as before; moving it back gives
+// the same bytes. Messages shorter than a whole block carry no checksum and only get the new byte 7.
 void MoveBlockToSlot(std::vector<uint8_t>& message, uint8_t slot);
 
 // The blocks as one byte string: each message's length (1 byte, at most 208) and its bytes.

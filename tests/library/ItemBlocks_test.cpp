@@ -62,6 +62,26 @@ TEST(MoveBlockToSlot, KeepsAWrongChecksumWrongBySameAmount) {
   EXPECT_EQ(block[kDataBlockChecksumOffset], (right + 3) & 0x7F);
 }
 
+TEST(MoveBlockToSlot, LeavesTheEndOfAShortMessageAndAnyHighBitAlone) {
+  // A message cut to 157 bytes ends with its F7 where a block's checksum would be.
+  std::vector<uint8_t> shortMessage = Block(9, 0x33);
+  shortMessage.resize(157);
+  shortMessage[156] = 0xF7;
+  std::vector<uint8_t> moved = shortMessage;
+  MoveBlockToSlot(moved, 0);
+  EXPECT_EQ(moved[156], 0xF7);
+  EXPECT_EQ(moved[7], 0);
+  MoveBlockToSlot(moved, 9);
+  EXPECT_EQ(moved, shortMessage);
+
+  std::vector<uint8_t> high = Block(9, 0x44);
+  high[kDataBlockChecksumOffset] |= 0x80;
+  moved = high;
+  MoveBlockToSlot(moved, 2);
+  MoveBlockToSlot(moved, 9);
+  EXPECT_EQ(moved, high);
+}
+
 TEST(ItemContentHash, IsTheSameInEverySlotAndDiffersWithTheData) {
   auto hashIn = [](uint8_t slot, uint8_t fill) {
     CItemBlocks blocks{Block(slot, fill), Block(slot, 0x22)};
