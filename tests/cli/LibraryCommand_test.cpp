@@ -42,6 +42,15 @@ TEST_F(LibraryCommand, AddingTheSameBackupTwiceAddsNothing) {
   CProcessResult list = Cli({"--json", "library", "list"});
   ASSERT_EQ(list.exitCode, 0) << list.err;
   EXPECT_EQ(list.out.find("\"sources\":2"), std::string::npos) << list.out;
+  CProcessResult json = Cli({"--json", "library", "add", backup});
+  EXPECT_EQ(json.out.rfind("{\"files\":[{\"path\":\"" + backup + "\",\"items\":[{\"id\":1,\"kind\":\"song\",", 0), 0u)
+      << json.out;
+  EXPECT_NE(json.out.find("\"new\":false,\"newSource\":false}"), std::string::npos) << json.out;
+  EXPECT_NE(json.out.find("],\"new\":0,\"already\":2}\n"), std::string::npos) << json.out;
+  CProcessResult show = Cli({"--json", "library", "show", "2"});
+  EXPECT_EQ(show.out.rfind("{\"id\":2,\"kind\":\"style\",\"name\":\"Style 06\",\"blocks\":2,\"sources\":1,"
+                           "\"sourceList\":[{\"path\":\"" + backup + "\",\"slot\":6,", 0), 0u)
+      << show.out;
   EXPECT_EQ(list.out.rfind("[{\"id\":1,\"kind\":\"song\",\"name\":\"        \",\"blocks\":14,", 0), 0u) << list.out;
 }
 
@@ -165,7 +174,7 @@ TEST_F(LibraryCommand, FourProcessesAddingAtOnceAllLand) {
   std::vector<std::string> files;
   for (int i = 0; i < 4; ++i) {
     sim::CLumo8Memory memory;
-    for (int song = 0; song < 20; ++song) AddMadeUpSong(memory, song, 10, static_cast<uint8_t>(i * 20 + song));
+    for (int song = 0; song < 20; ++song) AddMadeUpSong(memory, song, 10, i * 20 + song);
     AddMadeUpSong(memory, 19, 0, 0);
     files.push_back(folder.Write("backup" + std::to_string(i) + ".blk", memory.SaveBulkFile()));
   }
@@ -191,6 +200,35 @@ TEST_F(LibraryCommand, FourProcessesAddingAtOnceAllLand) {
   EXPECT_EQ(items, 4u * 20u + 1u) << list.out;
   CProcessResult sharedItem = Cli({"library", "list", "--search", "shared"});
   EXPECT_NE(sharedItem.out.find("    1 source   " + shared + " song 1"), std::string::npos) << sharedItem.out;
+}
+
+TEST_F(LibraryCommand, AnAddKilledHalfwayKeepsEveryFileItCommittedWholeAndNothingOfTheRest) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 60; ++i) {
+    sim::CLumo8Memory memory;
+    for (int song = 0; song < 10; ++song) AddMadeUpSong(memory, song, 40, i * 10 + song);
+    files.push_back(folder.Write("backup" + std::to_string(i) + ".blk", memory.SaveBulkFile()));
+  }
+  std::vector<std::string> args{"library", "add"};
+  args.insert(args.end(), files.begin(), files.end());
+  // Killed (SIGKILL) after a moment, somewhere among the files.
+  const CProcessResult killed =
+      RunProcess(std::string(LUMO_BIN_DIR) + "/lumodesk-cli", args, {{"LUMODESK_LIBRARY", Library()}}, 150);
+  CProcessResult list = Cli({"--json", "library", "list"});
+  ASSERT_EQ(list.exitCode, 0) << list.err;
+  for (const std::string& file : files) {
+    size_t songs = 0;
+    for (size_t at = 0; (at = list.out.find("\"path\":\"" + file + "\"", at)) != std::string::npos; ++at) ++songs;
+    EXPECT_TRUE(songs == 0 || songs == 10) << file << ": " << songs << " of its 10 songs";
+  }
+  RecordProperty("killed", killed.exitCode == -1 ? "yes" : "no");
+  // What was left out comes in with the next add, and nothing twice.
+  CProcessResult again = Cli(args);
+  ASSERT_EQ(again.exitCode, 0) << again.err << " (the first run ended with " << killed.exitCode << ")";
+  list = Cli({"--json", "library", "list"});
+  size_t items = 0;
+  for (size_t at = 0; (at = list.out.find("{\"id\":", at)) != std::string::npos; ++at) ++items;
+  EXPECT_EQ(items, 600u);
 }
 
 TEST_F(LibraryCommand, AForeignFileAtTheLibraryPathIsRefusedAndLeftAsItWas) {
