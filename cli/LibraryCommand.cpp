@@ -394,6 +394,7 @@ void AddRemove(CLI::App& library, CCliContext& context) {
 
 }  // namespace
 
+#ifdef LUMO_WITH_PREVIEW
 // PreviewCommand.cpp: the song's piano roll as a PNG file.
 int WriteSongPicture(CCliContext& context, const CSongNotes& notes, const std::string& path);
 
@@ -418,6 +419,7 @@ void AddLibraryPreview(CLI::App& library, CCliContext& context) {
 }
 
 }  // namespace
+#endif
 
 void AddLibraryCommand(CLI::App& app, CCliContext& context) {
   auto* library = app.add_subcommand(
@@ -431,5 +433,7 @@ void AddLibraryCommand(CLI::App& app, CCliContext& context) {
   AddBuild(*library, context);
   AddSend(*library, context);
   AddRemove(*library, context);
+#ifdef LUMO_WITH_PREVIEW
   AddLibraryPreview(*library, context);
+#endif
 }

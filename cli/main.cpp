@@ -81,7 +81,9 @@ int main(int argc, char** argv) {
   AddVerifyCommand(app, context);
   AddDiffCommand(app, context);
   AddLibraryCommand(app, context);
+#ifdef LUMO_WITH_PREVIEW
   AddPreviewCommand(app, context);
+#endif
 
   try {
     app.parse(argc, argv);
