@@ -1,6 +1,10 @@
 #include "SongLibrary.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <thread>
 
 #include <chrono>
 #include <cstring>
@@ -110,8 +114,9 @@ std::string LikePattern(const std::string& text) {
 
 CSongLibrary::~CSongLibrary() { sqlite3_close_v2(db_); }
 
-std::string CSongLibrary::Failure(const char* what) const {
+std::string CSongLibrary::Failure(const char* what) {
   const int code = db_ ? (sqlite3_extended_errcode(db_) & 0xFF) : SQLITE_ERROR;
+  busy_ = code == SQLITE_BUSY || code == SQLITE_LOCKED;
   const std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
   if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
     return "The library " + path_ + " is damaged (" + reason + "); it was left as it is.";
@@ -130,30 +135,71 @@ bool CSongLibrary::Open(const std::string& path, std::string& error) {
   sqlite3_close_v2(db_);
   db_ = nullptr;
   path_ = path;
+  std::error_code code;
+  if (!std::filesystem::exists(path, code) && !CreateLibraryFile(path, error)) return false;
+  // Opening takes locks another process may hold for a moment (while it checkpoints, say), and
+  // not every such wait goes through SQLite's busy handler.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  for (;;) {
+    busy_ = false;
+    if (OpenExisting(path, error)) return true;
+    if (!busy_ || std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+bool CSongLibrary::CreateLibraryFile(const std::string& path, std::string& error) {
+  // Made whole beside its place and linked in, so that no other process ever finds a library
+  // half made, and two that make one at once end with the same one.
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  std::error_code code;
+  if (!folder.empty()) std::filesystem::create_directories(folder, code);
+  std::string temporary = path + ".new-XXXXXX";
+  const int descriptor = mkstemp(temporary.data());
+  if (descriptor < 0) {
+    error = "The library " + path + " could not be made (" + std::strerror(errno) + ").";
+    return false;
+  }
+  close(descriptor);
+  sqlite3* db = nullptr;
+  std::string steps = "PRAGMA journal_mode=WAL; BEGIN; PRAGMA application_id=" + std::to_string(kApplicationId) + ";";
+  for (const char* step : kMigrations) steps += step;
+  steps += "PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; COMMIT;";
+  bool made = sqlite3_open_v2(temporary.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+              sqlite3_exec(db, steps.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!made) error = "The library " + path + " could not be made (" + std::string(db ? sqlite3_errmsg(db) : "out of memory") + ").";
+  made = sqlite3_close(db) == SQLITE_OK && made;
+  if (made && link(temporary.c_str(), path.c_str()) != 0 && errno != EEXIST) {
+    error = "The library " + path + " could not be made (" + std::strerror(errno) + ").";
+    made = false;
+  }
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(temporary + suffix, code);
+  return made;
+}
+
+bool CSongLibrary::OpenExisting(const std::string& path, std::string& error) {
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
   const std::string foreign = "The file " + path + " is not a LUMO DATA DESK library; it was left as it is.";
   std::error_code code;
-  const bool exists = std::filesystem::exists(path, code);
-  if (exists) {
-    const std::uintmax_t size = std::filesystem::file_size(path, code);
-    if (code) {
-      error = foreign;
-      return false;
-    }
-    if (size > 0 && !LooksLikeSqlite(path, size)) {
-      error = foreign;
-      return false;
-    }
-  } else {
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (!folder.empty()) std::filesystem::create_directories(folder, code);
+  const std::uintmax_t size = std::filesystem::file_size(path, code);
+  if (code) {
+    error = "The library " + path + " could not be opened (" + code.message() + ").";
+    return false;
   }
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+  // An empty file is taken as a new library; a file that is not an SQLite database is never
+  // handed to SQLite at all.
+  if (size > 0 && !LooksLikeSqlite(path, size)) {
+    error = foreign;
+    return false;
+  }
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
     error = "The library " + path + " could not be opened (" + std::string(db_ ? sqlite3_errmsg(db_) : "out of memory") + ").";
     sqlite3_close_v2(db_);
     db_ = nullptr;
     return false;
   }
-  sqlite3_busy_timeout(db_, 10000);
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
   // First only look: what belongs to someone else, or to a newer program, must not even change
   // its journal mode. The reason is taken before the statements go, which would clear it.

@@ -49,9 +49,15 @@ class CSongLibrary {
   bool Remove(int64_t id, bool& found, std::string& error);
 
  private:
+  static constexpr int kBusyTimeoutMs = 10000;
+
+  static bool CreateLibraryFile(const std::string& path, std::string& error);
+  bool OpenExisting(const std::string& path, std::string& error);
   bool Execute(const char* sql, std::string& error);
-  std::string Failure(const char* what) const;
+  // The message for the connection's last error; notes whether it was only busy.
+  std::string Failure(const char* what);
 
   sqlite3* db_ = nullptr;
   std::string path_;
+  bool busy_ = false;
 };
