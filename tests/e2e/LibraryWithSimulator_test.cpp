@@ -81,7 +81,9 @@ TEST_F(LibraryWithSimulator, LibrarySendPutsExactlyTheItemsBlocksIntoTheSlot) {
   // The rest of the memory is what it was.
   const std::vector<uint8_t> before = Bytes(kFixtures + "song1004.blk");
   for (uint8_t song = 0; song < 20; ++song) {
-    if (song != 6) EXPECT_EQ(ItemBlocks(memory, 0x01, song), ItemBlocks(before, 0x01, song)) << int(song);
+    if (song != 6) {
+      EXPECT_EQ(ItemBlocks(memory, 0x01, song), ItemBlocks(before, 0x01, song)) << int(song);
+    }
   }
   for (uint8_t style = 0; style < 64; ++style)
     EXPECT_EQ(ItemBlocks(memory, 0x02, style), ItemBlocks(before, 0x02, style)) << int(style);
