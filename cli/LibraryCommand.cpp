@@ -16,6 +16,7 @@
 #include "DeviceSession.h"
 #include "ImportReportText.h"
 #include "JsonText.h"
+#include "LibraryPath.h"
 #include "LibraryService.h"
 #include "PlatformFile.h"
 #include "TerminalText.h"
@@ -232,7 +233,7 @@ void AddExport(CLI::App& library, CCliContext& context) {
   auto arguments = std::make_shared<CArguments>();
   command->add_option("ID", arguments->id, "The item's id")->required();
   command->add_option("OUT", arguments->out,
-                      "OUT.MID or OUT.BLK (by its extension); an existing file is replaced only on success")
+                      "OUT.MID or OUT.BLK (by its extension); an existing file is replaced only with --yes, and only on success")
       ->required();
   command->add_flag("--kq-header", arguments->kqHeader,
                     "Begin the MIDI file with the KQ voice data header that sets up the tone generator");
@@ -243,6 +244,7 @@ void AddExport(CLI::App& library, CCliContext& context) {
       context.exitCode = kExitUsage;
       return;
     }
+    if (!context.MayWriteOutput(arguments->out, {DefaultLibraryPath()})) return;
     CLibraryRun run(context);
     if (!run.Open()) return;
     const bool ok = bulk ? run.service.ExportBulkFile(arguments->id, arguments->out)
@@ -274,7 +276,7 @@ void AddBuild(CLI::App& library, CCliContext& context) {
     std::string systemFrom;
   };
   auto arguments = std::make_shared<CArguments>();
-  command->add_option("OUT.BLK", arguments->out, "The bulk file to write; an existing one is replaced only on success")
+  command->add_option("OUT.BLK", arguments->out, "The bulk file to write; an existing one is replaced only with --yes, and only on success")
       ->required();
   command->add_option("--song", arguments->songs, "N=ID: song N (1-20) of the memory is item ID")->take_all();
   command->add_option("--style", arguments->styles, "N=ID: user style N (1-64) of the memory is item ID")->take_all();
@@ -300,6 +302,7 @@ void AddBuild(CLI::App& library, CCliContext& context) {
       context.exitCode = kExitUsage;
       return;
     }
+    if (!context.MayWriteOutput(arguments->out, {DefaultLibraryPath(), arguments->systemFrom})) return;
     CLibraryRun run(context);
     if (!run.Open()) return;
     const bool ok = run.service.Build(arguments->out, slots, arguments->systemFrom);
@@ -408,8 +411,9 @@ void AddLibraryPreview(CLI::App& library, CCliContext& context) {
   };
   auto arguments = std::make_shared<CArguments>();
   command->add_option("ID", arguments->id, "The song's id")->required();
-  command->add_option("OUT.PNG", arguments->out, "The picture to write")->required();
+  command->add_option("OUT.PNG", arguments->out, "The picture to write; an existing one is replaced only with --yes")->required();
   command->callback([&context, arguments] {
+    if (!context.MayWriteOutput(arguments->out, {DefaultLibraryPath()})) return;
     CLibraryRun run(context);
     if (!run.Open()) return;
     CSongNotes notes;

@@ -35,9 +35,10 @@ void AddPreviewCommand(CLI::App& app, CCliContext& context) {
   auto arguments = std::make_shared<CArguments>();
   command->add_option("FILE.BLK", arguments->bulkFile, "A bulk file saved from the LUMO8")->required();
   command->add_option("N", arguments->song, "The song number, 1-20")->required()->check(CLI::Range(1, 20));
-  command->add_option("OUT.PNG", arguments->out, "The picture to write; an existing one is replaced only on success")
+  command->add_option("OUT.PNG", arguments->out, "The picture to write; an existing one is replaced only with --yes, and only on success")
       ->required();
   command->callback([&context, arguments] {
+    if (!context.MayWriteOutput(arguments->out, {arguments->bulkFile})) return;
     if (!CheckBulkFile(context.frontEnd, arguments->bulkFile)) {
       context.exitCode = kExitFailed;
       return;

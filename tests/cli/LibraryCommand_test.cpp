@@ -158,6 +158,34 @@ TEST_F(LibraryCommand, ExportsASongAsTheSameMidiFileAsItsBackupAndAnyItemAsNumbe
   EXPECT_EQ(style.err, "lumodesk-cli: item 2 is a style; only songs become MIDI files.\n");
 }
 
+TEST_F(LibraryCommand, OutputsAreReplacedOnlyWhenConfirmedAndNeverTheLibraryOrTheInput) {
+  const std::string a = folder.Write("a.blk", BackupImage());
+  ASSERT_EQ(Cli({"library", "add", a}).exitCode, 0);
+  const std::vector<uint8_t> old{'o', 'l', 'd'};
+  const std::string existing = folder.Write("song.mid", old);
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  } refused[] = {
+      {{"library", "export", "1", existing}, "lumodesk-cli: Not confirmed; nothing was changed. Add --yes to confirm.\n"},
+      {{"library", "build", existing, "--song", "1=1"},
+       "lumodesk-cli: Not confirmed; nothing was changed. Add --yes to confirm.\n"},
+      {{"--yes", "library", "export", "2", Library()}, "lumodesk-cli: " + Library() + " is the input file; nothing was written.\n"},
+      {{"--yes", "library", "build", a, "--song", "4=1", "--system-from", a},
+       "lumodesk-cli: " + a + " is the input file; nothing was written.\n"},
+  };
+  for (const Case& c : refused) {
+    CProcessResult run = Cli(c.args);
+    EXPECT_EQ(run.exitCode, 1) << c.err;
+    EXPECT_EQ(run.err, c.err);
+  }
+  EXPECT_EQ(Bytes(existing), old);
+  EXPECT_EQ(Bytes(a), BackupImage());
+  CProcessResult confirmed = Cli({"--yes", "library", "export", "1", existing});
+  EXPECT_EQ(confirmed.exitCode, 0) << confirmed.err;
+  EXPECT_NE(Bytes(existing), old);
+}
+
 TEST_F(LibraryCommand, RemoveTakesTheItemAndSaysWhenThereIsNone) {
   ASSERT_EQ(Cli({"library", "add", folder.Write("a.blk", BackupImage())}).exitCode, 0);
   CProcessResult removed = Cli({"library", "remove", "1"});
