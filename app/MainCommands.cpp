@@ -26,14 +26,35 @@ void CMainCommands::OnLumoControl() {
 void CMainCommands::OnSaveLumoData() {
   if (!device_.ConnectDevice()) return;
   int saved = 0;
-  if (std::optional<std::string> path = frontEnd_.ChooseFile(kSaveBulkFileChooser)) {
+  std::optional<std::string> path = frontEnd_.ChooseFile(kSaveBulkFileChooser);
+  if (path) {
     if (frontEnd_.AskReady(ReadyQuestion::Receive)) {
       frontEnd_.RepaintMainWindow();
       saved = device_.SaveBulkFile(*path);
     }
   }
   // A device that does not confirm leaving bulk mode may not have sent everything.
-  if (device_.LeaveBulkMode() && saved == 1) frontEnd_.ShowCompletion(CompletionNotice::BulkSaved);
+  if (device_.LeaveBulkMode() && saved == 1) {
+    frontEnd_.ShowCompletion(CompletionNotice::BulkSaved);
+    if (onBulkFileSaved) onBulkFileSaved(*path);
+  }
+}
+
+void CMainCommands::OnSendBulkItemFile(const std::string& path, EntryKind kind) {
+  if (!device_.ConnectDevice()) return;
+  if (device_.CheckBulkFile(path) && device_.ReadBulkFileLists(path)) {
+    // Both lists: the free memory the size check uses counts songs and styles alike.
+    if (!device_.RequestSongList(state_.DeviceSongList) || !device_.RequestPatternList(state_.DevicePatternList))
+      return;
+    if (kind == EntryKind::Songs) {
+      CSongSendDlg dialog(path, state_, device_, frontEnd_);
+      frontEnd_.ShowSongSendDlg(dialog);
+    } else {
+      CPatternSendDlg dialog(path, state_, device_, frontEnd_);
+      frontEnd_.ShowPatternSendDlg(dialog);
+    }
+  }
+  device_.LeaveBulkMode();
 }
 
 void CMainCommands::OnSendLumoData() {

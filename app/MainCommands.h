@@ -3,6 +3,9 @@
 // conversions and the dialogs. Where a road ends early after a successful connect it leaves the
 // ports open on purpose: the next connect starts over with the same ports.
 
+#include <functional>
+#include <string>
+
 #include "AppFrontEnd.h"
 #include "AppState.h"
 #include "DeviceOperations.h"
@@ -19,6 +22,13 @@ class CMainCommands {
   void OnSendLumoData();
   void OnConvertToSmf();
   void OnSendSmf();
+
+  // Send LUMO Data of one song or pattern from a bulk file the program made (a library item as
+  // number 1): no file chooser and no send choice, the rest of the road as in OnSendLumoData.
+  void OnSendBulkItemFile(const std::string& path, EntryKind kind);
+
+  // Called with the file's path after Save LUMO Data wrote a whole backup (the library adds it).
+  std::function<void(const std::string&)> onBulkFileSaved;
 
  private:
   CAppState& state_;

@@ -61,3 +61,6 @@ void AddSmfToBlkCommand(CLI::App& app, CCliContext& context);
 // Checks and comparisons of backups:
 void AddVerifyCommand(CLI::App& app, CCliContext& context);
 void AddDiffCommand(CLI::App& app, CCliContext& context);
+// The song and style library, and the songs' pictures:
+void AddLibraryCommand(CLI::App& app, CCliContext& context);
+void AddPreviewCommand(CLI::App& app, CCliContext& context);

@@ -1,25 +1,38 @@
-// lumodesk-cli save FILE.BLK: Save LUMO Data.
+// lumodesk-cli save FILE.BLK: Save LUMO Data, and the new backup into the library.
 
 #include <memory>
 #include <string>
 
 #include "CliContext.h"
 #include "DeviceSession.h"
+#include "LibraryService.h"
 
 void AddSaveCommand(CLI::App& app, CCliContext& context) {
   auto* command = app.add_subcommand(
       "save", "Save LUMO Data: receive everything the LUMO8 holds and store it as a bulk file (*.BLK)");
   auto path = std::make_shared<std::string>();
+  auto noLibrary = std::make_shared<bool>(false);
   command->add_option("FILE.BLK", *path, "The bulk file to write; an existing one is replaced only with --yes")
       ->required();
-  command->callback([&context, path] {
+  command->add_flag("--no-library", *noLibrary, "Do not add the backup's songs and styles to the library");
+  command->callback([&context, path, noLibrary] {
     CDeviceSession session(context);
     if (!session.Open()) {
       context.exitCode = kExitFailed;
       return;
     }
+    bool added = true;
+    if (!*noLibrary) {
+      session.commands.onBulkFileSaved = [&context, &added](const std::string& saved) {
+        CLibraryService library(context.frontEnd);
+        std::vector<CLibraryFileAdded> files;
+        added = library.Open() && library.AddFiles({saved}, files);
+      };
+    }
     session.frontEnd.files[FilePurpose::BulkFileToSave] = *path;
     session.commands.OnSaveLumoData();
     context.exitCode = session.ExitCode();
+    // The backup is saved either way; the library's message said why it did not take it.
+    if (!added) context.exitCode = kExitFailed;
   });
 }

@@ -82,6 +82,10 @@ int main(int argc, char** argv) {
   AddSmfToBlkCommand(app, context);
   AddVerifyCommand(app, context);
   AddDiffCommand(app, context);
+  AddLibraryCommand(app, context);
+#ifdef LUMO_WITH_PREVIEW
+  AddPreviewCommand(app, context);
+#endif
 
   try {
     app.parse(argc, argv);

@@ -4,6 +4,11 @@
 #include <QPushButton>
 
 #include "BulkItemSendDlg.h"
+#include "DiffBulkFiles.h"
+#include "FrontEnd.h"
+#include "PlatformFile.h"
+#include "SongNotes.h"
+#include "SongPictureDlg.h"
 #include "EntryList.h"
 #include "SkinDrawing.h"
 
@@ -38,7 +43,29 @@ CBulkItemSendDlg::CBulkItemSendDlg(::CBulkItemSendDlg& logic, QWidget* parent)
     destination_->ShowModel(logic_.DestinationList());
     update();
   });
+  if (IsSongs(logic_)) {
+    // Beside Exit, where the dialog's picture has room and the other buttons stay where they were.
+    connect(AddButton("Preview", 486, 258, 562, 283, 301), &QPushButton::clicked, this, [this] { ShowPreview(); });
+  }
   FitToPicture();
+}
+
+void CBulkItemSendDlg::ShowPreview() {
+  std::vector<uint8_t> bytes;
+  CBulkFileContents contents;
+  const size_t index = static_cast<size_t>(logic_.SourceIndex());
+  if (!ReadWholeFile(logic_.Path(), bytes) || !ReadBulkFileContents(bytes, contents) || index >= contents.songs.size()) {
+    CurrentFrontEnd().ShowMessage("Can't open the file.");
+    return;
+  }
+  if (contents.songs[index].blocks.empty()) {
+    CurrentFrontEnd().ShowMessage("No data to be converted.");
+    return;
+  }
+  CSongNotes notes;
+  if (!DecodeSongNotes(contents.songs[index].blocks, notes)) return;  // the decoder said why
+  CSongPictureDlg picture(notes, QString("Song %1").arg(index + 1), this);
+  picture.exec();
 }
 
 void CBulkItemSendDlg::PaintOverlays(QPainter& painter) {

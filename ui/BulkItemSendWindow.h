@@ -21,6 +21,8 @@ class CBulkItemSendDlg : public CSkinnedDialog {
   void PaintOverlays(QPainter& painter) override;
 
  private:
+  void ShowPreview();
+
   ::CBulkItemSendDlg& logic_;
   CEntryList* source_;
   CEntryList* destination_;

@@ -19,6 +19,8 @@ enum MainCommandId : int {
   kCmdConvertToSmf = 32776,
   kCmdSendSmf = 32777,
   kCmdLumoControl = 32778,
+  kCmdLibrary = 32779,
+  kCmdLibraryAddsSaves = 32780,
   kCmdAppAbout = 57664,
   kCmdAppExit = 57665,
 };

@@ -35,6 +35,9 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   AddCommand(convert, "Send SMF", kCmdSendSmf);
   convert->addSeparator();
   AddCommand(convert, "LUMO Control", kCmdLumoControl);
+  convert->addSeparator();
+  AddCommand(convert, "Library...", kCmdLibrary);
+  AddCommand(convert, "Add Saved Backups to Library", kCmdLibraryAddsSaves)->setCheckable(true);
 
   QMenu* setup = menuBar()->addMenu("&Setup");
   AddCommand(setup, "Device Setup", kCmdDeviceSetup);

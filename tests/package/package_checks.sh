@@ -41,6 +41,7 @@ case $check in
       usr/libexec/lumodesk/lumodesk usr/libexec/lumodesk/lumodesk-cli usr/libexec/lumodesk/lumo8-sim
       usr/libexec/lumodesk/libPortLink.so
       usr/share/lumodesk/manual/index.html usr/share/lumodesk/manual/manual.css
+      usr/share/lumodesk/manual/library-window.png usr/share/lumodesk/manual/song-preview.png
       usr/share/man/man1/lumodesk.1.gz usr/share/man/man1/lumodesk-cli.1.gz usr/share/man/man1/lumo8-sim.1.gz
       usr/share/bash-completion/completions/lumodesk-cli
       usr/share/applications/lumodesk.desktop

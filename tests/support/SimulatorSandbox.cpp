@@ -27,6 +27,7 @@ bool CSimulatorSandbox::Create(const std::string& prefix) {
   std::filesystem::create_directory(folder_ / "sockets", error);
   environment_ = {{"LUMO_MIDI_SOCKET_DIR", Path("sockets")},
                   {"LUMODESK_SETTINGS", Path("lumodesk.ini")},
+                  {"LUMODESK_LIBRARY", Path("library.sqlite")},
                   {"XDG_RUNTIME_DIR", folder_.string()}};
   return !error;
 }

@@ -135,11 +135,13 @@ TEST(CommandDialogsTest, ItemSendDialogsHaveTheirCaptionsPicturesAndButtons) {
   EXPECT_EQ(songWindow.SourceList()->Id(), 1009);
   EXPECT_EQ(songWindow.DestinationList()->Id(), 1003);
   ExpectButtons(songWindow, {{1, "Exit", Ltrb(400, 258, 480, 283), true},
-                             {300, "Send ->", Ltrb(270, 258, 390, 283), false}});
+                             {300, "Send ->", Ltrb(270, 258, 390, 283), false},
+                             {301, "Preview", Ltrb(486, 258, 562, 283), false}});
   CPatternSendDlg patterns("backup.BLK", f.state, f.device, f.frontEnd);
   ui::CBulkItemSendDlg patternWindow(patterns, nullptr);
   EXPECT_EQ(patternWindow.windowTitle(), "LUMO BULK PATTERN");
   EXPECT_EQ(patternWindow.Button(300)->text(), "Send >>");
+  EXPECT_EQ(patternWindow.Button(301), nullptr);  // styles have no piano roll
   EXPECT_EQ(patternWindow.SourceList()->Count(), 64);
 }
 

@@ -79,15 +79,16 @@ TEST(MainFrameTest, TheMenuHasTheCommandsInOrderAndSendsTheirIds) {
   EXPECT_EQ(titles, (QStringList{"&File", "&Convert", "&Setup", "&Help"}));
   EXPECT_EQ(MenuTexts(menus[0]->menu()), QStringList{"E&xit"});
   EXPECT_EQ(MenuTexts(menus[1]->menu()), (QStringList{"Save LUMO Data", "Send LUMO Data", "-", "Convert to SMF",
-                                                      "Send SMF", "-", "LUMO Control"}));
+                                                      "Send SMF", "-", "LUMO Control", "-", "Library...",
+                                                      "Add Saved Backups to Library"}));
   EXPECT_EQ(MenuTexts(menus[2]->menu()), QStringList{"Device Setup"});
   EXPECT_EQ(MenuTexts(menus[3]->menu()),
             (QStringList{"&Contents", "How to &Use Help", "-", "&About Lumo Data Desk"}));
-  for (int id : {32773, 32774, 32775, 32776, 32777, 32778, 57664, 57665}) {
+  for (int id : {32773, 32774, 32775, 32776, 32777, 32778, 32779, 32780, 57664, 57665}) {
     ASSERT_TRUE(frame.Action(id)) << id;
     frame.Action(id)->trigger();
   }
-  EXPECT_EQ(sent, (std::vector<int>{32773, 32774, 32775, 32776, 32777, 32778, 57664, 57665}));
+  EXPECT_EQ(sent, (std::vector<int>{32773, 32774, 32775, 32776, 32777, 32778, 32779, 32780, 57664, 57665}));
 }
 
 TEST(MainFrameTest, DocumentKeysChangeNoFileAndRunNoCommand) {

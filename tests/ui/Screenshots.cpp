@@ -6,6 +6,8 @@
 // --scale 2 draws them as on a screen of device pixel ratio 2 and names them <name>@2x.png.
 
 #include <QApplication>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QDir>
 #include <QStyleFactory>
 #include <QUrl>
@@ -26,10 +28,13 @@
 #include "ConvertSelectWindow.h"
 #include "EntryList.h"
 #include "HelpWindow.h"
+#include "LibraryService.h"
+#include "LibraryWindow.h"
 #include "MainFrame.h"
 #include "PortSetupDlg.h"
 #include "PortSetupWindow.h"
 #include "QtFrontEnd.h"
+#include "RecordingFrontEnd.h"
 #include "SmfSendDlg.h"
 #include "SmfSendWindow.h"
 #include "DemoMemory.h"
@@ -180,6 +185,21 @@ int main(int argc, char** argv) {
   help.ShowPage(QUrl::fromLocalFile(LUMO_SOURCE_DIR "/docs/manual/index.html"), "using-this-manual");
   Save(help, "help-how-to-use");
 
+  // The library with the packaged MIDI files in it (when they are installed), the first chosen.
+  QTemporaryDir libraryFolder;
+  CRecordingFrontEnd quiet;  // a file the encoder refuses is simply left out
+  CLibraryService library(quiet, (libraryFolder.path() + "/library.sqlite").toStdString());
+  library.Open();
+  std::vector<std::string> midiFiles;
+  for (const QFileInfo& file : QDir("/usr/share/games/openttd/baseset/openmsx").entryInfoList({"*.mid"}, QDir::Files))
+    if (midiFiles.size() < 12) midiFiles.push_back(file.absoluteFilePath().toStdString());
+  std::vector<CLibraryFileAdded> added;
+  library.AddFiles(midiFiles, added);
+  CLibraryWindow libraryWindow(library, quiet, nullptr);
+  libraryWindow.resize(760, 640);
+  libraryWindow.Table()->selectRow(0);
+  Save(libraryWindow, "library");
+
   std::printf("ui_screenshots: %d pictures at scale %d in %s\n", g_written, scale, qPrintable(g_folder));
-  return g_written == 26 ? 0 : 1;
+  return g_written == 27 ? 0 : 1;
 }

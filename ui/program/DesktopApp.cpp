@@ -1,11 +1,14 @@
 #include "DesktopApp.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QUrl>
 
 #include "AboutDlg.h"
+#include "LibraryService.h"
+#include "LibraryWindow.h"
 #include "Clock.h"
 #include "HelpWindow.h"
 #include "Lumo8View.h"
@@ -58,6 +61,13 @@ bool CDesktopApp::StartUp() {
   frame_ = std::make_unique<CMainFrame>();
   frontEnd_.SetOwner(frame_.get());
   frame_->View()->onCommand = [this](int id) { OnCommand(id); };
+  if (QAction* adds = frame_->Action(kCmdLibraryAddsSaves)) adds->setChecked(AddsSavedBackups());
+  commands_.onBulkFileSaved = [this](const std::string& path) {
+    if (!AddsSavedBackups()) return;
+    CLibraryService library(frontEnd_);
+    std::vector<CLibraryFileAdded> added;
+    if (library.Open()) library.AddFiles({path}, added);
+  };
   frame_->onHelp = [this](const QString& anchor) { ShowHelp(anchor); };
   CreateSharedFont();
   frame_->FitToPicture();
@@ -84,6 +94,15 @@ void CDesktopApp::OnCommand(int id) {
     case kCmdSendLumoData: commands_.OnSendLumoData(); break;
     case kCmdConvertToSmf: commands_.OnConvertToSmf(); break;
     case kCmdSendSmf: commands_.OnSendSmf(); break;
+    case kCmdLibrary: OnLibrary(); break;
+    case kCmdLibraryAddsSaves: {
+      const bool adds = !AddsSavedBackups();
+      settings_.Load();
+      settings_.Set(kLibrarySection, kAddsSavedBackups, adds ? "1" : "0");
+      settings_.Save();
+      if (QAction* action = frame_->Action(kCmdLibraryAddsSaves)) action->setChecked(adds);
+      break;
+    }
     case kCmdAppAbout: {
       CAboutDlg about(frame_.get());
       if (about.IsReady()) about.exec();
@@ -94,6 +113,22 @@ void CDesktopApp::OnCommand(int id) {
       break;
     default: break;
   }
+}
+
+bool CDesktopApp::AddsSavedBackups() {
+  settings_.Load();
+  return settings_.GetString(kLibrarySection, kAddsSavedBackups, "1") != "0";
+}
+
+void CDesktopApp::OnLibrary() {
+  CLibraryService library(frontEnd_);
+  if (!library.Open()) return;
+  CLibraryWindow window(library, frontEnd_, frame_.get());
+  window.onSend = [this](const std::string& path, ELibraryKind kind) {
+    commands_.OnSendBulkItemFile(path, kind == ELibraryKind::Song ? EntryKind::Songs : EntryKind::Patterns);
+  };
+  window.resize(760, 640);
+  window.exec();
 }
 
 void CDesktopApp::ShowHelp(const QString& anchor) {

@@ -33,6 +33,11 @@ class CDesktopApp {
 
  private:
   void ShowHelp(const QString& anchor);
+  void OnLibrary();
+  // The setting Convert > Add Saved Backups to Library keeps (on unless turned off).
+  bool AddsSavedBackups();
+  static constexpr const char* kLibrarySection = "Library";
+  static constexpr const char* kAddsSavedBackups = "AddSavedBackups";
 
   CAppState state_;
   CQtFrontEnd frontEnd_;

@@ -46,6 +46,7 @@
 #include "MainFrame.h"
 #include "PortSetupWindow.h"
 #include "SimulatorSandbox.h"
+#include "SongLibrary.h"
 #include "StopSignals.h"
 #include "TemplateDialog.h"
 
@@ -414,6 +415,36 @@ TEST_F(DesktopCommands, HelpShowsTheShippedManualInTheProgramsOwnWindow) {
   EXPECT_TRUE(desktopBrowser.opened.isEmpty()) << "no desktop browser";
   EXPECT_FALSE(QApplication::activeModalWidget()) << "no message when the manual is there";
   EXPECT_EQ(program.ShutDown(), 0);
+}
+
+TEST_F(DesktopCommands, SaveAddsTheBackupToTheLibraryUnlessTurnedOff) {
+  StartSimulator(kFixtures + "song1004.blk");
+  StorePort();
+  auto save = [&](const std::string& name) {
+    CScriptedUser user;
+    user.Then(CScriptedUser::ChooseFile(Path(name)));
+    user.Then(CScriptedUser::Click(1));  // Start
+    user.Then(CScriptedUser::Click(1));  // OK
+    RunCommand(kCmdSaveLumoData, user);
+  };
+  auto items = [&] {
+    CSongLibrary library;
+    std::string error;
+    std::vector<CLibraryItem> listed;
+    EXPECT_TRUE(library.Open(Path("library.sqlite"), error)) << error;
+    EXPECT_TRUE(library.List({}, listed, error)) << error;
+    return listed;
+  };
+  save("first.BLK");
+  std::vector<CLibraryItem> listed = items();
+  ASSERT_EQ(listed.size(), 5u);
+  EXPECT_EQ(listed[0].newestSource.path, Path("first.BLK"));
+
+  std::ofstream(Path("lumodesk.ini"), std::ios::app) << "[Library]\nAddSavedBackups=0\n";
+  save("second.BLK");
+  listed = items();
+  ASSERT_EQ(listed.size(), 5u);
+  for (const CLibraryItem& item : listed) EXPECT_EQ(item.sourceCount, 1) << item.id;
 }
 
 }  // namespace

@@ -1,0 +1,82 @@
+#pragma once
+// The library's commands without the device: adding files, listing, showing, exporting, building
+// a whole memory and removing. Every failure is shown through the front end and returns false.
+// The service owns its open library; the window and each command line run make their own.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "FrontEnd.h"
+#include "LibraryItem.h"
+#include "SmfImportReport.h"
+#include "SongLibrary.h"
+#include "SongNotes.h"
+
+// One item a file brought, as the add reports it.
+struct CLibraryAddedItem {
+  CLibraryAddOutcome outcome;
+  ELibraryKind kind = ELibraryKind::Song;
+  std::string name;
+  int32_t blocks = 0;
+  CLibrarySource source;
+};
+
+// What one file gave.
+struct CLibraryFileAdded {
+  std::string path;
+  bool midiFile = false;
+  CSmfImportReport report;  // what the song could not take over, for a MIDI file
+  std::vector<CLibraryAddedItem> items;
+};
+
+// A slot of a memory to build: people's numbers, songs 1-20 and styles 1-64.
+struct CLibraryBuildSlot {
+  ELibraryKind kind = ELibraryKind::Song;
+  int number = 0;
+  int64_t id = 0;
+};
+
+class CLibraryService {
+ public:
+  explicit CLibraryService(IFrontEnd& frontEnd, std::string path = {});  // empty: the default path
+
+  // Opens (or creates) the library; false after a message.
+  bool Open();
+  const std::string& Path() const { return path_; }
+
+  // Bulk files (every song and style in them) and MIDI files (encoded as smf2blk does). Each file
+  // is one transaction; a file that fails is named in its message and the others still count.
+  // True when every file was added.
+  bool AddFiles(const std::vector<std::string>& paths, std::vector<CLibraryFileAdded>& added);
+  bool List(const CLibraryQuery& query, std::vector<CLibraryItem>& items);
+  bool Show(int64_t id, CLibraryItem& item, std::vector<CLibrarySource>& sources);
+  bool Remove(int64_t id);
+
+  // A song as a Standard MIDI File (format 0, 480 ticks a quarter), with the KQ voice data header
+  // when asked.
+  bool ExportSmf(int64_t id, const std::string& path, bool kqHeader);
+  // A bulk file holding the item as song or style 1.
+  bool ExportBulkFile(int64_t id, const std::string& path);
+  // The bulk file bytes holding the item as song or style `number` (1-20 / 1-64).
+  bool ItemBulkFile(int64_t id, int number, ELibraryKind& kind, std::vector<uint8_t>& bytes);
+  // A whole memory. Refused when a slot is given twice, an item is missing or of the other kind,
+  // or the items do not fit the device's memory. `systemFrom`, when given, is a bulk file whose
+  // system blocks the build takes over.
+  bool Build(const std::string& path, const std::vector<CLibraryBuildSlot>& slots, const std::string& systemFrom = {});
+  // The song's notes for its picture; false after a message (not a song, not there).
+  bool SongNotes(int64_t id, CSongNotes& notes);
+
+ private:
+  bool AddFile(const std::string& path, CLibraryFileAdded& added);
+  bool ItemBlocks(int64_t id, CLibraryItem& item, CItemBlocks& blocks);
+  bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
+  void Fail(const std::string& text) { frontEnd_.ShowMessage(text); }
+
+  IFrontEnd& frontEnd_;
+  std::string path_;
+  CSongLibrary library_;
+};
+
+// How messages name an item: "item 12".
+std::string LibraryItemLabel(int64_t id);

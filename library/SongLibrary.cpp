@@ -1,0 +1,459 @@
+#include "SongLibrary.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <thread>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "ItemBlocks.h"
+
+namespace {
+
+// PRAGMA application_id of our libraries: "LUMO" in ASCII. A database with another id, or with
+// tables but no id, belongs to someone else.
+constexpr int32_t kApplicationId = 0x4C554D4F;
+
+// Each step brings the schema from version i to i + 1; new steps are only ever appended.
+const char* const kMigrations[] = {
+    "CREATE TABLE items ("
+    "  id INTEGER PRIMARY KEY,"
+    "  kind TEXT NOT NULL CHECK (kind IN ('song', 'style')),"
+    "  hash TEXT NOT NULL,"
+    "  name TEXT NOT NULL,"
+    "  blocks INTEGER NOT NULL,"
+    "  notes INTEGER NOT NULL DEFAULT 0,"
+    "  bars INTEGER NOT NULL DEFAULT 0,"
+    "  seconds REAL NOT NULL DEFAULT 0,"
+    "  data BLOB NOT NULL,"
+    "  source_count INTEGER NOT NULL DEFAULT 0,"  // kept by every add, so listing needs no grouping
+    "  newest_source INTEGER,"
+    "  UNIQUE (kind, hash));"
+    "CREATE TABLE sources ("
+    "  id INTEGER PRIMARY KEY,"
+    "  item INTEGER NOT NULL REFERENCES items (id) ON DELETE CASCADE,"
+    "  path TEXT NOT NULL,"
+    "  slot INTEGER NOT NULL,"
+    "  file_time INTEGER NOT NULL,"
+    "  added_time INTEGER NOT NULL,"
+    "  UNIQUE (item, path, slot));",
+};
+static_assert(std::size(kMigrations) == CSongLibrary::kSchemaVersion);
+
+class CStatement {
+ public:
+  CStatement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr); }
+  ~CStatement() { sqlite3_finalize(statement_); }
+  CStatement(const CStatement&) = delete;
+  CStatement& operator=(const CStatement&) = delete;
+
+  bool Ready() const { return statement_ != nullptr; }
+  void Bind(int index, int64_t value) { sqlite3_bind_int64(statement_, index, value); }
+  void Bind(int index, double value) { sqlite3_bind_double(statement_, index, value); }
+  void Bind(int index, const std::string& text) {
+    sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  }
+  void Bind(int index, const std::vector<uint8_t>& bytes) {
+    sqlite3_bind_blob(statement_, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
+  }
+  // SQLITE_ROW, SQLITE_DONE or an error code.
+  int Step() { return statement_ ? sqlite3_step(statement_) : SQLITE_ERROR; }
+  void Reset() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+  }
+  int64_t Int(int column) const { return sqlite3_column_int64(statement_, column); }
+  double Real(int column) const { return sqlite3_column_double(statement_, column); }
+  std::string Text(int column) const {
+    const auto* text = sqlite3_column_text(statement_, column);
+    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(statement_, column)))
+                : std::string();
+  }
+  const uint8_t* Blob(int column, size_t& size) const {
+    const void* blob = sqlite3_column_blob(statement_, column);
+    size = static_cast<size_t>(sqlite3_column_bytes(statement_, column));
+    return static_cast<const uint8_t*>(blob);
+  }
+
+ private:
+  sqlite3_stmt* statement_ = nullptr;
+};
+
+std::string KindText(ELibraryKind kind) { return LibraryKindName(kind); }
+ELibraryKind KindOf(const std::string& text) { return text == "style" ? ELibraryKind::Style : ELibraryKind::Song; }
+
+int64_t Now() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// Whether the file's first bytes are an SQLite database's; a file that is not one is never
+// handed to SQLite, which would otherwise take an empty-looking file for a new database.
+bool LooksLikeSqlite(const std::string& path, std::uintmax_t size) {
+  static constexpr char kMagic[16] = "SQLite format 3";
+  if (size < 100) return false;  // shorter than the database header
+  std::ifstream in(path, std::ios::binary);
+  char head[16] = {};
+  return in.read(head, sizeof head) && std::memcmp(head, kMagic, sizeof head) == 0;
+}
+
+std::string LikePattern(const std::string& text) {
+  std::string pattern = "%";
+  for (char c : text) {
+    if (c == '%' || c == '_' || c == '\\') pattern += '\\';
+    pattern += c;
+  }
+  return pattern + "%";
+}
+
+}  // namespace
+
+CSongLibrary::~CSongLibrary() { sqlite3_close_v2(db_); }
+
+std::string CSongLibrary::Failure(const char* what) {
+  const int code = db_ ? (sqlite3_extended_errcode(db_) & 0xFF) : SQLITE_ERROR;
+  busy_ = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+  const std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
+  if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
+    return "The library " + path_ + " is damaged (" + reason + "); it was left as it is.";
+  if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+    return "The library " + path_ + " is busy in another program (" + reason + "); try again.";
+  return std::string("The library ") + path_ + " could not " + what + " (" + reason + ").";
+}
+
+bool CSongLibrary::Execute(const char* sql, std::string& error) {
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  error = Failure("be used");
+  return false;
+}
+
+bool CSongLibrary::Open(const std::string& path, std::string& error) {
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+  path_ = path;
+  std::error_code code;
+  if (!std::filesystem::exists(path, code) && !CreateLibraryFile(path, error)) return false;
+  // Opening takes locks another process may hold for a moment (while it checkpoints, say), and
+  // not every such wait goes through SQLite's busy handler.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+  for (;;) {
+    busy_ = false;
+    if (OpenExisting(path, error)) return true;
+    if (!busy_ || std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+bool CSongLibrary::CreateLibraryFile(const std::string& path, std::string& error) {
+  // Made whole beside its place and linked in, so that no other process ever finds a library
+  // half made, and two that make one at once end with the same one.
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  std::error_code code;
+  if (!folder.empty()) std::filesystem::create_directories(folder, code);
+  std::string temporary = path + ".new-XXXXXX";
+  const int descriptor = mkstemp(temporary.data());
+  if (descriptor < 0) {
+    error = "The library " + path + " could not be made (" + std::strerror(errno) + ").";
+    return false;
+  }
+  close(descriptor);
+  sqlite3* db = nullptr;
+  std::string steps = "PRAGMA journal_mode=WAL; BEGIN; PRAGMA application_id=" + std::to_string(kApplicationId) + ";";
+  for (const char* step : kMigrations) steps += step;
+  steps += "PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; COMMIT;";
+  bool made = sqlite3_open_v2(temporary.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+              sqlite3_exec(db, steps.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!made) error = "The library " + path + " could not be made (" + std::string(db ? sqlite3_errmsg(db) : "out of memory") + ").";
+  made = sqlite3_close(db) == SQLITE_OK && made;
+  if (made && link(temporary.c_str(), path.c_str()) != 0 && errno != EEXIST) {
+    error = "The library " + path + " could not be made (" + std::strerror(errno) + ").";
+    made = false;
+  }
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(temporary + suffix, code);
+  return made;
+}
+
+bool CSongLibrary::OpenExisting(const std::string& path, std::string& error) {
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+  const std::string foreign = "The file " + path + " is not a LUMO DATA DESK library; it was left as it is.";
+  std::error_code code;
+  const std::uintmax_t size = std::filesystem::file_size(path, code);
+  if (code) {
+    error = "The library " + path + " could not be opened (" + code.message() + ").";
+    return false;
+  }
+  // An empty file is taken as a new library; a file that is not an SQLite database is never
+  // handed to SQLite at all.
+  if (size > 0 && !LooksLikeSqlite(path, size)) {
+    error = foreign;
+    return false;
+  }
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    error = "The library " + path + " could not be opened (" + std::string(db_ ? sqlite3_errmsg(db_) : "out of memory") + ").";
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    return false;
+  }
+  sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+
+  // First only look: what belongs to someone else, or to a newer program, must not even change
+  // its journal mode. The reason is taken before the statements go, which would clear it.
+  auto readHeader = [&](int64_t& applicationId, int64_t& version, int64_t& objects, std::string& reason) {
+    // One at a time, so that the connection's error is the failing call's.
+    int64_t* values[] = {&applicationId, &version, &objects};
+    const char* queries[] = {"PRAGMA application_id", "PRAGMA user_version", "SELECT count(*) FROM sqlite_master"};
+    for (int i = 0; i < 3; ++i) {
+      CStatement query(db_, queries[i]);
+      if (query.Step() != SQLITE_ROW) {
+        reason = Failure("be read");
+        return false;
+      }
+      *values[i] = query.Int(0);
+    }
+    return true;
+  };
+  auto fail = [&](std::string text) {
+    error = std::move(text);
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    return false;
+  };
+  const std::string newer = "The library " + path + " was made by a newer version of LUMO DATA DESK; it was left as it is.";
+  int64_t applicationId = 0, version = 0, objects = 0;
+  std::string reason;
+  if (!readHeader(applicationId, version, objects, reason)) return fail(reason);
+  const bool empty = applicationId == 0 && version == 0 && objects == 0;
+  if (!empty && applicationId != kApplicationId) return fail(foreign);
+  if (version > kSchemaVersion) return fail(newer);
+
+  {
+    CStatement wal(db_, "PRAGMA journal_mode=WAL");
+    if (wal.Step() != SQLITE_ROW) return fail(Failure("be opened"));
+  }
+  if (!Execute("PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON; BEGIN IMMEDIATE", error)) return fail(error);
+  // Another process may have set it up meanwhile.
+  if (!readHeader(applicationId, version, objects, reason)) {
+    Execute("ROLLBACK", error);
+    return fail(reason);
+  }
+  if (applicationId != kApplicationId && !(applicationId == 0 && version == 0 && objects == 0)) {
+    Execute("ROLLBACK", error);
+    return fail(foreign);
+  }
+  if (version > kSchemaVersion) {
+    Execute("ROLLBACK", error);
+    return fail(newer);
+  }
+  if (version < kSchemaVersion) {
+    std::string steps = "PRAGMA application_id=" + std::to_string(kApplicationId) + ";";
+    for (int64_t step = version; step < kSchemaVersion; ++step) steps += kMigrations[step];
+    steps += "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";";
+    if (!Execute(steps.c_str(), error)) {
+      std::string reason = error;
+      Execute("ROLLBACK", error);
+      return fail(reason);
+    }
+  }
+  if (!Execute("COMMIT", error)) {
+    std::string reason = error;
+    Execute("ROLLBACK", error);
+    return fail(reason);
+  }
+  return true;
+}
+
+bool CSongLibrary::Add(const std::vector<CLibraryCandidate>& candidates, std::vector<CLibraryAddOutcome>& outcomes,
+                       std::string& error) {
+  outcomes.clear();
+  if (!Execute("BEGIN IMMEDIATE", error)) return false;
+  CStatement findItem(db_, "SELECT id FROM items WHERE kind = ?1 AND hash = ?2");
+  CStatement addItem(db_,
+                     "INSERT INTO items (kind, hash, name, blocks, notes, bars, seconds, data) "
+                     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+  CStatement findSource(db_, "SELECT id FROM sources WHERE item = ?1 AND path = ?2 AND slot = ?3");
+  CStatement addSource(db_,
+                       "INSERT INTO sources (item, path, slot, file_time, added_time) VALUES (?1, ?2, ?3, ?4, ?5)");
+  CStatement touchSource(db_, "UPDATE sources SET file_time = ?2 WHERE id = ?1");
+  CStatement countSource(db_,
+                         "UPDATE items SET source_count = source_count + 1, newest_source = ?2 WHERE id = ?1");
+  bool ok = findItem.Ready() && addItem.Ready() && findSource.Ready() && addSource.Ready() && touchSource.Ready() &&
+            countSource.Ready();
+  const int64_t now = Now();
+  for (size_t i = 0; ok && i < candidates.size(); ++i) {
+    const CLibraryCandidate& candidate = candidates[i];
+    const std::vector<uint8_t> packed = PackItemBlocks(candidate.blocks);
+    const std::string hash = ItemContentHash(packed);
+    CLibraryAddOutcome outcome;
+    findItem.Reset();
+    findItem.Bind(1, KindText(candidate.kind));
+    findItem.Bind(2, hash);
+    int step = findItem.Step();
+    if (step == SQLITE_ROW) {
+      outcome.id = findItem.Int(0);
+    } else if (step == SQLITE_DONE) {
+      addItem.Reset();
+      addItem.Bind(1, KindText(candidate.kind));
+      addItem.Bind(2, hash);
+      addItem.Bind(3, candidate.name);
+      addItem.Bind(4, static_cast<int64_t>(candidate.blocks.size()));
+      addItem.Bind(5, static_cast<int64_t>(candidate.figures.notes));
+      addItem.Bind(6, static_cast<int64_t>(candidate.figures.bars));
+      addItem.Bind(7, candidate.figures.seconds);
+      addItem.Bind(8, packed);
+      ok = addItem.Step() == SQLITE_DONE;
+      outcome.id = sqlite3_last_insert_rowid(db_);
+      outcome.newItem = true;
+    } else {
+      ok = false;
+    }
+    if (!ok) break;
+    findSource.Reset();
+    findSource.Bind(1, outcome.id);
+    findSource.Bind(2, candidate.source.path);
+    findSource.Bind(3, static_cast<int64_t>(candidate.source.slot));
+    step = findSource.Step();
+    if (step == SQLITE_ROW) {
+      touchSource.Reset();
+      touchSource.Bind(1, findSource.Int(0));
+      touchSource.Bind(2, candidate.source.fileTime);
+      ok = touchSource.Step() == SQLITE_DONE;
+    } else if (step == SQLITE_DONE) {
+      addSource.Reset();
+      addSource.Bind(1, outcome.id);
+      addSource.Bind(2, candidate.source.path);
+      addSource.Bind(3, static_cast<int64_t>(candidate.source.slot));
+      addSource.Bind(4, candidate.source.fileTime);
+      addSource.Bind(5, now);
+      ok = addSource.Step() == SQLITE_DONE;
+      countSource.Reset();
+      countSource.Bind(1, outcome.id);
+      countSource.Bind(2, static_cast<int64_t>(sqlite3_last_insert_rowid(db_)));
+      ok = ok && countSource.Step() == SQLITE_DONE;
+      outcome.newSource = true;
+    } else {
+      ok = false;
+    }
+    outcomes.push_back(outcome);
+  }
+  if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  error = Failure("take the new items");
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  outcomes.clear();
+  return false;
+}
+
+bool CSongLibrary::List(const CLibraryQuery& query, std::vector<CLibraryItem>& items, std::string& error) {
+  items.clear();
+  CStatement list(db_,
+                  "SELECT i.id, i.kind, i.name, i.blocks, i.notes, i.bars, i.seconds, i.source_count, 0, "
+                  "s.path, s.slot, s.file_time, s.added_time "
+                  "FROM items i LEFT JOIN sources s ON s.id = i.newest_source "
+                  "WHERE (?1 = '' OR i.kind = ?1) AND (?2 = '%%' OR i.name LIKE ?2 ESCAPE '\\' OR EXISTS "
+                  "(SELECT 1 FROM sources t WHERE t.item = i.id AND t.path LIKE ?2 ESCAPE '\\')) "
+                  "ORDER BY i.id");
+  if (!list.Ready()) {
+    error = Failure("be read");
+    return false;
+  }
+  list.Bind(1, query.anyKind ? std::string() : KindText(query.kind));
+  list.Bind(2, LikePattern(query.search));
+  int step;
+  while ((step = list.Step()) == SQLITE_ROW) {
+    CLibraryItem item;
+    item.id = list.Int(0);
+    item.kind = KindOf(list.Text(1));
+    item.name = list.Text(2);
+    item.blocks = static_cast<int32_t>(list.Int(3));
+    item.figures = {static_cast<int32_t>(list.Int(4)), static_cast<int32_t>(list.Int(5)), list.Real(6)};
+    item.sourceCount = static_cast<int32_t>(list.Int(7));
+    item.newestSource = {list.Text(9), static_cast<int>(list.Int(10)), list.Int(11), list.Int(12)};
+    items.push_back(std::move(item));
+  }
+  if (step == SQLITE_DONE) return true;
+  error = Failure("be read");
+  items.clear();
+  return false;
+}
+
+bool CSongLibrary::Find(int64_t id, CLibraryItem& item, std::vector<CLibrarySource>& sources, bool& found,
+                        std::string& error) {
+  found = false;
+  sources.clear();
+  CStatement one(db_, "SELECT id, kind, name, blocks, notes, bars, seconds FROM items WHERE id = ?1");
+  CStatement seen(db_, "SELECT path, slot, file_time, added_time FROM sources WHERE item = ?1 ORDER BY id");
+  if (!one.Ready() || !seen.Ready()) {
+    error = Failure("be read");
+    return false;
+  }
+  one.Bind(1, id);
+  const int step = one.Step();
+  if (step == SQLITE_DONE) return true;
+  if (step != SQLITE_ROW) {
+    error = Failure("be read");
+    return false;
+  }
+  item = {};
+  item.id = one.Int(0);
+  item.kind = KindOf(one.Text(1));
+  item.name = one.Text(2);
+  item.blocks = static_cast<int32_t>(one.Int(3));
+  item.figures = {static_cast<int32_t>(one.Int(4)), static_cast<int32_t>(one.Int(5)), one.Real(6)};
+  seen.Bind(1, id);
+  int row;
+  while ((row = seen.Step()) == SQLITE_ROW)
+    sources.push_back({seen.Text(0), static_cast<int>(seen.Int(1)), seen.Int(2), seen.Int(3)});
+  if (row != SQLITE_DONE) {
+    error = Failure("be read");
+    return false;
+  }
+  item.sourceCount = static_cast<int32_t>(sources.size());
+  if (!sources.empty()) item.newestSource = sources.back();
+  found = true;
+  return true;
+}
+
+bool CSongLibrary::Blocks(int64_t id, CItemBlocks& blocks, bool& found, std::string& error) {
+  found = false;
+  blocks.clear();
+  CStatement data(db_, "SELECT data FROM items WHERE id = ?1");
+  if (!data.Ready()) {
+    error = Failure("be read");
+    return false;
+  }
+  data.Bind(1, id);
+  const int step = data.Step();
+  if (step == SQLITE_DONE) return true;
+  size_t size = 0;
+  const uint8_t* bytes = step == SQLITE_ROW ? data.Blob(0, size) : nullptr;
+  if (step != SQLITE_ROW || (size > 0 && !bytes)) {
+    error = Failure("be read");
+    return false;
+  }
+  if (!UnpackItemBlocks(bytes, size, blocks)) {
+    error = "The library " + path_ + " is damaged (item " + std::to_string(id) + " holds no whole blocks); it was left as it is.";
+    return false;
+  }
+  found = true;
+  return true;
+}
+
+bool CSongLibrary::Remove(int64_t id, bool& found, std::string& error) {
+  found = false;
+  if (!Execute("BEGIN IMMEDIATE", error)) return false;
+  CStatement sources(db_, "DELETE FROM sources WHERE item = ?1");
+  CStatement item(db_, "DELETE FROM items WHERE id = ?1");
+  sources.Bind(1, id);
+  item.Bind(1, id);
+  bool ok = sources.Step() == SQLITE_DONE && item.Step() == SQLITE_DONE;
+  found = ok && sqlite3_changes(db_) > 0;
+  if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  error = Failure("remove the item");
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  found = false;
+  return false;
+}

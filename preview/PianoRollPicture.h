@@ -1,0 +1,44 @@
+#pragma once
+// Paints a song's piano roll: each part's notes as bars in its own colour over rows of keys, a
+// line at every bar, the legend of parts with their programs and the title. Text needs a
+// QGuiApplication; the command line makes an offscreen one (OffscreenGui).
+
+#include <QImage>
+
+#include <memory>
+#include <string>
+
+#include "PianoRollLayout.h"
+#include "SongNotes.h"
+
+class QGuiApplication;
+
+inline constexpr int kPianoRollWidth = 960;
+inline constexpr int kPianoRollHeight = 540;
+
+// The colours the painting uses besides the parts'.
+inline constexpr uint32_t kRollBackground = 0x1E1E24;
+inline constexpr uint32_t kRollWhiteKeyRow = 0x2C2C36;
+inline constexpr uint32_t kRollBlackKeyRow = 0x24242C;
+inline constexpr uint32_t kRollBarLine = 0x5A5A66;
+inline constexpr uint32_t kRollText = 0xE8E8F0;
+
+QImage PaintPianoRoll(const CPianoRollLayout& layout);
+
+// The picture as PNG bytes; empty when Qt could not encode it.
+std::vector<uint8_t> PianoRollPng(const CSongNotes& song, int width = kPianoRollWidth, int height = kPianoRollHeight);
+
+// A QGuiApplication on the offscreen platform for a program without one; nothing when one runs.
+class COffscreenGui {
+ public:
+  COffscreenGui();
+  ~COffscreenGui();
+  COffscreenGui(const COffscreenGui&) = delete;
+  COffscreenGui& operator=(const COffscreenGui&) = delete;
+
+ private:
+  int argc_ = 1;
+  char name_[16] = "lumodesk-cli";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QGuiApplication> app_;
+};

@@ -1,0 +1,49 @@
+// Convert > Library...: the items in a table, the chosen song's piano roll below.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "LibraryService.h"
+#include "LibraryWindow.h"
+#include "PianoRollPicture.h"
+#include "RecordingFrontEnd.h"
+#include "TinySong.h"
+
+namespace {
+
+TEST(LibraryWindowTest, ListsTheItemsAndShowsTheChosenSongsPianoRoll) {
+  CTempFolder folder;
+  CRecordingFrontEnd frontEnd;
+  CLibraryService library(frontEnd, folder / "library.sqlite");
+  ASSERT_TRUE(library.Open());
+  std::vector<CLibraryFileAdded> added;
+  ASSERT_TRUE(library.AddFiles({folder.Write("tiny.blk", TinySongBulkFile(folder, 4))}, added));
+
+  CLibraryWindow window(library, frontEnd, nullptr);
+  QTableWidget* table = window.Table();
+  ASSERT_EQ(table->rowCount(), 1);
+  EXPECT_EQ(table->item(0, 0)->text(), "TINY    ");
+  EXPECT_EQ(table->item(0, 1)->text(), "song");
+  EXPECT_EQ(table->item(0, 3)->text(), "1");
+  EXPECT_TRUE(window.Picture()->pixmap().isNull());
+
+  table->selectRow(0);
+  ASSERT_EQ(window.SelectedId(), 1);
+  const QImage picture = window.Picture()->pixmap().toImage();
+  ASSERT_FALSE(picture.isNull());
+  // 720 x 300: the roll is 526 x 264 from (36, 28), C4 is row 9 of 12 (22 pixels each).
+  EXPECT_EQ(picture.pixel(100, 28 + 9 * 22 + 10), 0xFF000000u | PartColour(0));
+  EXPECT_EQ(picture.pixel(400, 28 + 2 * 22 + 10), 0xFF000000u | PartColour(1));
+
+  window.Search()->setText("no such song");
+  EXPECT_EQ(table->rowCount(), 0);
+  window.Search()->setText("tiny");
+  EXPECT_EQ(table->rowCount(), 1);
+  EXPECT_TRUE(frontEnd.messages.empty());
+}
+
+}  // namespace
