@@ -1,7 +1,9 @@
 #pragma once
 // MIDI devices by number, as the port library sees them: the system's ports first, then the
-// simulator's socket ports. The list is read afresh on every call, so a simulator started after
-// the program shows up at the next query.
+// simulator's socket ports. Counting reads the list afresh, so a simulator started after the
+// program shows up at the next count; the names and the ports a number opens come from the list
+// the last count read (or a fresh one when nothing was counted yet). A count followed by a loop
+// over the numbers thus sees one list, even while other ports come and go.
 
 #include <cstdint>
 #include <string>
@@ -20,5 +22,5 @@ int32_t MidiOutGetDevCaps(uint32_t device, MidiDeviceCaps& caps);
 
 enum class MidiPortKind { kInput, kOutput };
 
-// Which backend serves a device number and its index there; kMidiBadDeviceId when none does.
-int32_t ResolveMidiDevice(MidiPortKind kind, uint32_t device, IMidiBackend*& backend, size_t& index);
+// Which backend serves a device number and the port's name there; kMidiBadDeviceId when none does.
+int32_t ResolveMidiDevice(MidiPortKind kind, uint32_t device, IMidiBackend*& backend, std::string& name);
