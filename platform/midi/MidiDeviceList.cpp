@@ -87,9 +87,10 @@ int32_t MidiOutGetDevCaps(uint32_t device, MidiDeviceCaps& caps) {
 }
 
 int32_t ResolveMidiDevice(MidiPortKind kind, uint32_t device, IMidiBackend*& backend, std::string& name) {
-  std::optional<ListedPort> port = Listed().At(kind, device);
-  if (!port) return kMidiBadDeviceId;
-  backend = port->backend;
-  name = port->name;
+  // Opening reads afresh: the program that chose the number counted in a list of its own.
+  PortList list = ReadList(kind);
+  if (device >= list.size()) return kMidiBadDeviceId;
+  backend = list[device].backend;
+  name = list[device].name;
   return kMidiOk;
 }

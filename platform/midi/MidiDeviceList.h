@@ -1,9 +1,9 @@
 #pragma once
 // MIDI devices by number, as the port library sees them: the system's ports first, then the
 // simulator's socket ports. Counting reads the list afresh, so a simulator started after the
-// program shows up at the next count; the names and the ports a number opens come from the list
-// the last count read (or a fresh one when nothing was counted yet). A count followed by a loop
-// over the numbers thus sees one list, even while other ports come and go.
+// program shows up at the next count; the names come from the list the last count read (or a
+// fresh one when nothing was counted yet), so a count followed by a loop over the numbers sees
+// one list even while other ports come and go. Opening a number reads the list afresh.
 
 #include <cstdint>
 #include <string>

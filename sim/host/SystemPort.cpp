@@ -68,6 +68,13 @@ bool CSystemPort::Open(const std::string& name, std::string& error) {
     error = "cannot open the system MIDI ports";
     return false;
   }
+  if (api == RtMidi::UNIX_JACK) {
+    jackWatch_ = std::make_unique<CJackPortWatch>();
+    if (!jackWatch_->Watch(name + ":out")) {
+      error = "the JACK server went away";
+      return false;
+    }
+  }
   if (!ListedName(SystemPortDirection::kInput, api, name + ":out", inPortName_) ||
       !ListedName(SystemPortDirection::kOutput, api, name + " in:in", outPortName_)) {
     error = "the system MIDI service does not list the ports just made";
@@ -110,6 +117,7 @@ bool CSystemPort::Poll(int timeoutMs, int wakeFd,
 void CSystemPort::Send(std::span<const std::uint8_t> bytes) {
   if (!out_) return;
   splitter_.Feed(bytes, [this](std::span<const std::uint8_t> message) {
+    if (jackWatch_ && !jackWatch_->PortAlive()) return;  // the cable is gone
     try {
       out_->sendMessage(message.data(), message.size());
     } catch (const RtMidiError&) {
@@ -122,6 +130,7 @@ void CSystemPort::Close() {
   // The input goes first: its callback writes to the pipe.
   in_.reset();
   out_.reset();
+  jackWatch_.reset();
   if (wakeRead_ >= 0) close(wakeRead_);
   if (wakeWrite_ >= 0) close(wakeWrite_);
   wakeRead_ = wakeWrite_ = -1;

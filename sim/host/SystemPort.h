@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "JackPortWatch.h"
 #include "MidiMessageSplitter.h"
 #include "RtMidiErrorLatch.h"
 #include "SimHostPort.h"
@@ -36,6 +37,8 @@ class CSystemPort : public ISimHostPort {
   CRtMidiErrorLatch latch_;  // before the clients: RtMidi may report while they close
   std::unique_ptr<RtMidiOut> out_;
   std::unique_ptr<RtMidiIn> in_;
+  // RtMidi's JACK output waits, spinning, for room that a stopped server never makes.
+  std::unique_ptr<CJackPortWatch> jackWatch_;
   std::string inPortName_;
   std::string outPortName_;
   CMidiMessageSplitter splitter_;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "MidiResult.h"
 #include "SocketTestPeer.h"
@@ -53,6 +55,32 @@ TEST(MidiDeviceList, ListsEverySocketOfTheFolderAfterTheSystemPortsSortedByNameA
   EXPECT_EQ(MidiInGetDevCaps(MidiInGetNumDevs(), caps), kMidiBadDeviceId);
   EXPECT_EQ(MidiOutGetDevCaps(static_cast<uint32_t>(-1), caps), kMidiBadDeviceId);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// What made a running simulator "not found" by its name now and then: the names were read one
+// list per number, so a port that came or went between the count and the names shifted ours
+// out of the loop's reach.
+TEST(MidiDeviceList, NamesComeFromTheListTheCountReadWhilePortsComeAndGo) {
+  CTempSocketFolder folder;
+  const uint32_t system = MidiInGetNumDevs();
+  CSocketTestPeer simulator(folder.SocketPath("m simulator"));
+  CSocketTestPeer leaving(folder.SocketPath("b leaving"));
+  ASSERT_EQ(MidiInGetNumDevs(), system + 2);
+  ASSERT_EQ(MidiOutGetNumDevs(), system + 2);
+
+  CSocketTestPeer early(folder.SocketPath("a newcomer"));  // sorts before both
+  std::filesystem::remove(folder.SocketPath("b leaving"));
+  MidiDeviceCaps caps;
+  ASSERT_EQ(MidiInGetDevCaps(system + 1, caps), kMidiOk);
+  EXPECT_EQ(caps.productName, "m simulator");
+  ASSERT_EQ(MidiOutGetDevCaps(system, caps), kMidiOk);
+  EXPECT_EQ(caps.productName, "b leaving");
+  EXPECT_EQ(MidiInGetDevCaps(system + 2, caps), kMidiBadDeviceId);
+
+  // The next count reads the folder again.
+  ASSERT_EQ(MidiInGetNumDevs(), system + 2);
+  ASSERT_EQ(MidiInGetDevCaps(system, caps), kMidiOk);
+  EXPECT_EQ(caps.productName, "a newcomer");
 }
 
 TEST(MidiSocketFolder, ComesFromTheEnvironment) {

@@ -88,6 +88,8 @@ bool CBackgroundProcess::Start(const std::string& program, const std::vector<std
   close(out[1]);
   if (errFd != STDERR_FILENO) close(errFd);
   out_ = out[0];
+  readyLine_.clear();
+  if (readyLine.empty()) return pid_ > 0;
   const long long deadline = NowMs() + timeoutMs;
   std::string seen;
   while (NowMs() < deadline) {
@@ -99,18 +101,33 @@ bool CBackgroundProcess::Start(const std::string& program, const std::vector<std
     seen.append(buffer, static_cast<size_t>(n));
     size_t line = 0;
     while (line < seen.size()) {
-      if (seen.compare(line, readyLine.size(), readyLine) == 0) return true;
       size_t next = seen.find('\n', line);
       if (next == std::string::npos) break;
+      if (seen.compare(line, readyLine.size(), readyLine) == 0) {
+        readyLine_ = seen.substr(line, next - line);
+        return true;
+      }
       line = next + 1;
     }
   }
   return false;
 }
 
-int CBackgroundProcess::Stop() {
+int CBackgroundProcess::Stop() { return Signal(SIGTERM); }
+
+bool CBackgroundProcess::Alive() {
+  if (pid_ < 0) return false;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
+  pid_ = -1;
+  if (out_ >= 0) close(out_);
+  out_ = -1;
+  return false;
+}
+
+int CBackgroundProcess::Signal(int signal) {
   if (pid_ < 0) return -1;
-  kill(pid_, SIGTERM);
+  kill(pid_, signal);
   int status = 0;
   waitpid(pid_, &status, 0);
   pid_ = -1;

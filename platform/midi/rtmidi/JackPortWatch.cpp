@@ -17,7 +17,7 @@ bool CJackPortWatch::Watch(const std::string& portName) {
   SilenceJack();
   portName_ = portName;
   jack_status_t status{};
-  client_ = jack_client_open("LUMO DATA DESK watch", static_cast<jack_options_t>(JackNoStartServer), &status);
+  client_ = jack_client_open(JackHelperClientName("watch").c_str(), static_cast<jack_options_t>(JackNoStartServer), &status);
   if (client_ == nullptr) return false;
   jack_on_shutdown(client_, &CJackPortWatch::OnShutdown, this);
   // Activated, or the server never tells this client it is going.

@@ -5,7 +5,7 @@
 int32_t CRtMidiInputConnection::Open(const CSystemMidiPort& port, IMidiByteSink& sink,
                                      std::unique_ptr<IMidiInputConnection>& opened) {
   try {
-    auto input = std::make_unique<RtMidiIn>(port.api, kOurMidiClientName);
+    auto input = std::make_unique<RtMidiIn>(port.api, OurMidiClientName(port.api));
     std::unique_ptr<CRtMidiInputConnection> connection(new CRtMidiInputConnection(std::move(input), sink));
     RtMidiIn& client = *connection->input_;
     connection->latch_.Watch(client);

@@ -4,7 +4,7 @@
 
 int32_t CRtMidiOutputConnection::Open(const CSystemMidiPort& port, std::unique_ptr<IMidiOutputConnection>& opened) {
   try {
-    auto output = std::make_unique<RtMidiOut>(port.api, kOurMidiClientName);
+    auto output = std::make_unique<RtMidiOut>(port.api, OurMidiClientName(port.api));
     std::unique_ptr<CRtMidiOutputConnection> connection(new CRtMidiOutputConnection(std::move(output)));
     RtMidiOut& client = *connection->output_;
     connection->latch_.Watch(client);

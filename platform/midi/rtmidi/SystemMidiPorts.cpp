@@ -1,5 +1,7 @@
 #include "SystemMidiPorts.h"
 
+#include <unistd.h>
+
 #include <memory>
 
 #include "RtMidiErrorLatch.h"
@@ -11,7 +13,7 @@ template <typename Client>
 std::vector<std::string> RtMidiNames(RtMidi::Api api) {
   std::vector<std::string> names;
   try {
-    Client client(api, kOurMidiClientName);
+    Client client(api, OurMidiClientName(api));
     CRtMidiErrorLatch latch;
     latch.Watch(client);
     const unsigned count = client.getPortCount();
@@ -24,6 +26,11 @@ std::vector<std::string> RtMidiNames(RtMidi::Api api) {
 }
 
 }  // namespace
+
+std::string OurMidiClientName(RtMidi::Api api) {
+  if (api != RtMidi::UNIX_JACK) return kOurMidiClientName;
+  return std::string(kOurMidiClientName) + " " + std::to_string(getpid());
+}
 
 std::vector<CSystemMidiPort> ListSystemMidiPorts(SystemPortDirection direction) {
   std::vector<CSystemMidiPort> ports;

@@ -1,5 +1,7 @@
 #include "SystemMidiServices.h"
 
+#include <unistd.h>
+
 #if defined(__linux__)
 #include <alsa/asoundlib.h>
 #endif
@@ -39,6 +41,10 @@ void SilenceJack() {
 #endif
 }
 
+std::string JackHelperClientName(const char* role) {
+  return std::string("lumodesk-") + role + "-" + std::to_string(getpid());
+}
+
 bool AlsaSequencerAvailable() {
 #if defined(__linux__)
   // A machine without a sequencer does not grow one while the program runs.
@@ -55,7 +61,7 @@ bool JackServerRunning() {
   jack_status_t status{};
   // JackNoStartServer: looking must never start a server, nor touch any but the one named by
   // JACK_DEFAULT_SERVER (or the default one).
-  jack_client_t* client = jack_client_open("LUMO DATA DESK probe",
+  jack_client_t* client = jack_client_open(JackHelperClientName("probe").c_str(),
                                            static_cast<jack_options_t>(JackNoStartServer), &status);
   if (client == nullptr) return false;
   jack_client_close(client);

@@ -6,6 +6,7 @@
 
 #include <RtMidi.h>
 
+#include <string>
 #include <vector>
 
 bool AlsaSequencerAvailable();
@@ -15,3 +16,6 @@ bool JackServerRunning();
 std::vector<RtMidi::Api> AvailableMidiApis();
 // Sets libjack's error and info output to nothing; safe to call more than once.
 void SilenceJack();
+// A name for a helper client of ours that no other process uses: libjack keeps per-name state
+// outside the server, so equal names of processes on different servers can meet.
+std::string JackHelperClientName(const char* role);
