@@ -52,6 +52,13 @@ std::string WriteFullBulkFile(const std::string& folder) {
   return path;
 }
 
+// One counter of the simulator's JSON stats, -1 when it is not there.
+double StatsCounter(const std::string& stats, const std::string& name) {
+  const std::string key = "\"" + name + "\": ";
+  const size_t at = stats.find(key);
+  return at == std::string::npos ? -1 : std::stod(stats.substr(at + key.size()));
+}
+
 double ProcessCpuSeconds() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -104,8 +111,7 @@ void SendFullMemoryToTheSimulatorOverJack(benchmark::State& state) {
   state.counters["cpu_pct_of_wall"] = cpuMs / wallMs * 100;
   state.counters["sim_overruns_zero"] = stats.find("\"overruns\": 0,") != std::string::npos ? 1 : 0;
   state.counters["sim_checksum_errors_zero"] = stats.find("\"checksum_errors\": 0,") != std::string::npos ? 1 : 0;
-  const std::string received = "\"blocks_in\": " + std::to_string(kBlocks) + ",";
-  state.counters["sim_received_all_blocks"] = stats.find(received) != std::string::npos ? 1 : 0;
+  state.counters["sim_blocks_in"] = StatsCounter(stats, "blocks_in");
   state.counters["sim_memory_full_drops_zero"] = stats.find("\"memory_full_drops\": 0,") != std::string::npos ? 1 : 0;
 }
 

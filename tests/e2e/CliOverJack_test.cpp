@@ -187,4 +187,23 @@ TEST_F(CliOverJack, TheServerStoppingDuringASaveEndsItWithinTheWaitsAndKeepsTheO
   EXPECT_EQ(filesAfter, filesBefore);
 }
 
+TEST_F(CliOverJack, TheServerStoppingDuringASendIsReportedAndNeverAsComplete) {
+  StartSimulator();
+  const std::string file = WriteMemoryWithOneLargeStyle(Path("large.blk"), 300);
+  CProcessResult send;
+  std::thread run([&] { send = Cli({"--yes", "send", file}); });
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  const auto stopped = std::chrono::steady_clock::now();
+  jack.Stop();
+  run.join();
+  const double afterStopS = std::chrono::duration<double>(std::chrono::steady_clock::now() - stopped).count();
+
+  EXPECT_EQ(send.exitCode, 1);
+  EXPECT_EQ(send.out, "");
+  EXPECT_EQ(send.err,
+            "lumodesk-cli: Data transfer failed. Confirm LUMO8 connections(HOST SELECT switch, etc.).\n"
+            "lumodesk-cli: LUMO8 may not be properly connected. Bulk mode error.\n");
+  EXPECT_LT(afterStopS, 10.0);
+}
+
 }  // namespace

@@ -36,7 +36,7 @@ bool CJackServer::Start() {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartWithinMs);
   // jackd ends at once when eight servers run already (other programs' too); it may get its turn.
   while (std::chrono::steady_clock::now() < deadline) {
-    if (!jackd_.Start("/usr/bin/jackd", {"--no-realtime", "-n", name_, "-d", "dummy", "-r", "48000", "-p", "256"},
+    if (!jackd_.Start("/usr/bin/jackd", {"--no-realtime", "-S", "-n", name_, "-d", "dummy", "-r", "48000", "-p", "256"},
                       {}, ""))
       return false;
     while (std::chrono::steady_clock::now() < deadline && jackd_.Alive()) {
