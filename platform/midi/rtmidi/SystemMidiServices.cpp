@@ -6,6 +6,7 @@
 #include <alsa/asoundlib.h>
 #endif
 #if defined(LUMO_WITH_JACK)
+#include <execinfo.h>
 #include <jack/jack.h>
 #endif
 
@@ -30,6 +31,19 @@ bool ProbeSequencer() {
 
 #if defined(LUMO_WITH_JACK)
 void SilentJackMessage(const char*) {}
+
+// libjack's threads end through pthread_exit, whose first use in a process loads libgcc_s under
+// the loader's lock. The port library lists the ports while it is itself being loaded (to find
+// its default port), so this thread may hold that lock, and a JACK thread ending would wait for
+// it for good while we wait for the thread. Loading libgcc_s here first, on this thread (the
+// lock is ours to take again), keeps that from happening: backtrace loads it the same way.
+void LoadUnwinderOnThisThread() {
+  static const bool loaded = [] {
+    void* frames[1];
+    return backtrace(frames, 1) >= 0;
+  }();
+  (void)loaded;
+}
 #endif
 
 }  // namespace
@@ -57,6 +71,7 @@ bool AlsaSequencerAvailable() {
 
 bool JackServerRunning() {
 #if defined(LUMO_WITH_JACK)
+  LoadUnwinderOnThisThread();
   SilenceJack();
   jack_status_t status{};
   // JackNoStartServer: looking must never start a server, nor touch any but the one named by
