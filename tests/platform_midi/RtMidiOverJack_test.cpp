@@ -63,9 +63,9 @@ class CJackPeer {
   static void OnMessage(double, std::vector<unsigned char>* message, void* user) {
     static_cast<CJackPeer*>(user)->received.OnMidiBytes(message->data(), message->size());
   }
+  CCollectingSink received;  // first: it outlives the port whose callback fills it
   RtMidiOut out;
   RtMidiIn in;
-  CCollectingSink received;
 };
 
 class RtMidiOverJack : public ::testing::Test {
