@@ -63,19 +63,30 @@ TEST(MidiDeviceList, ListsEverySocketOfTheFolderAfterTheSystemPortsSortedByNameA
 TEST(MidiDeviceList, NamesComeFromTheListTheCountReadWhilePortsComeAndGo) {
   CTempSocketFolder folder;
   const uint32_t system = MidiInGetNumDevs();
-  CSocketTestPeer simulator(folder.SocketPath("m simulator"));
   CSocketTestPeer leaving(folder.SocketPath("b leaving"));
-  ASSERT_EQ(MidiInGetNumDevs(), system + 2);
-  ASSERT_EQ(MidiOutGetNumDevs(), system + 2);
+  CSocketTestPeer simulator(folder.SocketPath("m simulator"));
+  const uint32_t inCount = MidiInGetNumDevs();
+  const uint32_t outCount = MidiOutGetNumDevs();
+  ASSERT_EQ(inCount, system + 2);
 
-  CSocketTestPeer early(folder.SocketPath("a newcomer"));  // sorts before both
-  std::filesystem::remove(folder.SocketPath("b leaving"));
+  // Between the count and the names a port starts that sorts before ours (read one list per
+  // number, ours then sat beyond the counted numbers), and later one ends (ours then moved to a
+  // number already passed): the loop over the counted numbers still finds it.
+  CSocketTestPeer early(folder.SocketPath("a newcomer"));
+  std::vector<std::string> in, out;
   MidiDeviceCaps caps;
-  ASSERT_EQ(MidiInGetDevCaps(system + 1, caps), kMidiOk);
-  EXPECT_EQ(caps.productName, "m simulator");
-  ASSERT_EQ(MidiOutGetDevCaps(system, caps), kMidiOk);
-  EXPECT_EQ(caps.productName, "b leaving");
-  EXPECT_EQ(MidiInGetDevCaps(system + 2, caps), kMidiBadDeviceId);
+  for (uint32_t d = system; d < inCount; ++d) {
+    ASSERT_EQ(MidiInGetDevCaps(d, caps), kMidiOk);
+    in.push_back(caps.productName);
+  }
+  for (uint32_t d = system; d < outCount; ++d) {
+    if (d == system + 1) std::filesystem::remove(folder.SocketPath("b leaving"));
+    ASSERT_EQ(MidiOutGetDevCaps(d, caps), kMidiOk);
+    out.push_back(caps.productName);
+  }
+  EXPECT_EQ(in, (std::vector<std::string>{"b leaving", "m simulator"}));
+  EXPECT_EQ(out, in);
+  EXPECT_EQ(MidiInGetDevCaps(inCount, caps), kMidiBadDeviceId);
 
   // The next count reads the folder again.
   ASSERT_EQ(MidiInGetNumDevs(), system + 2);
