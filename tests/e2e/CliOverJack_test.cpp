@@ -17,6 +17,7 @@
 #include "ChildProcess.h"
 #include "DataBlock.h"
 #include "JackServer.h"
+#include "Lumo8Memory.h"
 #include "SimulatorSandbox.h"
 
 namespace {
@@ -30,15 +31,16 @@ const std::string kPortName = "LUMO8 Jack " + std::to_string(getpid());
 const std::string kInPort = kPortName + ":out";
 const std::string kOutPort = kPortName + " in:in";
 
-// A memory whose user style 1 takes `blocks` blocks.
-std::string WriteMemoryWithOneLargeStyle(const std::string& path, int blocks) {
-  std::vector<uint8_t> bytes(kBulkRecordsOffset, 0);
-  const uint8_t data[128] = {1, 2, 3};
-  for (int i = 0; i < blocks; ++i) {
-    CDataBlock block = BuildDataBlock(kAddressPattern, 0, static_cast<uint8_t>(i & 0x7F), data, sizeof data);
-    bytes.insert(bytes.end(), block.begin(), block.end());
-    bytes.resize(bytes.size() + kBulkRecordSize - kDataBlockSize, 0);
+// A bulk file of `blocks` song blocks, 20 for each song in turn, with its lists.
+std::string WriteMemoryOfSongBlocks(const std::string& path, int blocks) {
+  sim::CLumo8Memory memory;
+  sim::CBlockData data{};
+  for (int block = 0; block < blocks; ++block) {
+    data.fill(static_cast<uint8_t>(block & 0x7F));
+    memory.AppendBlock({sim::EItemKind::Song, block / 20},
+                       sim::MakeBlock(0x01, static_cast<uint8_t>(block / 20), static_cast<uint8_t>(block % 20), data));
   }
+  const std::vector<uint8_t> bytes = memory.SaveBulkFile();
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                               static_cast<std::streamsize>(bytes.size()));
   return path;
@@ -101,7 +103,7 @@ TEST_F(CliOverJack, SaveHoldsTheSimulatorsMemoryAndSendsBackWholeToAnEmptyOne) {
   CProcessResult send = Cli({"--yes", "send", Path("backup.BLK")});
   ASSERT_EQ(send.exitCode, 0) << send.err;
   EXPECT_EQ(send.out, "Transmission complete.\n");
-  EXPECT_EQ(StopSimulatorAndReadMemory(), original);
+  EXPECT_EQ(StopSimulatorAndReadMemory(), WithSentStyleNames(original));
 }
 
 TEST_F(CliOverJack, OneSongGoesIntoAnotherSlot) {
@@ -161,7 +163,7 @@ TEST_F(CliOverJack, ADumpThatBreaksOffLeavesNoFileAndTheOldOneAsItWas) {
 
 TEST_F(CliOverJack, TheServerStoppingDuringASaveEndsItWithinTheWaitsAndKeepsTheOldFile) {
   // 300 blocks: about 16 s on the wire, so the save is well under way when the server goes.
-  StartSimulator(WriteMemoryWithOneLargeStyle(Path("large.blk"), 300));
+  StartSimulator(WriteMemoryOfSongBlocks(Path("large.blk"), 300));
   std::ofstream(Path("keep.BLK")) << "precious";
   size_t filesBefore = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(sandbox.Folder())) ++filesBefore;
@@ -189,7 +191,7 @@ TEST_F(CliOverJack, TheServerStoppingDuringASaveEndsItWithinTheWaitsAndKeepsTheO
 
 TEST_F(CliOverJack, TheServerStoppingDuringASendIsReportedAndNeverAsComplete) {
   StartSimulator();
-  const std::string file = WriteMemoryWithOneLargeStyle(Path("large.blk"), 300);
+  const std::string file = WriteMemoryOfSongBlocks(Path("large.blk"), 300);
   CProcessResult send;
   std::thread run([&] { send = Cli({"--yes", "send", file}); });
   std::this_thread::sleep_for(std::chrono::seconds(4));
