@@ -4,6 +4,9 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +18,11 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, co
             int errFd) {
   pid_t pid = fork();
   if (pid != 0) return pid;
+#if defined(__linux__)
+  // A test that dies leaves nothing running (a private jackd would hold one of the machine's
+  // eight JACK server places).
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+#endif
   int devNull = open("/dev/null", O_RDONLY);
   dup2(devNull, STDIN_FILENO);
   dup2(outFd, STDOUT_FILENO);
