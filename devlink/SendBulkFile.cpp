@@ -61,6 +61,13 @@ bool ItemIsWhole(const std::string& fileName, BulkItemKind kind, int index, int3
   return false;
 }
 
+// The port refused the message: it is gone (interface unplugged, JACK server stopped). What
+// follows would vanish too, and the user must not read that it was sent.
+int FailSend(IFrontEnd& owner) {
+  owner.ShowMessage(kMessageNoIdentityReply);
+  return 0;
+}
+
 }  // namespace
 
 int SendBulkFile(IFrontEnd& owner, const std::string& fileName) {
@@ -86,12 +93,14 @@ int SendBulkFile(IFrontEnd& owner, const std::string& fileName) {
   notice->SetPos(ProgressValue(offset));
 
   if (StopAsked()) return 0;
-  SendSysEx(kSendAllPreamble.data(), static_cast<int32_t>(kSendAllPreamble.size()), outDevice);
+  if (SendSysEx(kSendAllPreamble.data(), static_cast<int32_t>(kSendAllPreamble.size()), outDevice) != kPortOk)
+    return FailSend(owner);
   DelayMs(kAfterPreambleMs);
 
   while (const size_t read = reader.Next()) {
     if (StopAsked()) return 0;
-    SendSysEx(reader.Record().data(), SentLength(reader.Record().data()), outDevice);
+    if (SendSysEx(reader.Record().data(), SentLength(reader.Record().data()), outDevice) != kPortOk)
+      return FailSend(owner);
     offset += static_cast<int64_t>(read);
     notice->SetPos(ProgressValue(offset));
     DelayMs(kAfterBlockMs);
@@ -132,7 +141,7 @@ int SendBulkItem(IFrontEnd& owner, const std::string& fileName, BulkItemKind kin
     if (StopAsked()) return 0;
     CBulkRecord moved = record;
     ReaddressBlock(moved.data(), static_cast<uint8_t>(target));
-    SendSysEx(moved.data(), SentLength(moved.data()), outDevice);
+    if (SendSysEx(moved.data(), SentLength(moved.data()), outDevice) != kPortOk) return FailSend(owner);
     notice->SetPos(sent);
     ++sent;
     DelayMs(kAfterBlockMs);

@@ -40,8 +40,9 @@ class IMidiBackend {
   virtual ~IMidiBackend() = default;
   virtual std::vector<std::string> InputPortNames() = 0;
   virtual std::vector<std::string> OutputPortNames() = 0;
-  // index is a position in the current name list. Results are MidiResult codes.
-  virtual int32_t OpenInput(size_t index, IMidiByteSink& sink,
+  // Opens the port of that name in the backend's list (by name: the list may have changed since
+  // it was read). Results are MidiResult codes; kMidiBadDeviceId when no such port is there.
+  virtual int32_t OpenInput(const std::string& name, IMidiByteSink& sink,
                             std::unique_ptr<IMidiInputConnection>& connection) = 0;
-  virtual int32_t OpenOutput(size_t index, std::unique_ptr<IMidiOutputConnection>& connection) = 0;
+  virtual int32_t OpenOutput(const std::string& name, std::unique_ptr<IMidiOutputConnection>& connection) = 0;
 };

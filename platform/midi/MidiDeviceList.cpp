@@ -2,6 +2,8 @@
 
 #include <array>
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 #include "MidiBackend.h"
@@ -14,33 +16,68 @@ namespace {
 // System ports come first so that their numbers do not move when a simulator starts or stops.
 std::array<IMidiBackend*, 2> Backends() { return {&RtMidiBackend(), &SocketBackend()}; }
 
-std::vector<std::string> Names(IMidiBackend& backend, MidiPortKind kind) {
-  return kind == MidiPortKind::kInput ? backend.InputPortNames() : backend.OutputPortNames();
+struct ListedPort {
+  IMidiBackend* backend;
+  std::string name;
+};
+using PortList = std::vector<ListedPort>;
+
+PortList ReadList(MidiPortKind kind) {
+  PortList list;
+  for (IMidiBackend* backend : Backends()) {
+    for (std::string& name : kind == MidiPortKind::kInput ? backend->InputPortNames() : backend->OutputPortNames())
+      list.push_back({backend, std::move(name)});
+  }
+  return list;
 }
 
-uint32_t CountDevices(MidiPortKind kind) {
-  size_t count = 0;
-  for (IMidiBackend* backend : Backends()) count += Names(*backend, kind).size();
-  return static_cast<uint32_t>(count);
+// The list each kind's last count read. Reading the list once per number instead let a port that
+// appeared or went between the count and the names shift the others out of reach: a running
+// simulator then was not found by its name.
+class CListedPorts {
+ public:
+  uint32_t Count(MidiPortKind kind) {
+    PortList fresh = ReadList(kind);
+    std::lock_guard lock(mutex_);
+    Slot(kind) = std::move(fresh);
+    return static_cast<uint32_t>(Slot(kind)->size());
+  }
+
+  std::optional<ListedPort> At(MidiPortKind kind, uint32_t device) {
+    std::unique_lock lock(mutex_);
+    if (!Slot(kind)) {
+      lock.unlock();
+      PortList fresh = ReadList(kind);
+      lock.lock();
+      if (!Slot(kind)) Slot(kind) = std::move(fresh);
+    }
+    if (device >= Slot(kind)->size()) return std::nullopt;
+    return (*Slot(kind))[device];
+  }
+
+ private:
+  std::optional<PortList>& Slot(MidiPortKind kind) { return kind == MidiPortKind::kInput ? input_ : output_; }
+  std::mutex mutex_;
+  std::optional<PortList> input_;
+  std::optional<PortList> output_;
+};
+
+CListedPorts& Listed() {
+  static CListedPorts listed;
+  return listed;
 }
 
 int32_t DeviceCaps(MidiPortKind kind, uint32_t device, MidiDeviceCaps& caps) {
-  size_t remaining = device;
-  for (IMidiBackend* backend : Backends()) {
-    std::vector<std::string> names = Names(*backend, kind);
-    if (remaining < names.size()) {
-      caps.productName = names[remaining];
-      return kMidiOk;
-    }
-    remaining -= names.size();
-  }
-  return kMidiBadDeviceId;
+  std::optional<ListedPort> port = Listed().At(kind, device);
+  if (!port) return kMidiBadDeviceId;
+  caps.productName = port->name;
+  return kMidiOk;
 }
 
 }  // namespace
 
-uint32_t MidiInGetNumDevs() { return CountDevices(MidiPortKind::kInput); }
-uint32_t MidiOutGetNumDevs() { return CountDevices(MidiPortKind::kOutput); }
+uint32_t MidiInGetNumDevs() { return Listed().Count(MidiPortKind::kInput); }
+uint32_t MidiOutGetNumDevs() { return Listed().Count(MidiPortKind::kOutput); }
 
 int32_t MidiInGetDevCaps(uint32_t device, MidiDeviceCaps& caps) {
   return DeviceCaps(MidiPortKind::kInput, device, caps);
@@ -50,29 +87,22 @@ int32_t MidiOutGetDevCaps(uint32_t device, MidiDeviceCaps& caps) {
   return DeviceCaps(MidiPortKind::kOutput, device, caps);
 }
 
-int32_t ResolveMidiDevice(MidiPortKind kind, uint32_t device, IMidiBackend*& backend, size_t& index) {
-  size_t remaining = device;
-  for (IMidiBackend* candidate : Backends()) {
-    size_t count = Names(*candidate, kind).size();
-    if (remaining < count) {
-      backend = candidate;
-      index = remaining;
-      return kMidiOk;
-    }
-    remaining -= count;
-  }
-  return kMidiBadDeviceId;
+int32_t ResolveMidiDevice(MidiPortKind kind, uint32_t device, IMidiBackend*& backend, std::string& name) {
+  // Opening reads afresh: the program that chose the number counted in a list of its own.
+  PortList list = ReadList(kind);
+  if (device >= list.size()) return kMidiBadDeviceId;
+  backend = list[device].backend;
+  name = list[device].name;
+  return kMidiOk;
 }
 
 std::string MidiPortIdentity(MidiPortKind kind, uint32_t device) {
   IMidiBackend* backend = nullptr;
-  size_t index = 0;
-  if (ResolveMidiDevice(kind, device, backend, index) != kMidiOk) return {};
-  const std::vector<std::string> names = Names(*backend, kind);
-  if (index >= names.size()) return {};
-  if (backend != &SocketBackend()) return "system:" + names[index];
+  std::string name;
+  if (ResolveMidiDevice(kind, device, backend, name) != kMidiOk) return {};
+  if (backend != &SocketBackend()) return "system:" + name;
   std::error_code error;
   std::filesystem::path folder = std::filesystem::weakly_canonical(MidiSocketFolder(), error);
   if (error) folder = MidiSocketFolder();
-  return "socket:" + (folder / (names[index] + ".sock")).string();
+  return "socket:" + (folder / (name + ".sock")).string();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // MIDI devices by number, as the port library sees them: the system's ports first, then the
-// simulator's socket ports. The list is read afresh on every call, so a simulator started after
-// the program shows up at the next query.
+// simulator's socket ports. Counting reads the list afresh, so a simulator started after the
+// program shows up at the next count; the names come from the list the last count read (or a
+// fresh one when nothing was counted yet), so a count followed by a loop over the numbers sees
+// one list even while other ports come and go. Opening a number reads the list afresh.
 
 #include <cstdint>
 #include <string>
@@ -25,5 +27,5 @@ enum class MidiPortKind { kInput, kOutput };
 // system port by its name. Empty when there is no such port.
 std::string MidiPortIdentity(MidiPortKind kind, uint32_t device);
 
-// Which backend serves a device number and its index there; kMidiBadDeviceId when none does.
-int32_t ResolveMidiDevice(MidiPortKind kind, uint32_t device, IMidiBackend*& backend, size_t& index);
+// Which backend serves a device number and the port's name there; kMidiBadDeviceId when none does.
+int32_t ResolveMidiDevice(MidiPortKind kind, uint32_t device, IMidiBackend*& backend, std::string& name);

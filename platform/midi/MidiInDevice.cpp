@@ -6,12 +6,12 @@
 int32_t CMidiInDevice::Open(uint32_t device, CThreadMessageQueue& notify,
                             std::unique_ptr<CMidiInDevice>& opened) {
   IMidiBackend* backend = nullptr;
-  size_t index = 0;
-  if (int32_t result = ResolveMidiDevice(MidiPortKind::kInput, device, backend, index); result != kMidiOk)
+  std::string name;
+  if (int32_t result = ResolveMidiDevice(MidiPortKind::kInput, device, backend, name); result != kMidiOk)
     return result;
   std::unique_ptr<CMidiInDevice> port(new CMidiInDevice(notify));
   std::unique_ptr<IMidiInputConnection> connection;
-  if (int32_t result = backend->OpenInput(index, *port, connection); result != kMidiOk) return result;
+  if (int32_t result = backend->OpenInput(name, *port, connection); result != kMidiOk) return result;
   port->connection_ = std::move(connection);
   notify.Post({kMidiInOpenMessage, 0, 0});
   opened = std::move(port);

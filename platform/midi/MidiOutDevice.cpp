@@ -27,11 +27,11 @@ uint8_t ShortLengthOf(uint8_t status) {
 int32_t CMidiOutDevice::Open(uint32_t device, MidiOutCallback callback, void* context,
                              std::unique_ptr<CMidiOutDevice>& opened) {
   IMidiBackend* backend = nullptr;
-  size_t index = 0;
-  if (int32_t result = ResolveMidiDevice(MidiPortKind::kOutput, device, backend, index); result != kMidiOk)
+  std::string name;
+  if (int32_t result = ResolveMidiDevice(MidiPortKind::kOutput, device, backend, name); result != kMidiOk)
     return result;
   std::unique_ptr<CMidiOutDevice> port(new CMidiOutDevice(callback, context));
-  if (int32_t result = backend->OpenOutput(index, port->connection_); result != kMidiOk) return result;
+  if (int32_t result = backend->OpenOutput(name, port->connection_); result != kMidiOk) return result;
   port->sender_ = std::thread([raw = port.get()] { raw->SendLoop(); });
   opened = std::move(port);
   return kMidiOk;
@@ -59,6 +59,7 @@ int32_t CMidiOutDevice::ShortMsg(uint32_t packed) {
   {
     std::lock_guard lock(mutex_);
     if (closed_) return kMidiInvalidHandle;
+    if (broken_) return kMidiError;
     waiting_.push_back(message);
   }
   changed_.notify_all();
@@ -82,6 +83,7 @@ int32_t CMidiOutDevice::LongMsg(MidiHeader* header) {
     if (closed_) return kMidiInvalidHandle;
     if (!(header->flags & kMidiHeaderPrepared)) return kMidiUnprepared;
     if (header->flags & kMidiHeaderInQueue) return kMidiStillPlaying;
+    if (broken_) return kMidiError;
     header->flags = (header->flags & ~uint32_t{kMidiHeaderDone}) | kMidiHeaderInQueue;
     Outgoing message;
     message.header = header;
@@ -135,13 +137,15 @@ void CMidiOutDevice::SendLoop() {
     sending_ = true;
     sendingLong_ = message.header != nullptr;
     lock.unlock();
+    int32_t result = kMidiOk;
     if (!cancel_) {
       if (message.header != nullptr)
-        connection_->Send(message.header->data, message.header->bufferLength, cancel_);
+        result = connection_->Send(message.header->data, message.header->bufferLength, cancel_);
       else
-        connection_->Send(message.shortBytes, message.shortLength, cancel_);
+        result = connection_->Send(message.shortBytes, message.shortLength, cancel_);
     }
     lock.lock();
+    if (result != kMidiOk && !cancel_) broken_ = true;
     if (message.header != nullptr) {
       message.header->flags = (message.header->flags & ~uint32_t{kMidiHeaderInQueue}) | kMidiHeaderDone;
       // The callback must not run under our lock: it may call back into the device.

@@ -59,6 +59,9 @@ class CMidiOutDevice {
   bool sendingLong_ = false;
   bool stopping_ = false;
   bool closed_ = false;
+  // The connection refused a message (the port is gone): every later one fails at once, so the
+  // sender learns of it instead of the messages vanishing.
+  bool broken_ = false;
   std::atomic<bool> cancel_{false};
   std::thread sender_;
 };

@@ -3,7 +3,7 @@
 #include <charconv>
 
 const char* SimHostUsage() {
-  return "usage: lumo8-sim [--name NAME] [--memory FILE.BLK] [--save-memory FILE.BLK]\n"
+  return "usage: lumo8-sim [--name NAME] [--system-port] [--memory FILE.BLK] [--save-memory FILE.BLK]\n"
          "                 [--stats FILE.json] [--baud N] [--active-sensing] [--fault KIND]...\n"
          "\n"
          "A simulated LUMO8 on a socket MIDI port. It listens on <dir>/<NAME>.sock, where <dir> is\n"
@@ -11,6 +11,10 @@ const char* SimHostUsage() {
          "prints \"listening <path>\" when ready and runs until SIGTERM or SIGINT.\n"
          "\n"
          "  --name NAME          port name (default \"LUMO8 Simulator\")\n"
+         "  --system-port        offer virtual ports on the system's MIDI service instead: JACK when a\n"
+         "                       JACK server runs, else the ALSA sequencer; prints\n"
+         "                       \"listening MIDI IN Port \"<name>\", MIDI OUT Port \"<name>\"\" with the\n"
+         "                       names as lumodesk-cli ports lists them\n"
          "  --memory FILE        start with the songs and styles of this bulk file\n"
          "  --save-memory FILE   write the memory as a bulk file when stopped\n"
          "  --stats FILE         write the transfer counters as JSON when stopped\n"
@@ -51,6 +55,8 @@ bool ParseSimHostOptions(const std::vector<std::string>& args, CSimHostOptions& 
         error = "the name must not be empty, begin with a dot or hold a '/'";
         return false;
       }
+    } else if (arg == "--system-port") {
+      options.systemPort = true;
     } else if (arg == "--memory") {
       if (!value(options.memoryFile)) return false;
     } else if (arg == "--save-memory") {

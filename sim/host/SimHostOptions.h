@@ -12,6 +12,7 @@ struct CSimHostOptions {
   std::string saveMemoryFile;  // bulk file written at the end
   std::string statsFile;       // JSON written at the end
   sim::CLumo8Options device;
+  bool systemPort = false;   // virtual ports on JACK or the ALSA sequencer instead of a socket
   bool help = false;
   bool version = false;
 };

@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
-class CSocketPort {
+#include "SimHostPort.h"
+
+class CSocketPort : public ISimHostPort {
  public:
   CSocketPort() = default;
-  ~CSocketPort();
+  ~CSocketPort() override;
   CSocketPort(const CSocketPort&) = delete;
   CSocketPort& operator=(const CSocketPort&) = delete;
 
@@ -28,11 +30,11 @@ class CSocketPort {
 
   // Waits up to timeoutMs for connections, input or wakeFd becoming readable; hands every chunk
   // of input to received. Returns false when wakeFd is readable.
-  bool Poll(int timeoutMs, int wakeFd, const std::function<void(std::span<const std::uint8_t>)>& received);
-  void Send(std::span<const std::uint8_t> bytes);
+  bool Poll(int timeoutMs, int wakeFd, const std::function<void(std::span<const std::uint8_t>)>& received) override;
+  void Send(std::span<const std::uint8_t> bytes) override;
 
   // Closes every connection and removes the socket file.
-  void Close();
+  void Close() override;
 
  private:
   static constexpr std::size_t kMaxQueuedBytes = 1 << 20;

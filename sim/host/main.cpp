@@ -1,10 +1,11 @@
-// lumo8-sim: the device model on the real clock, behind a socket MIDI port.
+// lumo8-sim: the device model on the real clock, behind a socket MIDI port or the system's ports.
 
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "PlatformFile.h"
 #include "SimHostOptions.h"
 #include "SocketPort.h"
+#include "SystemPort.h"
 
 namespace {
 
@@ -78,9 +80,20 @@ int main(int argc, char** argv) {
   sigaction(SIGINT, &action, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
-  CSocketPort port;
-  if (!port.Open(CSocketPort::SocketFolder(), options.name, error)) return Fail(error, 1);
-  std::printf("listening %s\n", port.Path().c_str());
+  std::unique_ptr<ISimHostPort> opened;
+  if (options.systemPort) {
+    auto system = std::make_unique<CSystemPort>();
+    if (!system->Open(options.name, error)) return Fail(error, 1);
+    std::printf("listening MIDI IN Port \"%s\", MIDI OUT Port \"%s\"\n", system->InPortName().c_str(),
+                system->OutPortName().c_str());
+    opened = std::move(system);
+  } else {
+    auto socket = std::make_unique<CSocketPort>();
+    if (!socket->Open(CSocketPort::SocketFolder(), options.name, error)) return Fail(error, 1);
+    std::printf("listening %s\n", socket->Path().c_str());
+    opened = std::move(socket);
+  }
+  ISimHostPort& port = *opened;
   std::fflush(stdout);
 
   const auto start = std::chrono::steady_clock::now();

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "MidiResult.h"
 #include "SocketTestPeer.h"
@@ -53,6 +55,43 @@ TEST(MidiDeviceList, ListsEverySocketOfTheFolderAfterTheSystemPortsSortedByNameA
   EXPECT_EQ(MidiInGetDevCaps(MidiInGetNumDevs(), caps), kMidiBadDeviceId);
   EXPECT_EQ(MidiOutGetDevCaps(static_cast<uint32_t>(-1), caps), kMidiBadDeviceId);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// What made a running simulator "not found" by its name now and then: the names were read one
+// list per number, so a port that came or went between the count and the names shifted ours
+// out of the loop's reach.
+TEST(MidiDeviceList, NamesComeFromTheListTheCountReadWhilePortsComeAndGo) {
+  CTempSocketFolder folder;
+  const uint32_t system = MidiInGetNumDevs();
+  CSocketTestPeer leaving(folder.SocketPath("b leaving"));
+  CSocketTestPeer simulator(folder.SocketPath("m simulator"));
+  const uint32_t inCount = MidiInGetNumDevs();
+  const uint32_t outCount = MidiOutGetNumDevs();
+  ASSERT_EQ(inCount, system + 2);
+
+  // Between the count and the names a port starts that sorts before ours (read one list per
+  // number, ours then sat beyond the counted numbers), and later one ends (ours then moved to a
+  // number already passed): the loop over the counted numbers still finds it.
+  CSocketTestPeer early(folder.SocketPath("a newcomer"));
+  std::vector<std::string> in, out;
+  MidiDeviceCaps caps;
+  for (uint32_t d = system; d < inCount; ++d) {
+    ASSERT_EQ(MidiInGetDevCaps(d, caps), kMidiOk);
+    in.push_back(caps.productName);
+  }
+  for (uint32_t d = system; d < outCount; ++d) {
+    if (d == system + 1) std::filesystem::remove(folder.SocketPath("b leaving"));
+    ASSERT_EQ(MidiOutGetDevCaps(d, caps), kMidiOk);
+    out.push_back(caps.productName);
+  }
+  EXPECT_EQ(in, (std::vector<std::string>{"b leaving", "m simulator"}));
+  EXPECT_EQ(out, in);
+  EXPECT_EQ(MidiInGetDevCaps(inCount, caps), kMidiBadDeviceId);
+
+  // The next count reads the folder again.
+  ASSERT_EQ(MidiInGetNumDevs(), system + 2);
+  ASSERT_EQ(MidiInGetDevCaps(system, caps), kMidiOk);
+  EXPECT_EQ(caps.productName, "a newcomer");
 }
 
 TEST(MidiSocketFolder, ComesFromTheEnvironment) {

@@ -4,6 +4,9 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +18,11 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, co
             int errFd) {
   pid_t pid = fork();
   if (pid != 0) return pid;
+#if defined(__linux__)
+  // A test that dies leaves nothing running (a private jackd would hold one of the machine's
+  // eight JACK server places).
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+#endif
   int devNull = open("/dev/null", O_RDONLY);
   dup2(devNull, STDIN_FILENO);
   dup2(outFd, STDOUT_FILENO);
@@ -99,6 +107,8 @@ bool CBackgroundProcess::Start(const std::string& program, const std::vector<std
   close(out[1]);
   if (errFd != STDERR_FILENO) close(errFd);
   out_ = out[0];
+  readyLine_.clear();
+  if (readyLine.empty()) return pid_ > 0;
   const long long deadline = NowMs() + timeoutMs;
   std::string seen;
   while (NowMs() < deadline) {
@@ -110,18 +120,33 @@ bool CBackgroundProcess::Start(const std::string& program, const std::vector<std
     seen.append(buffer, static_cast<size_t>(n));
     size_t line = 0;
     while (line < seen.size()) {
-      if (seen.compare(line, readyLine.size(), readyLine) == 0) return true;
       size_t next = seen.find('\n', line);
       if (next == std::string::npos) break;
+      if (seen.compare(line, readyLine.size(), readyLine) == 0) {
+        readyLine_ = seen.substr(line, next - line);
+        return true;
+      }
       line = next + 1;
     }
   }
   return false;
 }
 
-int CBackgroundProcess::Stop() {
+int CBackgroundProcess::Stop() { return Signal(SIGTERM); }
+
+bool CBackgroundProcess::Alive() {
+  if (pid_ < 0) return false;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
+  pid_ = -1;
+  if (out_ >= 0) close(out_);
+  out_ = -1;
+  return false;
+}
+
+int CBackgroundProcess::Signal(int signal) {
   if (pid_ < 0) return -1;
-  kill(pid_, SIGTERM);
+  kill(pid_, signal);
   int status = 0;
   waitpid(pid_, &status, 0);
   pid_ = -1;

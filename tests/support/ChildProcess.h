@@ -31,13 +31,21 @@ class CBackgroundProcess {
   CBackgroundProcess(const CBackgroundProcess&) = delete;
   CBackgroundProcess& operator=(const CBackgroundProcess&) = delete;
 
-  // Starts it and waits (up to timeoutMs) for a line on its stdout that begins with `readyLine`.
+  // Starts it and waits (up to timeoutMs) for a line on its stdout that begins with `readyLine`
+  // (with an empty readyLine it does not wait).
   bool Start(const std::string& program, const std::vector<std::string>& args, const Environment& extra,
              const std::string& readyLine, int timeoutMs = 10000, ErrorOutput errors = ErrorOutput::Discarded);
   // SIGTERM, then waits for it to end; the exit code, -1 when it was not running or killed.
   int Stop();
+  // The same with another signal.
+  int Signal(int signal);
+  // True while it runs (it has not ended on its own).
+  bool Alive();
+  // The whole line Start waited for.
+  const std::string& ReadyLine() const { return readyLine_; }
 
  private:
+  std::string readyLine_;
   pid_t pid_ = -1;
   int out_ = -1;
 };

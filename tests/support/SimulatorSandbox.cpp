@@ -43,8 +43,10 @@ bool CSimulatorSandbox::StartSimulator(const std::string& portName, const std::v
   return simulator_.Start(kSimulator, args, environment_, "listening", kListeningWithinMs, errors);
 }
 
-bool CSimulatorSandbox::StartSimulatorSavingMemory(const std::string& portName, const std::string& memory) {
-  std::vector<std::string> args{"--save-memory", Path(kSavedMemory)};
+bool CSimulatorSandbox::StartSimulatorSavingMemory(const std::string& portName, const std::string& memory,
+                                                   const std::vector<std::string>& arguments) {
+  std::vector<std::string> args = arguments;
+  args.insert(args.end(), {"--save-memory", Path(kSavedMemory)});
   if (!memory.empty()) args.insert(args.end(), {"--memory", memory});
   return StartSimulator(portName, args);
 }

@@ -25,13 +25,18 @@ class CSimulatorSandbox {
   const Environment& ProgramEnvironment() const { return environment_; }
   // The same for this process, for tests that run the program's code in it.
   void ExportEnvironment() const;
+  // Points the programs (and lumo8-sim --system-port) at this JACK server.
+  void UseJackServer(const std::string& name) { environment_["JACK_DEFAULT_SERVER"] = name; }
 
   // Starts lumo8-sim as portName with these further arguments; true once it is listening.
   bool StartSimulator(const std::string& portName, const std::vector<std::string>& arguments = {},
                       ErrorOutput errors = ErrorOutput::Discarded);
   // The same, loaded with the bulk file `memory` when one is given; it saves its memory when it
   // stops, for StopSimulatorAndReadMemory.
-  bool StartSimulatorSavingMemory(const std::string& portName, const std::string& memory = {});
+  bool StartSimulatorSavingMemory(const std::string& portName, const std::string& memory = {},
+                                  const std::vector<std::string>& arguments = {});
+  // The line the simulator printed when it was ready ("listening …").
+  const std::string& SimulatorReadyLine() const { return simulator_.ReadyLine(); }
   // SIGTERM, on which it writes the files its arguments asked for; its exit code, -1 when it was
   // not running or did not exit normally.
   int StopSimulator();

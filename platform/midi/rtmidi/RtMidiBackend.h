@@ -1,6 +1,7 @@
 #pragma once
-// The system's MIDI ports through RtMidi: the ALSA sequencer on Linux, CoreMIDI, WinMM.
-// Where the system has no MIDI service the backend lists no ports and prints nothing.
+// The system's MIDI ports through RtMidi: the ALSA sequencer and, while a JACK server runs, JACK
+// on Linux; CoreMIDI; WinMM. Where the system has no MIDI service the backend lists no ports and
+// prints nothing.
 
 class IMidiBackend;
 

@@ -1,20 +1,21 @@
 #include "RtMidiInputConnection.h"
 
 #include "../MidiResult.h"
-#include "RtMidiHelpers.h"
 
-int32_t CRtMidiInputConnection::Open(unsigned port, IMidiByteSink& sink,
+int32_t CRtMidiInputConnection::Open(const CSystemMidiPort& port, IMidiByteSink& sink,
                                      std::unique_ptr<IMidiInputConnection>& opened) {
   try {
-    auto input = std::make_unique<RtMidiIn>(RtMidiSystemApi(), "LUMO DATA DESK");
-    input->setErrorCallback(IgnoreRtMidiError, nullptr);
-    if (port >= input->getPortCount()) return kMidiBadDeviceId;
+    auto input = std::make_unique<RtMidiIn>(port.api, OurMidiClientName(port.api));
     std::unique_ptr<CRtMidiInputConnection> connection(new CRtMidiInputConnection(std::move(input), sink));
+    RtMidiIn& client = *connection->input_;
+    connection->latch_.Watch(client);
+    unsigned number = 0;
+    if (!FindRtMidiPortNumber(client, port.rtmidiName, number)) return kMidiBadDeviceId;
     // System Exclusive is what we are here for; clock and active sensing are left out.
-    connection->input_->ignoreTypes(false, true, true);
-    connection->input_->setCallback(&CRtMidiInputConnection::OnMessage, connection.get());
-    connection->input_->openPort(port, "LUMO DATA DESK in");
-    if (!connection->input_->isPortOpen()) return kMidiAllocated;
+    client.ignoreTypes(false, true, true);
+    client.setCallback(&CRtMidiInputConnection::OnMessage, connection.get());
+    client.openPort(number, std::string(kOurMidiClientName) + " in");
+    if (connection->latch_.Failed() || !client.isPortOpen()) return kMidiAllocated;
     opened = std::move(connection);
     return kMidiOk;
   } catch (const RtMidiError&) {
@@ -27,7 +28,8 @@ CRtMidiInputConnection::CRtMidiInputConnection(std::unique_ptr<RtMidiIn> input, 
 
 CRtMidiInputConnection::~CRtMidiInputConnection() {
   try {
-    // Closing joins RtMidi's thread, so no message is delivered after this.
+    // Closing joins RtMidi's thread (or leaves JACK's process callback), so no message is
+    // delivered after this.
     input_->closePort();
     input_->cancelCallback();
   } catch (const RtMidiError&) {

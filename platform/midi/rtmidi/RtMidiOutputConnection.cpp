@@ -1,16 +1,22 @@
 #include "RtMidiOutputConnection.h"
 
 #include "../MidiResult.h"
-#include "RtMidiHelpers.h"
 
-int32_t CRtMidiOutputConnection::Open(unsigned port, std::unique_ptr<IMidiOutputConnection>& opened) {
+int32_t CRtMidiOutputConnection::Open(const CSystemMidiPort& port, std::unique_ptr<IMidiOutputConnection>& opened) {
   try {
-    auto output = std::make_unique<RtMidiOut>(RtMidiSystemApi(), "LUMO DATA DESK");
-    output->setErrorCallback(IgnoreRtMidiError, nullptr);
-    if (port >= output->getPortCount()) return kMidiBadDeviceId;
-    output->openPort(port, "LUMO DATA DESK out");
-    if (!output->isPortOpen()) return kMidiAllocated;
-    opened.reset(new CRtMidiOutputConnection(std::move(output)));
+    auto output = std::make_unique<RtMidiOut>(port.api, OurMidiClientName(port.api));
+    std::unique_ptr<CRtMidiOutputConnection> connection(new CRtMidiOutputConnection(std::move(output)));
+    RtMidiOut& client = *connection->output_;
+    connection->latch_.Watch(client);
+    unsigned number = 0;
+    if (!FindRtMidiPortNumber(client, port.rtmidiName, number)) return kMidiBadDeviceId;
+    if (port.api == RtMidi::UNIX_JACK) {
+      connection->jackWatch_ = std::make_unique<CJackPortWatch>();
+      if (!connection->jackWatch_->Watch(port.rtmidiName)) return kMidiError;
+    }
+    client.openPort(number, std::string(kOurMidiClientName) + " out");
+    if (connection->latch_.Failed() || !client.isPortOpen()) return kMidiAllocated;
+    opened = std::move(connection);
     return kMidiOk;
   } catch (const RtMidiError&) {
     return kMidiError;
@@ -28,11 +34,12 @@ CRtMidiOutputConnection::~CRtMidiOutputConnection() {
 }
 
 int32_t CRtMidiOutputConnection::Send(const uint8_t* bytes, size_t count, const std::atomic<bool>& cancel) {
-  if (cancel) return kMidiError;
+  if (cancel || latch_.Failed()) return kMidiError;
+  if (jackWatch_ && !jackWatch_->PortAlive()) return kMidiError;
   try {
     output_->sendMessage(reinterpret_cast<const unsigned char*>(bytes), count);
-    return kMidiOk;
   } catch (const RtMidiError&) {
     return kMidiError;
   }
+  return latch_.Failed() ? kMidiError : kMidiOk;
 }

@@ -1,15 +1,19 @@
 #pragma once
-// One system output port, opened through a client of its own.
+// One system output port, opened through a client of its own. A send that RtMidi refuses, or one
+// to a JACK port that is gone, fails; so does every send after it.
 
 #include <RtMidi.h>
 
 #include <memory>
 
 #include "../MidiBackend.h"
+#include "JackPortWatch.h"
+#include "RtMidiErrorLatch.h"
+#include "SystemMidiPorts.h"
 
 class CRtMidiOutputConnection : public IMidiOutputConnection {
  public:
-  static int32_t Open(unsigned port, std::unique_ptr<IMidiOutputConnection>& opened);
+  static int32_t Open(const CSystemMidiPort& port, std::unique_ptr<IMidiOutputConnection>& opened);
   ~CRtMidiOutputConnection() override;
 
   // RtMidi hands the bytes to the system at once; nothing waits here that could be cancelled.
@@ -18,5 +22,7 @@ class CRtMidiOutputConnection : public IMidiOutputConnection {
 
  private:
   explicit CRtMidiOutputConnection(std::unique_ptr<RtMidiOut> output);
+  CRtMidiErrorLatch latch_;  // before the client: RtMidi may report while it closes
   std::unique_ptr<RtMidiOut> output_;
+  std::unique_ptr<CJackPortWatch> jackWatch_;  // on JACK only
 };

@@ -49,17 +49,17 @@ class CSocketBackend : public IMidiBackend {
   std::vector<std::string> InputPortNames() override { return PortNames(); }
   std::vector<std::string> OutputPortNames() override { return PortNames(); }
 
-  int32_t OpenInput(size_t index, IMidiByteSink& sink,
+  int32_t OpenInput(const std::string& name, IMidiByteSink& sink,
                     std::unique_ptr<IMidiInputConnection>& connection) override {
     int fd = -1;
-    if (int32_t result = Connect(index, fd); result != kMidiOk) return result;
+    if (int32_t result = Connect(name, fd); result != kMidiOk) return result;
     connection = std::make_unique<CSocketInputConnection>(fd, sink);
     return kMidiOk;
   }
 
-  int32_t OpenOutput(size_t index, std::unique_ptr<IMidiOutputConnection>& connection) override {
+  int32_t OpenOutput(const std::string& name, std::unique_ptr<IMidiOutputConnection>& connection) override {
     int fd = -1;
-    if (int32_t result = Connect(index, fd); result != kMidiOk) return result;
+    if (int32_t result = Connect(name, fd); result != kMidiOk) return result;
     // The device sends to every connection that still reads; this one only writes.
     shutdown(fd, SHUT_RD);
     connection = std::make_unique<CSocketOutputConnection>(fd);
@@ -81,10 +81,10 @@ class CSocketBackend : public IMidiBackend {
     return names;
   }
 
-  static int32_t Connect(size_t index, int& fd) {
-    std::vector<std::string> names = PortNames();
-    if (index >= names.size()) return kMidiBadDeviceId;
-    std::string path = MidiSocketFolder() + "/" + names[index] + kSuffix;
+  static int32_t Connect(const std::string& name, int& fd) {
+    std::string path = MidiSocketFolder() + "/" + name + kSuffix;
+    std::error_code statusError;
+    if (!std::filesystem::is_socket(std::filesystem::status(path, statusError))) return kMidiBadDeviceId;
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.size() >= sizeof address.sun_path) return kMidiError;

@@ -1,0 +1,61 @@
+#include "SystemMidiPorts.h"
+
+#include <unistd.h>
+
+#include <memory>
+
+#include "RtMidiErrorLatch.h"
+#include "SystemMidiServices.h"
+
+namespace {
+
+template <typename Client>
+std::vector<std::string> RtMidiNames(RtMidi::Api api) {
+  std::vector<std::string> names;
+  try {
+    Client client(api, OurMidiClientName(api));
+    CRtMidiErrorLatch latch;
+    latch.Watch(client);
+    const unsigned count = client.getPortCount();
+    for (unsigned i = 0; i < count && !latch.Failed(); ++i) names.push_back(client.getPortName(i));
+    if (latch.Failed()) names.clear();
+  } catch (const RtMidiError&) {
+    names.clear();
+  }
+  return names;
+}
+
+}  // namespace
+
+std::string OurMidiClientName(RtMidi::Api api) {
+  if (api != RtMidi::UNIX_JACK) return kOurMidiClientName;
+  return std::string(kOurMidiClientName) + " " + std::to_string(getpid());
+}
+
+std::vector<CSystemMidiPort> ListSystemMidiPorts(SystemPortDirection direction) {
+  std::vector<CSystemMidiPort> ports;
+  const std::vector<RtMidi::Api> apis = AvailableMidiApis();
+  const bool tagJack = apis.size() > 1;
+  for (RtMidi::Api api : apis) {
+    const std::vector<std::string> names = direction == SystemPortDirection::kInput ? RtMidiNames<RtMidiIn>(api)
+                                                                                     : RtMidiNames<RtMidiOut>(api);
+    for (const std::string& name : names) {
+      if (name.find(kOurMidiClientName) != std::string::npos || name.empty()) continue;
+      std::string shown = name;
+      if (api == RtMidi::UNIX_JACK && tagJack) shown += kJackTag;
+      ports.push_back({api, name, shown});
+    }
+  }
+  return ports;
+}
+
+bool FindRtMidiPortNumber(RtMidi& client, const std::string& rtmidiName, unsigned& number) {
+  const unsigned count = client.getPortCount();
+  for (unsigned i = 0; i < count; ++i) {
+    if (client.getPortName(i) == rtmidiName) {
+      number = i;
+      return true;
+    }
+  }
+  return false;
+}
