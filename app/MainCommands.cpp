@@ -70,12 +70,16 @@ void CMainCommands::OnSendLumoData() {
           }
           break;
         case SendChoice::OneSong: {
+          // Both lists: the free memory the size check uses counts songs and styles alike, and a
+          // song that does not fit would be stored only in part.
           if (!device_.RequestSongList(state_.DeviceSongList)) return;
+          if (!device_.RequestPatternList(state_.DevicePatternList)) return;
           CSongSendDlg dialog(*path, state_, device_, frontEnd_);
           frontEnd_.ShowSongSendDlg(dialog);
           break;
         }
         case SendChoice::OnePattern: {
+          if (!device_.RequestSongList(state_.DeviceSongList)) return;
           if (!device_.RequestPatternList(state_.DevicePatternList)) return;
           CPatternSendDlg dialog(*path, state_, device_, frontEnd_);
           frontEnd_.ShowPatternSendDlg(dialog);

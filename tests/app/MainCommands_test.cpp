@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "disconnect"}},
         RoadCase{"oneSong", [](CFakeDevice&, CScriptedFrontEnd& f) { f.sendChoice = SendChoice::OneSong; },
                  {"connect", "file:open bulk /x/B.BLK", "check /x/B.BLK", "read lists /x/B.BLK", "dialog:send choice",
-                  "song list", "dialog:song send", "disconnect"}},
+                  "song list", "pattern list", "dialog:song send", "disconnect"}},
         RoadCase{"oneSongWithoutSongListEndsWithoutDisconnecting",
                  [](CFakeDevice& d, CScriptedFrontEnd& f) {
                    f.sendChoice = SendChoice::OneSong;
@@ -175,14 +175,21 @@ INSTANTIATE_TEST_SUITE_P(
                   "song list fails"}},
         RoadCase{"onePattern", [](CFakeDevice&, CScriptedFrontEnd& f) { f.sendChoice = SendChoice::OnePattern; },
                  {"connect", "file:open bulk /x/B.BLK", "check /x/B.BLK", "read lists /x/B.BLK", "dialog:send choice",
-                  "pattern list", "dialog:pattern send", "disconnect"}},
+                  "song list", "pattern list", "dialog:pattern send", "disconnect"}},
         RoadCase{"onePatternWithoutPatternListEndsWithoutDisconnecting",
                  [](CFakeDevice& d, CScriptedFrontEnd& f) {
                    f.sendChoice = SendChoice::OnePattern;
                    d.patternList = 0;
                  },
                  {"connect", "file:open bulk /x/B.BLK", "check /x/B.BLK", "read lists /x/B.BLK", "dialog:send choice",
-                  "pattern list fails"}},
+                  "song list", "pattern list fails"}},
+        RoadCase{"oneSongWithoutPatternListEndsWithoutDisconnecting",
+                 [](CFakeDevice& d, CScriptedFrontEnd& f) {
+                   f.sendChoice = SendChoice::OneSong;
+                   d.patternList = 0;
+                 },
+                 {"connect", "file:open bulk /x/B.BLK", "check /x/B.BLK", "read lists /x/B.BLK", "dialog:send choice",
+                  "song list", "pattern list fails"}},
         RoadCase{"connectFails", [](CFakeDevice& d, CScriptedFrontEnd&) { d.connect = 0; }, {"connect fails"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
