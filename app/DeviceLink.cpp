@@ -106,8 +106,9 @@ std::unique_ptr<IEncodedSong> CDeviceLink::EncodeSmfFile(const std::string& path
   return encoded;
 }
 
-void CDeviceLink::SendSysEx(std::span<const uint8_t> message) {
-  ::SendSysEx(message.data(), static_cast<int32_t>(message.size()), DeviceLinkPorts().outDevice);
+int CDeviceLink::SendSysEx(std::span<const uint8_t> message) {
+  return ::SendSysEx(message.data(), static_cast<int32_t>(message.size()), DeviceLinkPorts().outDevice) == kPortOk ? 1
+                                                                                                                : 0;
 }
 
 void CDeviceLink::DelayMs(uint32_t ms) { ::DelayMs(ms); }

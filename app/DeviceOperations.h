@@ -51,7 +51,8 @@ class IDeviceOperations {
 
   // Never fails: a file that cannot be read or encoded gives a song with nothing to send.
   virtual std::unique_ptr<IEncodedSong> EncodeSmfFile(const std::string& path) = 0;
-  virtual void SendSysEx(std::span<const uint8_t> message) = 0;
+  // 1 when the port took the message, 0 when it refused it (the port went, the MIDI service failed).
+  virtual int SendSysEx(std::span<const uint8_t> message) = 0;
   // Waits on the device link's clock; never returns early.
   virtual void DelayMs(uint32_t ms) = 0;
 };

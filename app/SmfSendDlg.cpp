@@ -4,6 +4,7 @@
 
 #include "ControlPanelDlg.h"
 #include "DialogTexts.h"
+#include "LinkMessages.h"
 #include "StopRequest.h"
 
 CSmfSendDlg::CSmfSendDlg(std::string path, CAppState& state, IDeviceOperations& device, IAppFrontEnd& frontEnd)
@@ -77,7 +78,12 @@ bool CSmfSendDlg::SendSmfSong() {
         frontEnd_.SetCursor(CursorKind::Arrow);
         return false;
       }
-      device_.SendSysEx(block);
+      // A port that refused a block has lost the song: nothing after it can make it whole.
+      if (!device_.SendSysEx(block)) {
+        frontEnd_.SetCursor(CursorKind::Arrow);
+        frontEnd_.ShowMessage(kMessageNoIdentityReply);
+        return false;
+      }
       device_.DelayMs(60);
       progress->SetPos(counter++);
     }

@@ -209,9 +209,15 @@ std::unique_ptr<IEncodedSong> CFakeDevice::EncodeSmfFile(const std::string& path
   return std::make_unique<CFakeEncodedSong>(found == smfBlocks.end() ? 0 : found->second);
 }
 
-void CFakeDevice::SendSysEx(std::span<const uint8_t> message) {
+int CFakeDevice::SendSysEx(std::span<const uint8_t> message) {
+  if (refuseFromMessage >= 0 && static_cast<int>(sent.size() + refused) >= refuseFromMessage) {
+    ++refused;
+    if (logBlocks) log_.push_back("block refused");
+    return 0;
+  }
   sent.emplace_back(message.begin(), message.end());
   if (logBlocks) log_.push_back("block");
+  return 1;
 }
 
 void CFakeDevice::DelayMs(uint32_t ms) {

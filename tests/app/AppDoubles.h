@@ -84,6 +84,8 @@ class CFakeDevice : public IDeviceOperations {
   // Blocks of each file EncodeSmfFile is asked for (0 when not listed).
   std::map<std::string, int32_t> smfBlocks;
   bool logBlocks = false;
+  // SendSysEx refuses this message (from 0) and every one after it, as a port that went away (-1: never).
+  int refuseFromMessage = -1;
 
   int ConnectDevice() override;
   int LeaveBulkMode() override;
@@ -99,11 +101,12 @@ class CFakeDevice : public IDeviceOperations {
   int SendBulkItem(const std::string& path, EntryKind kind, int32_t index, int32_t target) override;
   int ReceiveAndConvertSong(const std::string& path, int32_t song) override;
   std::unique_ptr<IEncodedSong> EncodeSmfFile(const std::string& path) override;
-  void SendSysEx(std::span<const uint8_t> message) override;
+  int SendSysEx(std::span<const uint8_t> message) override;
   void DelayMs(uint32_t ms) override;
 
   std::vector<std::vector<uint8_t>> sent;
   uint32_t delayedMs = 0;
+  size_t refused = 0;
 
  private:
   int Result(const std::string& call, int result);

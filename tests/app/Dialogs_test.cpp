@@ -205,6 +205,19 @@ TEST_F(SmfSend, SendsEveryBlockPacedAndMovesTheProgressThroughEachStep) {
   EXPECT_EQ(dialog.SelectedSong(), 3);
 }
 
+TEST_F(SmfSend, ABlockThePortRefusesEndsTheSendWithTheTransferMessageAndNoCompletion) {
+  device.smfBlocks["/m/ten.mid"] = 10;
+  device.refuseFromMessage = 3;
+  CSmfSendDlg dialog("/m/ten.mid", state, device, frontEnd);
+  log.clear();
+  EXPECT_FALSE(dialog.SendSmfSong());
+  Log expected{"ready:smf start", "notice:sending", "range 0-10", "pos 0"};
+  for (int i = 1; i <= 3; ++i) expected.insert(expected.end(), {"block", "wait 60", "pos " + std::to_string(i)});
+  expected.insert(expected.end(), {"block refused", "message:Data transfer failed. Confirm LUMO8 connections(HOST SELECT switch, etc.).", "notice closed"});
+  EXPECT_EQ(log, expected);
+  EXPECT_EQ(device.sent.size(), 3u);
+}
+
 TEST_F(SmfSend, SizeCheckCountsTheSelectedSlotAsFree) {
   // 2.0 % free and the slot holds 5.0 %: 70 blocks fit, 71 do not.
   SetEntry(state.DeviceSongList.data(), 0, "OLD", 50);

@@ -330,7 +330,7 @@ TEST_F(CliDeviceCommands, SetupIsWhatTheProgramReadsAtItsNextStartAndTheReverse)
     int SendBulkItem(const std::string&, EntryKind, int32_t, int32_t) override { return 0; }
     int ReceiveAndConvertSong(const std::string&, int32_t) override { return 0; }
     std::unique_ptr<IEncodedSong> EncodeSmfFile(const std::string&) override { return nullptr; }
-    void SendSysEx(std::span<const uint8_t>) override {}
+    int SendSysEx(std::span<const uint8_t>) override { return 1; }
     void DelayMs(uint32_t) override {}
   } device;
   ASSERT_EQ(app.ShutDown(device), 1);

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -72,6 +73,12 @@ class CliOverJack : public ::testing::Test {
   CSimulatorSandbox sandbox;
   CJackServer jack;
 };
+
+std::set<std::string> FileNames(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
 
 TEST_F(CliOverJack, PortsListsTheSimulatorsJackPortsAsItSaidAndNoneOfOurOwn) {
   StartSimulator();
@@ -165,8 +172,7 @@ TEST_F(CliOverJack, TheServerStoppingDuringASaveEndsItWithinTheWaitsAndKeepsTheO
   // 300 blocks: about 16 s on the wire, so the save is well under way when the server goes.
   StartSimulator(WriteMemoryOfSongBlocks(Path("large.blk"), 300));
   std::ofstream(Path("keep.BLK")) << "precious";
-  size_t filesBefore = 0;
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(sandbox.Folder())) ++filesBefore;
+  const std::set<std::string> filesBefore = FileNames(sandbox.Folder());
 
   CProcessResult save;
   std::thread run([&] { save = Cli({"--yes", "save", Path("keep.BLK")}); });
@@ -184,8 +190,9 @@ TEST_F(CliOverJack, TheServerStoppingDuringASaveEndsItWithinTheWaitsAndKeepsTheO
   // 3000 ms of silence end the dump; leaving bulk mode then fails at once or after its own wait.
   EXPECT_LT(afterStopS, 10.0);
   EXPECT_EQ(Bytes(Path("keep.BLK")), (std::vector<uint8_t>{'p', 'r', 'e', 'c', 'i', 'o', 'u', 's'}));
-  size_t filesAfter = 0;
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(sandbox.Folder())) ++filesAfter;
+  // The port locks' folder may appear (the sandbox is the runtime folder); nothing else may.
+  std::set<std::string> filesAfter = FileNames(sandbox.Folder());
+  filesAfter.erase("lumodesk-locks");
   EXPECT_EQ(filesAfter, filesBefore);
 }
 

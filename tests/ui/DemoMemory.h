@@ -61,7 +61,7 @@ class CRecordingDevice : public IDeviceOperations {
   std::unique_ptr<IEncodedSong> EncodeSmfFile(const std::string&) override {
     return std::make_unique<CEncodedDemoSong>();
   }
-  void SendSysEx(std::span<const uint8_t>) override {}
+  int SendSysEx(std::span<const uint8_t>) override { return 1; }
   void DelayMs(uint32_t) override {}
 };
 
