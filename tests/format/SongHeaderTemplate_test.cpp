@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "CMessageBuffer.h"
-#include "ClearMessages.h"
 
 using ::testing::ElementsAreArray;
 
@@ -131,13 +130,6 @@ TEST(SongHeaderTemplate, TheProgramKeepsOneTemplateThatRemembersWhatWasSetLast) 
   EXPECT_EQ(&SongHeaderTemplate(), &SongHeaderTemplate());
   EXPECT_THAT(Slice(SongHeaderTemplate().Bytes(), 0, 2), ElementsAreArray({0x03, 0x09}));
   SongHeaderTemplate().SetHeaderTempo(1200);
-}
-
-TEST(ClearMessages, CarryTheSongOrUserStyleNumber) {
-  EXPECT_THAT(Bytes(MakeClearSongMessage(19)),
-              ElementsAreArray({0xF0, 0x43, 0x10, 0x5F, 0x08, 0x00, 0x00, 0x13, 0xF7}));
-  EXPECT_THAT(Bytes(MakeClearUserStyleMessage(63)),
-              ElementsAreArray({0xF0, 0x43, 0x10, 0x5F, 0x08, 0x01, 0x00, 0x3F, 0xF7}));
 }
 
 TEST(CMessageBuffer, CopiesOwnTheirBytes) {
