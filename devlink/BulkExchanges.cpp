@@ -6,6 +6,7 @@
 
 #include "AwaitReply.h"
 #include "BulkMessages.h"
+#include "DeviceNumbers.h"
 #include "MidiPortLibrary.h"
 #include "MillisecondClock.h"
 #include "ReceiveRing.h"
@@ -127,7 +128,7 @@ int RunSongListExchange(int32_t outDevice, uint8_t* list320) {
   DelayMs(kBeforeRequestMs);
   Send(kSongListRequest, outDevice);
   if (Await(reply.data(), ReplyKind::SongList) != AwaitResult::Matched) return 0;
-  std::memcpy(list320, reply.data() + kListReplyDataOffset, 320);
+  std::memcpy(list320, reply.data() + kListReplyDataOffset, kSongListSize);
   return 1;
 }
 
@@ -153,7 +154,7 @@ void RunClearExchange(const CMessageBuffer& message, int32_t outDevice) {
 }
 
 bool IsDumpData(const uint8_t* message, int32_t length) {
-  return length >= 11 && message[0] == 0xF0 && message[1] == 0x43 && message[2] == 0x00 && message[3] == 0x5F &&
+  return length >= 11 && message[0] == 0xF0 && message[1] == kMakerId && message[2] == 0x00 && message[3] == kModelId &&
          message[length - 1] == 0xF7;
 }
 

@@ -4,6 +4,7 @@
 
 #include "BlockChecksum.h"
 #include "DataBlock.h"
+#include "DeviceNumbers.h"
 #include "ListEntry.h"
 
 int CBulkRecordReader::Open(const std::string& fileName) {
@@ -21,7 +22,7 @@ size_t CBulkRecordReader::Next() {
 }
 
 bool IsBulkDumpRecord(const CBulkRecord& r) {
-  return r[0] == 0xF0 && r[1] == 0x43 && r[2] == 0x00 && r[3] == 0x5F;
+  return r[0] == 0xF0 && r[1] == kMakerId && r[2] == 0x00 && r[3] == kModelId;
 }
 
 static bool IsDataBlockRecord(const CBulkRecord& r, uint8_t addressHigh, int number) {
@@ -36,7 +37,7 @@ bool IsPatternBlockRecord(const CBulkRecord& record, int pattern) {
 
 bool IsDeviceDataBlock(const uint8_t* bytes, size_t length) {
   if (length < kDataBlockSize) return false;
-  static constexpr uint8_t kHead[] = {0xF0, 0x43, 0x00, 0x5F, 0x01, 0x13};
+  static constexpr uint8_t kHead[] = {0xF0, kMakerId, 0x00, kModelId, 0x01, 0x13};
   if (!std::equal(std::begin(kHead), std::end(kHead), bytes)) return false;
   const uint8_t high = bytes[6];
   const uint8_t number = bytes[7];

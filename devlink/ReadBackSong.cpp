@@ -6,6 +6,7 @@
 #include "DataBlock.h"
 #include "DeviceConnection.h"
 #include "DeviceLinkPorts.h"
+#include "DeviceNumbers.h"
 #include "LinkMessages.h"
 #include "ListEntry.h"
 #include "SaveBulkFile.h"
@@ -28,7 +29,7 @@ int ReadBackSong(IFrontEnd& owner, int song, std::vector<CBlockBytes>& blocks) {
     if (!IsDumpData(buffer.data(), length)) return true;
     if (++messages > kMostDumpRecords) return false;
     const bool ofThisSong = length >= static_cast<int32_t>(kDataBlockSize) && buffer[0] == 0xF0 &&
-                            buffer[1] == 0x43 && buffer[2] == 0x00 && buffer[3] == 0x5F && buffer[6] == kAddressSong &&
+                            buffer[1] == kMakerId && buffer[2] == 0x00 && buffer[3] == kModelId && buffer[6] == kAddressSong &&
                             buffer[7] == song;
     if (ofThisSong) blocks.emplace_back(buffer.begin(), buffer.begin() + kDataBlockSize);
     return true;

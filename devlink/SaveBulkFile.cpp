@@ -20,7 +20,7 @@ namespace {
 class CBlockTally {
  public:
   void Count(const CBulkRecord& record, int32_t length) {
-    if (length != 158 || record[157] != 0xF7) return;
+    if (length != kDataBlockSize || record[kDataBlockSize - 1] != 0xF7) return;
     const int number = record[7];
     if (number < kSongCount && IsSongBlockRecord(record, number)) ++songs_[number];
     if (number < kPatternCount && IsPatternBlockRecord(record, number)) ++patterns_[number];

@@ -6,6 +6,7 @@
 #include "BlockChecksum.h"
 #include "BulkFileLayout.h"
 #include "DataBlock.h"
+#include "DeviceNumbers.h"
 #include "ListEntry.h"
 #include "PlatformFile.h"
 
@@ -63,7 +64,7 @@ void CheckRecord(const uint8_t* bytes, size_t length, bool truncated, CBulkFileV
                        " before its F7");
     return;
   }
-  const bool bulkDump = length >= 4 && bytes[1] == 0x43 && bytes[2] == 0x00 && bytes[3] == 0x5F;
+  const bool bulkDump = length >= 4 && bytes[1] == kMakerId && bytes[2] == 0x00 && bytes[3] == kModelId;
   if (!bulkDump) {
     NotADataBlock(bytes, end + 1, verdict, problems);
     return;
@@ -87,8 +88,9 @@ void CheckRecord(const uint8_t* bytes, size_t length, bool truncated, CBulkFileV
   const uint8_t high = bytes[6];
   const uint8_t middle = bytes[7];
   if (high == kAddressSong || high == kAddressPattern) {
-    if (count != kDataBlockSize - 11) {
-      problems.push_back("a data block with the byte count " + std::to_string(count) + " instead of 147");
+    if (count != kPackedDataSize) {
+      problems.push_back("a data block with the byte count " + std::to_string(count) + " instead of " +
+                         std::to_string(kPackedDataSize));
       return;
     }
     auto& items = high == kAddressSong ? verdict.songs : verdict.styles;

@@ -11,7 +11,7 @@ CDataBlock BuildDataBlock(uint8_t addressHigh, uint8_t addressMiddle, uint8_t ad
   uint8_t chunk[kBlockDataSize] = {};
   if (count > 0) std::memcpy(chunk, data, std::min(count, kBlockDataSize));
   CDataBlock block{};
-  const uint8_t head[] = {0xF0, 0x43, 0x00, 0x5F, 0x01, 0x13, addressHigh, addressMiddle, addressLow};
+  const uint8_t head[] = {0xF0, kMakerId, 0x00, kModelId, 0x01, 0x13, addressHigh, addressMiddle, addressLow};
   std::memcpy(block.data(), head, sizeof head);
   Pack7(chunk, block.data() + kDataBlockPackedOffset);
   block[kDataBlockChecksumOffset] = BlockChecksum(block.data(), 4, kDataBlockChecksumOffset - 1);

@@ -6,9 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr size_t kDataBlockSize = 158;
-constexpr size_t kDataBlockPackedOffset = 9;
-constexpr size_t kDataBlockChecksumOffset = 156;
+#include "DeviceNumbers.h"
+
 constexpr uint8_t kAddressSong = 0x01;
 constexpr uint8_t kAddressPattern = 0x02;
 constexpr uint8_t kAddressSystem = 0x03;  // the device's own settings, in an all-data dump

@@ -4,6 +4,7 @@
 
 #include "BulkFileLayout.h"
 #include "DataBlock.h"
+#include "DeviceNumbers.h"
 #include "ListEntry.h"
 
 namespace {
@@ -68,7 +69,7 @@ bool ReadBulkFileContents(std::span<const uint8_t> file, CBulkFileContents& cont
   for (size_t offset = kBulkRecordsOffset; offset < file.size(); offset += kBulkRecordSize) {
     const size_t length = std::min(kBulkRecordSize, file.size() - offset);
     const uint8_t* record = file.data() + offset;
-    if (length < 8 || record[0] != 0xF0 || record[1] != 0x43 || record[2] != 0x00 || record[3] != 0x5F) {
+    if (length < 8 || record[0] != 0xF0 || record[1] != kMakerId || record[2] != 0x00 || record[3] != kModelId) {
       ++contents.otherRecords;
       continue;
     }

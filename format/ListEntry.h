@@ -7,13 +7,7 @@
 #include <cstdint>
 #include <string>
 
-constexpr size_t kListEntrySize = 16;
-constexpr int kSongCount = 20;
-constexpr int kPatternCount = 64;
-constexpr size_t kSongListSize = kSongCount * kListEntrySize;        // 320
-constexpr size_t kPatternListSize = kPatternCount * kListEntrySize;  // 1024
-// The device's memory in blocks; a size in blocks is also tenths of a percent of it.
-constexpr int32_t kDeviceMemoryBlocks = 1000;
+#include "DeviceNumbers.h"
 
 struct ListEntry {
   std::array<uint8_t, kListEntrySize> bytes{};

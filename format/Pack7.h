@@ -5,8 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr size_t kBlockDataSize = 128;
-constexpr size_t kPackedDataSize = 147;
+#include "DeviceNumbers.h"
 
 void Pack7(const uint8_t* data128, uint8_t* packed147);
 // The exact inverse of Pack7; the low 5 bits of the last packed byte carry nothing.

@@ -1,25 +1,26 @@
 #pragma once
 // The 654-byte song header sent after the tracks of a song made from a MIDI file. One template
 // with default settings for every part, drum setup and effect; only the tempo, the time signature
-// and the name are changed before each send.
+// and the name are changed before each send. Where each field lies is SongHeaderLayout.h.
 
 #include <array>
 #include <cstdint>
 
 #include "CMessageBuffer.h"
+#include "DeviceNumbers.h"
 
-inline constexpr int kHeaderTemplateSize = 654;
+inline constexpr int kHeaderTemplateSize = static_cast<int>(kSongHeaderSize);
 using SongHeaderBytes = std::array<uint8_t, kHeaderTemplateSize>;
 
 class CSongHeaderTemplate {
  public:
   CSongHeaderTemplate();
 
-  // Offsets 0x0A-0x11 become zero, then the first (up to) 8 characters of name go there.
+  // The name field becomes zero, then the first (up to) 8 characters of name go there.
   void SetHeaderName(const char* name);
-  // Tenths of a beat per minute, big-endian at offsets 0x00-0x01.
+  // Tenths of a beat per minute, big-endian in the tempo field.
   void SetHeaderTempo(int tempo);
-  // The meter code at offset 0x19: numerator - 1 in bits 3-6, the denominator code in bits 0-2.
+  // The meter code of the time signature field: numerator - 1 in bits 3-6, the denominator code in bits 0-2.
   void SetHeaderTimeSignature(int numerator, int denominator);
   // A copy of the 654 template bytes.
   CMessageBuffer BuildSongHeader() const;

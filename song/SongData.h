@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-constexpr size_t kSongHeaderSize = 654;
+#include "DeviceNumbers.h"
+
 constexpr int kSongTrackCount = 20;
 constexpr int kSequenceTrackCount = 16;  // tracks 0-15: MIDI channels 1-16
 constexpr int kTempoTrack = 18;
