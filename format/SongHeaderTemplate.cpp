@@ -118,8 +118,3 @@ void CSongHeaderTemplate::SetHeaderTimeSignature(int numerator, int denominator)
 CMessageBuffer CSongHeaderTemplate::BuildSongHeader() const {
   return CMessageBuffer(bytes_.data(), kHeaderTemplateSize);
 }
-
-CSongHeaderTemplate& SongHeaderTemplate() {
-  static CSongHeaderTemplate instance;
-  return instance;
-}

@@ -32,6 +32,3 @@ class CSongHeaderTemplate {
  private:
   SongHeaderBytes bytes_;
 };
-
-// The template the program keeps for its whole run.
-CSongHeaderTemplate& SongHeaderTemplate();

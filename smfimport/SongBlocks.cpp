@@ -32,11 +32,8 @@ int32_t CountSongBlocks(const CSongData& song) {
 }
 
 CMessageBuffer PrepareSongHeader(const CSongData& song) {
-  CSongHeaderTemplate& header = SongHeaderTemplate();
-  // The template keeps what was set last, so the defaults go in again every time.
-  header.SetHeaderName("        ");
-  header.SetHeaderTempo(1200);
-  header.SetHeaderTimeSignature(4, 4);
+  // A fresh template each time: it starts at 120.0, 4/4 and eight spaces, whatever was sent before.
+  CSongHeaderTemplate header;
   if (song.tempo != 0) header.SetHeaderTempo(song.tempo);
   if (song.numerator != 0) header.SetHeaderTimeSignature(song.numerator, song.denominator);
   if (song.name[0] != 0) header.SetHeaderName(song.name.data());

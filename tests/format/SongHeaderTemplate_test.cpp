@@ -125,13 +125,6 @@ TEST(SongHeaderTemplate, BuildSongHeaderCopiesTheCurrentBytesAndTouchesNothingEl
   EXPECT_EQ(built.Data()[1], 0x89);
 }
 
-TEST(SongHeaderTemplate, TheProgramKeepsOneTemplateThatRemembersWhatWasSetLast) {
-  SongHeaderTemplate().SetHeaderTempo(777);
-  EXPECT_EQ(&SongHeaderTemplate(), &SongHeaderTemplate());
-  EXPECT_THAT(Slice(SongHeaderTemplate().Bytes(), 0, 2), ElementsAreArray({0x03, 0x09}));
-  SongHeaderTemplate().SetHeaderTempo(1200);
-}
-
 TEST(CMessageBuffer, CopiesOwnTheirBytes) {
   const uint8_t bytes[3] = {1, 2, 3};
   CMessageBuffer original(bytes, 3);

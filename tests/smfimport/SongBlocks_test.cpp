@@ -72,22 +72,23 @@ TEST(BuildSongSendBlocks, SendsTracksInOrderWithTheirCodesThenTheHeader) {
 }
 
 TEST(BuildSongSendBlocks, HeaderCarriesTheSongsSettingsOrTheDefaults) {
-  CSongData song;
-  FillTrack(song, 0, 5);
-  SongHeaderTemplate().SetHeaderTempo(333);  // left over from an earlier send
-  SongHeaderTemplate().SetHeaderName("OLD");
-  Bytes header = Header(BuildSongSendBlocks(song, 0));
-  EXPECT_THAT(Bytes(header.begin(), header.begin() + 2), ElementsAreArray({0x04, 0xB0}));
-  EXPECT_THAT(Bytes(header.begin() + 0x0A, header.begin() + 0x12), ElementsAreArray(Bytes(8, ' ')));
-  EXPECT_EQ(header[0x19], 0x1C);
-
-  song.SetTempo(905);
-  song.SetTimeSignature(6, 8);
-  song.SetName("Hi");
-  header = Header(BuildSongSendBlocks(song, 0));
+  CSongData tuned;
+  FillTrack(tuned, 0, 5);
+  tuned.SetTempo(905);
+  tuned.SetTimeSignature(6, 8);
+  tuned.SetName("Hi");
+  Bytes header = Header(BuildSongSendBlocks(tuned, 0));
   EXPECT_THAT(Bytes(header.begin(), header.begin() + 2), ElementsAreArray({0x03, 0x89}));
   EXPECT_THAT(Bytes(header.begin() + 0x0A, header.begin() + 0x12), ElementsAreArray(Bytes{'H', 'i', ' ', ' ', ' ', ' ', ' ', ' '}));
   EXPECT_EQ(header[0x19], 0x2A);
+
+  // Sent next, a song without settings gets the defaults, nothing of the song before.
+  CSongData plain;
+  FillTrack(plain, 0, 5);
+  header = Header(BuildSongSendBlocks(plain, 0));
+  EXPECT_THAT(Bytes(header.begin(), header.begin() + 2), ElementsAreArray({0x04, 0xB0}));
+  EXPECT_THAT(Bytes(header.begin() + 0x0A, header.begin() + 0x12), ElementsAreArray(Bytes(8, ' ')));
+  EXPECT_EQ(header[0x19], 0x1C);
 }
 
 TEST(BuildSongSendBlocks, AnEmptySongSendsNothing) {
