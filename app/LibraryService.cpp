@@ -14,33 +14,13 @@
 #include "LibraryPath.h"
 #include "LinkMessages.h"
 #include "ListEntry.h"
+#include "MessageWatch.h"
 #include "PlatformFile.h"
 #include "SmfEncoder.h"
 #include "SongBlocks.h"
 #include "SongData.h"
 
 namespace {
-
-// Passes everything on and notes whether a message was shown, so a failure is reported once.
-class CMessageWatch final : public IFrontEnd {
- public:
-  CMessageWatch(IFrontEnd& inner, std::string prefix) : inner_(inner), prefix_(std::move(prefix)) {}
-  void ShowMessage(std::string_view text, std::string_view caption) override {
-    shown_ = true;
-    inner_.ShowMessage(prefix_ + std::string(text), caption);
-  }
-  void SetCursor(CursorKind cursor) override { inner_.SetCursor(cursor); }
-  bool AskReady(ReadyQuestion question) override { return inner_.AskReady(question); }
-  void ShowCompletion(CompletionNotice notice) override { inner_.ShowCompletion(notice); }
-  std::unique_ptr<CNotice> ShowNotice(NoticeKind kind) override { return inner_.ShowNotice(kind); }
-  void KeepAlive() override { inner_.KeepAlive(); }
-  bool Shown() const { return shown_; }
-
- private:
-  IFrontEnd& inner_;
-  std::string prefix_;
-  bool shown_ = false;
-};
 
 bool IsMidiFile(const std::vector<uint8_t>& bytes) {
   return bytes.size() >= 4 && bytes[0] == 'M' && bytes[1] == 'T' && bytes[2] == 'h' && bytes[3] == 'd';

@@ -8,6 +8,7 @@
 #include "CliContext.h"
 #include "ImportReportText.h"
 #include "ListEntry.h"
+#include "MessageWatch.h"
 #include "PlatformFile.h"
 #include "SmfEncoder.h"
 #include "SongBlocks.h"
@@ -21,26 +22,6 @@ struct CSmfToBlkArguments {
   int songNumber = 0;  // 1-20 as the lists number them
   std::string bulkFile;
   bool report = false;
-};
-
-// Passes everything on and notes whether a message was shown, so a failure is reported once.
-class CMessageWatch final : public IFrontEnd {
- public:
-  explicit CMessageWatch(IFrontEnd& inner) : inner_(inner) {}
-  void ShowMessage(std::string_view text, std::string_view caption) override {
-    shown_ = true;
-    inner_.ShowMessage(text, caption);
-  }
-  void SetCursor(CursorKind cursor) override { inner_.SetCursor(cursor); }
-  bool AskReady(ReadyQuestion question) override { return inner_.AskReady(question); }
-  void ShowCompletion(CompletionNotice notice) override { inner_.ShowCompletion(notice); }
-  std::unique_ptr<CNotice> ShowNotice(NoticeKind kind) override { return inner_.ShowNotice(kind); }
-  void KeepAlive() override { inner_.KeepAlive(); }
-  bool Shown() const { return shown_; }
-
- private:
-  IFrontEnd& inner_;
-  bool shown_ = false;
 };
 
 bool IsReadable(const std::string& path) {

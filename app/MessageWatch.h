@@ -1,0 +1,31 @@
+#pragma once
+// A front end that passes everything on and notes whether a message was shown, so that a caller
+// which reports a failure itself does so only when nothing was said yet.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "FrontEnd.h"
+
+class CMessageWatch final : public IFrontEnd {
+ public:
+  // `prefix` goes before every message, e.g. the name of the file it is about.
+  explicit CMessageWatch(IFrontEnd& inner, std::string prefix = {}) : inner_(inner), prefix_(std::move(prefix)) {}
+  void ShowMessage(std::string_view text, std::string_view caption) override {
+    shown_ = true;
+    inner_.ShowMessage(prefix_ + std::string(text), caption);
+  }
+  void SetCursor(CursorKind cursor) override { inner_.SetCursor(cursor); }
+  bool AskReady(ReadyQuestion question) override { return inner_.AskReady(question); }
+  void ShowCompletion(CompletionNotice notice) override { inner_.ShowCompletion(notice); }
+  std::unique_ptr<CNotice> ShowNotice(NoticeKind kind) override { return inner_.ShowNotice(kind); }
+  void KeepAlive() override { inner_.KeepAlive(); }
+  bool Shown() const { return shown_; }
+
+ private:
+  IFrontEnd& inner_;
+  std::string prefix_;
+  bool shown_ = false;
+};
