@@ -192,11 +192,12 @@ TEST_F(CliTransferSafety, SysExOfAnotherProgramOnTheCableDoesNotKeepADumpGoing) 
     SCOPED_TRACE(args[0]);
     // A list request fails on any message in front of its reply, as the device protocol has it,
     // so a chatter message that lands there ends the command before its dump; such a run says
-    // nothing about the dump and is tried again.
+    // nothing about the dump and is tried again. Under the sanitizers well over half the runs end
+    // so, hence the many tries.
     const std::string listFailed = "lumodesk-cli: The list cannot be properly received.\n";
     long long started = NowMs();
     CProcessResult run = Cli(args);
-    for (int again = 0; again < 5 && run.exitCode == 1 && run.err == listFailed; ++again) {
+    for (int again = 0; again < 25 && run.exitCode == 1 && run.err == listFailed; ++again) {
       started = NowMs();
       run = Cli(args);
     }
