@@ -12,7 +12,7 @@
 #include "DiffBulkFiles.h"
 #include "LibraryCandidates.h"
 #include "LibraryPath.h"
-#include "LinkMessages.h"
+#include "MessageTexts.h"
 #include "ListEntry.h"
 #include "MessageWatch.h"
 #include "PlatformFile.h"

@@ -4,7 +4,7 @@
 
 #include "ControlPanelDlg.h"
 #include "DialogTexts.h"
-#include "LinkMessages.h"
+#include "MessageTexts.h"
 #include "StopRequest.h"
 
 CSmfSendDlg::CSmfSendDlg(std::string path, CAppState& state, IDeviceOperations& device, IAppFrontEnd& frontEnd)

@@ -3,7 +3,7 @@
 #include "BulkExchanges.h"
 #include "ClearMessages.h"
 #include "DeviceLinkPorts.h"
-#include "LinkMessages.h"
+#include "MessageTexts.h"
 #include "MidiPortLibrary.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "DeviceConnection.h"
 #include "DeviceLinkPorts.h"
 #include "DeviceNumbers.h"
-#include "LinkMessages.h"
+#include "MessageTexts.h"
 #include "ListEntry.h"
 #include "SaveBulkFile.h"
 

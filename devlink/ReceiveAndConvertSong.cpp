@@ -6,7 +6,7 @@
 #include "BulkExchanges.h"
 #include "ConvertSongToSmf.h"
 #include "DeviceLinkPorts.h"
-#include "LinkMessages.h"
+#include "MessageTexts.h"
 #include "ListEntry.h"
 #include "MillisecondClock.h"
 #include "PlatformFile.h"

@@ -8,7 +8,7 @@
 #include "DataBlock.h"
 #include "DeviceConnection.h"
 #include "DeviceLinkPorts.h"
-#include "LinkMessages.h"
+#include "MessageTexts.h"
 #include "ListEntry.h"
 #include "MillisecondClock.h"
 #include "PlatformFile.h"

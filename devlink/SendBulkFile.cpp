@@ -8,7 +8,7 @@
 #include "BulkRecordReader.h"
 #include "DataBlock.h"
 #include "DeviceLinkPorts.h"
-#include "LinkMessages.h"
+#include "MessageTexts.h"
 #include "ListEntry.h"
 #include "MidiPortLibrary.h"
 #include "MillisecondClock.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BulkMessages.h"
-#include "LinkMessages.h"
+#include "MessageTexts.h"
 #include "LinkTestRig.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "ConvertSongToSmf.h"
 #include "DataBlock.h"
 #include "DeviceConnection.h"
-#include "LinkMessages.h"
+#include "MessageTexts.h"
 #include "ListEntry.h"
 #include "PlatformFile.h"
 #include "ReceiveAndConvertSong.h"

@@ -7,7 +7,7 @@
 #include "ConvertSongToSmf.h"
 #include "DataBlock.h"
 #include "FileSizeLimit.h"
-#include "LinkMessages.h"
+#include "MessageTexts.h"
 #include "LinkTestRig.h"
 #include "PlatformFile.h"
 #include "SongData.h"

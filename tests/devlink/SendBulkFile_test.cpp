@@ -7,7 +7,7 @@
 
 #include "BulkMessages.h"
 #include "DataBlock.h"
-#include "LinkMessages.h"
+#include "MessageTexts.h"
 #include "LinkTestRig.h"
 #include "PlatformFile.h"
 #include "TempFolder.h"

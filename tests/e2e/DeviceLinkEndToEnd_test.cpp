@@ -9,7 +9,7 @@
 #include "DataBlock.h"
 #include "DeviceConnection.h"
 #include "DeviceLinkPorts.h"
-#include "LinkMessages.h"
+#include "MessageTexts.h"
 #include "ListEntry.h"
 #include "Lumo8Memory.h"
 #include "MidiPortCaps.h"

@@ -1,4 +1,7 @@
 #pragma once
+// Every text the program shows the user, one place so every front end and test agrees.
+// Texts that take numbers are formatted where they are shown, from the pieces here.
+
 // What the device link tells the user when a transfer goes wrong.
 
 inline constexpr const char kMessageNoIdentityReply[] =
@@ -17,3 +20,12 @@ inline constexpr const char kMessageCannotOpenFile[] = "Can't open the file.";
 inline constexpr const char kMessageCannotCreateBulkFile[] = "Couldn't create the bulk file.";
 inline constexpr const char kMessageBulkNotReceived[] = "The bulk file cannot be properly received.";
 inline constexpr const char kMessageBulkFileError[] = "An error found in the bulk file.";
+
+// Captions and texts of the dialogs.
+inline constexpr const char* kCaptionQuery = "!?";
+inline constexpr const char* kCaptionError = "Error";
+inline constexpr const char* kNoDataToBeSent = "No data to be sent.";
+inline constexpr const char* kFileSizeTooLarge = "File size is too large.";
+inline constexpr const char* kDataSizeTooLarge = "Data size is too large.";
+inline constexpr const char* kNoDataToBeCleared = "No data to be cleared.";
+inline constexpr const char* kNoDataToBeConverted = "No data to be converted.";
