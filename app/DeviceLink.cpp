@@ -5,6 +5,7 @@
 #include "DeviceLinkPorts.h"
 #include "MidiPortLibrary.h"
 #include "MillisecondClock.h"
+#include "ReadBackSong.h"
 #include "ReadBulkFileLists.h"
 #include "ReceiveAndConvertSong.h"
 #include "SaveBulkFile.h"
@@ -97,6 +98,14 @@ int CDeviceLink::SendBulkItem(const std::string& path, EntryKind kind, int32_t i
 
 int CDeviceLink::ReceiveAndConvertSong(const std::string& path, int32_t song) {
   return ::ReceiveAndConvertSong(owner_, path, song, state_.DeviceSongList, state_.AddKqHeader);
+}
+
+int CDeviceLink::ReadBackSong(int32_t song, std::vector<std::vector<uint8_t>>& blocks) {
+  UsePortSelection();
+  if (!LockPorts()) return 0;
+  const int read = ::ReadBackSong(owner_, song, blocks);
+  if (!heldForRun_) locks_.Release();
+  return read;
 }
 
 std::unique_ptr<IEncodedSong> CDeviceLink::EncodeSmfFile(const std::string& path) {

@@ -35,6 +35,7 @@ class CDeviceLink : public IDeviceOperations, public IPortLibrary {
   int SendBulkFile(const std::string& path) override;
   int SendBulkItem(const std::string& path, EntryKind kind, int32_t index, int32_t target) override;
   int ReceiveAndConvertSong(const std::string& path, int32_t song) override;
+  int ReadBackSong(int32_t song, std::vector<std::vector<uint8_t>>& blocks) override;
   std::unique_ptr<IEncodedSong> EncodeSmfFile(const std::string& path) override;
   int SendSysEx(std::span<const uint8_t> message) override;
   void DelayMs(uint32_t ms) override;

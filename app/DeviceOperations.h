@@ -48,6 +48,9 @@ class IDeviceOperations {
   // Receives device song `song` (0-19) and writes it as a Standard MIDI File, with the KQ header
   // when the program's AddKqHeader says so.
   virtual int ReceiveAndConvertSong(const std::string& path, int32_t song) = 0;
+  // Connects, asks the device for song `song` (0-19) again and collects the 158-byte data blocks
+  // of its dump in the order they came, then leaves bulk mode: what a send left on the device.
+  virtual int ReadBackSong(int32_t song, std::vector<std::vector<uint8_t>>& blocks) = 0;
 
   // Never fails: a file that cannot be read or encoded gives a song with nothing to send.
   virtual std::unique_ptr<IEncodedSong> EncodeSmfFile(const std::string& path) = 0;

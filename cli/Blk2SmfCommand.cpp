@@ -3,16 +3,10 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "BulkRecordReader.h"
-#include "CheckBulkFile.h"
+#include "BulkFileService.h"
 #include "CliContext.h"
-#include "ConvertSongToSmf.h"
-#include "ListEntry.h"
-#include "PlatformFile.h"
-#include "ReadBulkFileLists.h"
-#include "SongData.h"
+#include "ShownNumber.h"
 
 namespace {
 
@@ -24,38 +18,12 @@ struct CBlk2SmfArguments {
 };
 
 int RunBlk2Smf(const CBlk2SmfArguments& arguments, CCliContext& context) {
-  IFrontEnd& frontEnd = context.frontEnd;
-  if (!CheckBulkFile(frontEnd, arguments.bulkFile)) return kExitFailed;
+  CBulkFileService files(context.frontEnd);
+  if (!files.Check(arguments.bulkFile)) return kExitFailed;
   if (!context.MayWriteOutput(arguments.midiFile, {arguments.bulkFile})) return kExitFailed;
-  CSongListArea songs{};
-  CPatternListArea patterns{};
-  if (!ReadBulkFileLists(frontEnd, arguments.bulkFile, songs, patterns)) return kExitFailed;
-
-  const int song = arguments.songNumber - 1;
-  CBulkRecordReader reader;
-  if (!reader.Open(arguments.bulkFile)) return context.Fail("Can't open the file.");
-  CSongData image;
-  int32_t blocks = 0;
-  while (reader.Next() > 0) {
-    if (!IsSongBlockRecord(reader.Record(), song)) continue;
-    image.AddBlock(reader.Record().data(), reader.Record().size());
-    ++blocks;
-  }
-  if (blocks == 0) return context.Fail("No data to be converted.");
-  if (blocks < ListEntry::At(songs.data(), song).Size()) return context.Fail("An error found in the bulk file.");
-
-  std::vector<uint8_t> smf;
-  if (!ConvertSongToSmf(image, arguments.kqHeader ? 1 : 0, smf)) return kExitFailed;  // it said why
-
-  // Written beside the target and renamed over it, so a failure never damages an existing file.
-  CAtomicFileWriter writer(arguments.midiFile);
-  if (!writer.Open()) return context.Fail("Can't open the file.");
-  if (!writer.Write(smf.data(), smf.size()) || !writer.Commit()) {
-    writer.Abandon();
-    return context.Fail("Can't write the file.");
-  }
-  frontEnd.ShowCompletion(CompletionNotice::SmfCreated);
-  return kExitOk;
+  const bool written = files.WriteSongSmf(arguments.bulkFile, IndexOfShownNumber(arguments.songNumber),
+                                          arguments.kqHeader, arguments.midiFile);
+  return written ? kExitOk : kExitFailed;
 }
 
 }  // namespace

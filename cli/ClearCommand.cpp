@@ -7,6 +7,7 @@
 #include "CliContext.h"
 #include "ControlPanelDlg.h"
 #include "DeviceSession.h"
+#include "ShownNumber.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ int RunClear(const CClearRequest& request, CCliContext& context) {
   session.frontEnd.controlPanel = [&](CControlPanelDlg& panel) {
     if (request.kind == EntryKind::Patterns) panel.SwitchMode();
     if (!request.all) {
-      panel.SelectEntry(request.number - 1);
+      panel.SelectEntry(IndexOfShownNumber(request.number));
       panel.ClearOne();
       return;
     }

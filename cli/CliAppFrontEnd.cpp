@@ -2,25 +2,19 @@
 
 #include <unistd.h>
 
-
-#include "BulkFileLayout.h"
 #include "PlatformFile.h"
 #include "TerminalText.h"
+#include "TransferProgress.h"
 
 namespace {
 
 class CRecordCountingNotice : public CNotice {
  public:
   explicit CRecordCountingNotice(std::unique_ptr<CNotice> bar) : bar_(std::move(bar)) {}
-  void SetRange(int32_t start, int32_t total) override { bar_->SetRange(start, Records(total)); }
-  void SetPos(int32_t position) override { bar_->SetPos(Records(position)); }
+  void SetRange(int32_t start, int32_t total) override { bar_->SetRange(start, BulkRecordsUpTo(total)); }
+  void SetPos(int32_t position) override { bar_->SetPos(BulkRecordsUpTo(position)); }
 
  private:
-  static int32_t Records(int32_t fileOffset) {
-    const int32_t past = fileOffset - static_cast<int32_t>(kBulkRecordsOffset);
-    const int32_t size = static_cast<int32_t>(kBulkRecordSize);
-    return past <= 0 ? 0 : (past + size - 1) / size;
-  }
   std::unique_ptr<CNotice> bar_;
 };
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "TerminalText.h"
-#include "TransferEstimate.h"
+#include "TransferProgress.h"
 
 namespace {
 
@@ -14,8 +14,8 @@ namespace {
 // it draws nothing.
 class CConsoleProgress final : public CNotice {
  public:
-  CConsoleProgress(const char* label, ETransferDirection direction)
-      : label_(label), direction_(direction), terminal_(isatty(STDERR_FILENO) == 1) {}
+  CConsoleProgress(const char* label, NoticeKind kind)
+      : label_(label), kind_(kind), terminal_(isatty(STDERR_FILENO) == 1) {}
   ~CConsoleProgress() override {
     if (terminal_ && drawn_) std::fputs("\n", stderr);
   }
@@ -25,7 +25,7 @@ class CConsoleProgress final : public CNotice {
     const int width = 30;
     int32_t shown = position > total_ ? total_ : position;
     int filled = static_cast<int>(static_cast<int64_t>(width) * shown / total_);
-    const std::string left = FormatTimeLeft(TransferMsLeft(direction_, position, total_));
+    const std::string left = TransferTimeLeft(kind_, position, total_);
     std::fprintf(stderr, "\r%s [%.*s%*s] %d/%d  %-16s", label_, filled, "##############################",
                  width - filled, "", static_cast<int>(position), static_cast<int>(total_), left.c_str());
     std::fflush(stderr);
@@ -34,7 +34,7 @@ class CConsoleProgress final : public CNotice {
 
  private:
   const char* label_;
-  ETransferDirection direction_;
+  NoticeKind kind_;
   bool terminal_;
   bool drawn_ = false;
   int32_t total_ = 0;
@@ -72,8 +72,8 @@ void CConsoleFrontEnd::ShowCompletion(CompletionNotice notice) {
 std::unique_ptr<CNotice> CConsoleFrontEnd::ShowNotice(NoticeKind kind) {
   if (quiet_) return std::make_unique<CSilentNotice>();
   switch (kind) {
-    case NoticeKind::SendProgress: return std::make_unique<CConsoleProgress>("sending  ", ETransferDirection::Send);
-    case NoticeKind::ReceiveProgress: return std::make_unique<CConsoleProgress>("receiving", ETransferDirection::Receive);
+    case NoticeKind::SendProgress: return std::make_unique<CConsoleProgress>("sending  ", kind);
+    case NoticeKind::ReceiveProgress: return std::make_unique<CConsoleProgress>("receiving", kind);
     default: return std::make_unique<CSilentNotice>();
   }
 }

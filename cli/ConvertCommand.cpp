@@ -6,6 +6,7 @@
 #include "CliContext.h"
 #include "ConvertSelectDlg.h"
 #include "DeviceSession.h"
+#include "ShownNumber.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void AddConvertCommand(CLI::App& app, CCliContext& context) {
       return;
     }
     session.frontEnd.convertSelect = [&](CConvertSelectDlg& dialog) {
-      dialog.SelectEntry(request->song - 1);
+      dialog.SelectEntry(IndexOfShownNumber(request->song));
       return dialog.Convert();
     };
     session.frontEnd.kqHeader = request->kqHeader ? KqHeaderChoice::AddToSmf : KqHeaderChoice::DontAdd;

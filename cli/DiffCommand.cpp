@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "BulkFileLayout.h"
+#include "BulkFileService.h"
 #include "CliContext.h"
-#include "DiffBulkFiles.h"
 #include "JsonText.h"
-#include "PlatformFile.h"
-#include "ReadBackCheck.h"
+#include "ReadBackReport.h"
+#include "ShownNumber.h"
 #include "TerminalText.h"
 
 namespace {
@@ -27,7 +26,7 @@ const char* ChangeWord(EBulkChange change) {
 
 std::string Label(const CBulkItemDiff& item) {
   char text[16];
-  std::snprintf(text, sizeof text, "%s%02d", item.style ? "ptrn" : "song", item.index + 1);
+  std::snprintf(text, sizeof text, "%s%02d", item.style ? "ptrn" : "song", static_cast<int>(ShownNumber(item.index)));
   return text;
 }
 
@@ -74,7 +73,7 @@ void PrintJson(const CBulkFileDiff& diff) {
     const CBulkItemDiff& item = diff.items[i];
     if (i) items += ",";
     items += std::string("{\"kind\":\"") + (item.style ? "style" : "song") + "\",\"number\":" +
-             std::to_string(item.index + 1) + ",\"change\":\"" + ChangeWord(item.change) + "\"";
+             std::to_string(ShownNumber(item.index)) + ",\"change\":\"" + ChangeWord(item.change) + "\"";
     if (item.change != EBulkChange::Added) {
       items += ",\"a\":{\"name\":" + JsonString(item.nameA) + ",\"blocks\":" + std::to_string(item.blocksA) + "}";
     }
@@ -102,27 +101,6 @@ void PrintBulkDiff(const CBulkFileDiff& diff, bool json, bool differencesOnly) {
   }
 }
 
-namespace {
-
-bool Load(CCliContext& context, const std::string& path, CBulkFileContents& contents) {
-  std::vector<uint8_t> bytes;
-  if (RegularFileSize(path) > kMaxBulkFileBytes) {
-    context.Fail(path + ": " + kBulkFileTooLargeMessage);
-    return false;
-  }
-  if (!ReadWholeFile(path, bytes)) {
-    context.Fail(path + ": Can't open the file.");
-    return false;
-  }
-  if (!ReadBulkFileContents(bytes, contents)) {
-    context.Fail(path + ": An error found in the bulk file.");
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 void AddDiffCommand(CLI::App& app, CCliContext& context) {
   auto* command = app.add_subcommand(
       "diff",
@@ -133,9 +111,11 @@ void AddDiffCommand(CLI::App& app, CCliContext& context) {
   command->add_option("A.BLK", *first, "The older bulk file")->required();
   command->add_option("B.BLK", *second, "The newer bulk file")->required();
   command->callback([&context, first, second] {
-    CBulkFileContents a, b;
-    if (!Load(context, *first, a) || !Load(context, *second, b)) return;
-    const CBulkFileDiff diff = DiffBulkContents(a, b);
+    CBulkFileDiff diff;
+    if (!CBulkFileService(context.frontEnd).Diff(*first, *second, diff)) {
+      context.exitCode = kExitFailed;
+      return;
+    }
     PrintBulkDiff(diff, context.options.json);
     context.exitCode = diff.Same() ? kExitOk : kExitFailed;
   });

@@ -16,9 +16,10 @@
 #include "DeviceSession.h"
 #include "ImportReportText.h"
 #include "JsonText.h"
-#include "LibraryPath.h"
 #include "LibraryService.h"
+#include "MessageTexts.h"
 #include "PlatformFile.h"
+#include "ShownNumber.h"
 #include "TerminalText.h"
 
 namespace {
@@ -244,8 +245,8 @@ void AddExport(CLI::App& library, CCliContext& context) {
       context.exitCode = kExitUsage;
       return;
     }
-    if (!context.MayWriteOutput(arguments->out, {DefaultLibraryPath()})) return;
     CLibraryRun run(context);
+    if (!context.MayWriteOutput(arguments->out, {run.service.Path()})) return;
     if (!run.Open()) return;
     const bool ok = bulk ? run.service.ExportBulkFile(arguments->id, arguments->out)
                          : run.service.ExportSmf(arguments->id, arguments->out, arguments->kqHeader);
@@ -302,8 +303,8 @@ void AddBuild(CLI::App& library, CCliContext& context) {
       context.exitCode = kExitUsage;
       return;
     }
-    if (!context.MayWriteOutput(arguments->out, {DefaultLibraryPath(), arguments->systemFrom})) return;
     CLibraryRun run(context);
+    if (!context.MayWriteOutput(arguments->out, {run.service.Path(), arguments->systemFrom})) return;
     if (!run.Open()) return;
     const bool ok = run.service.Build(arguments->out, slots, arguments->systemFrom);
     if (ok) context.frontEnd.ShowCompletion(CompletionNotice::BulkSaved);
@@ -327,13 +328,13 @@ int SendItem(CCliContext& context, int64_t id, int to) {
     }
     std::string pattern = (std::filesystem::temp_directory_path() / "lumodesk-library-XXXXXX.BLK").string();
     const int descriptor = mkstemps(pattern.data(), 4);
-    if (descriptor < 0) return context.Fail("Can't open the file.");
+    if (descriptor < 0) return context.Fail(kMessageCannotOpenFile);
     close(descriptor);
     bulkPath = pattern;
     CPlatformFile file;
     if (!file.CreateForWriting(bulkPath) || !file.Write(bytes.data(), bytes.size()) || !file.Close()) {
       RemoveFile(bulkPath);
-      return context.Fail("Can't write the file.");
+      return context.Fail(kMessageCannotWriteFile);
     }
     const bool song = kind == ELibraryKind::Song;
     CDeviceSession session(context);
@@ -345,7 +346,7 @@ int SendItem(CCliContext& context, int64_t id, int to) {
     auto sendOne = [&](CBulkItemSendDlg& dialog) {
       dialog.Paint();
       dialog.SelectSource(0);
-      dialog.SelectDestination(to - 1);
+      dialog.SelectDestination(IndexOfShownNumber(to));
       dialog.Send();
     };
     if (song) {
@@ -413,8 +414,8 @@ void AddLibraryPreview(CLI::App& library, CCliContext& context) {
   command->add_option("ID", arguments->id, "The song's id")->required();
   command->add_option("OUT.PNG", arguments->out, "The picture to write; an existing one is replaced only with --yes")->required();
   command->callback([&context, arguments] {
-    if (!context.MayWriteOutput(arguments->out, {DefaultLibraryPath()})) return;
     CLibraryRun run(context);
+    if (!context.MayWriteOutput(arguments->out, {run.service.Path()})) return;
     if (!run.Open()) return;
     CSongNotes notes;
     if (!run.service.SongNotes(arguments->id, notes)) return run.Done(false);

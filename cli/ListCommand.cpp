@@ -3,11 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include "CheckBulkFile.h"
+#include "BulkFileService.h"
 #include "CliContext.h"
 #include "JsonText.h"
-#include "ListEntry.h"
-#include "ReadBulkFileLists.h"
+#include "ShownNumber.h"
 #include "TerminalText.h"
 
 namespace {
@@ -17,13 +16,12 @@ std::string Tenths(int32_t value) {
 }
 
 // The same shape as the status command's, so scripts read a file and the device alike.
-std::string JsonEntries(const uint8_t* list, int count) {
+std::string JsonEntries(const std::vector<CListedItem>& items) {
   std::string out = "[";
-  for (int i = 0; i < count; ++i) {
-    const ListEntry entry = ListEntry::At(list, i);
+  for (size_t i = 0; i < items.size(); ++i) {
     if (i) out += ",";
-    out += "{\"number\":" + std::to_string(i + 1) + ",\"name\":" + JsonString(entry.Name()) +
-           ",\"size\":" + Tenths(entry.Size()) + "}";
+    out += "{\"number\":" + std::to_string(ShownNumber(static_cast<int32_t>(i))) + ",\"name\":" +
+           JsonString(items[i].name) + ",\"size\":" + Tenths(items[i].size) + "}";
   }
   return out + "]";
 }
@@ -38,25 +36,18 @@ void AddListCommand(CLI::App& app, CCliContext& context) {
   auto file = std::make_shared<std::string>();
   command->add_option("FILE.BLK", *file, "A bulk file saved from the LUMO8")->required();
   command->callback([&context, file] {
-    CSongListArea songs{};
-    CPatternListArea patterns{};
-    // Any file has bytes where the lists would be; only a bulk file's are worth printing.
-    if (!CheckBulkFile(context.frontEnd, *file) || !ReadBulkFileLists(context.frontEnd, *file, songs, patterns)) {
+    CBulkFileLists lists;
+    if (!CBulkFileService(context.frontEnd).ReadLists(*file, lists)) {
       context.exitCode = kExitFailed;
       return;
     }
-    const int32_t free = FreeBlocksLeftBy(songs.data(), patterns.data());
     if (context.options.json) {
-      std::printf("{\"freeMemory\":%s,\"songs\":%s,\"styles\":%s}\n", Tenths(free).c_str(),
-                  JsonEntries(songs.data(), kSongCount).c_str(), JsonEntries(patterns.data(), kPatternCount).c_str());
+      std::printf("{\"freeMemory\":%s,\"songs\":%s,\"styles\":%s}\n", Tenths(lists.freeBlocks).c_str(),
+                  JsonEntries(lists.songs).c_str(), JsonEntries(lists.styles).c_str());
       return;
     }
-    for (int i = 0; i < kSongCount; ++i) {
-      std::printf("%s\n", PrintableText(FormatListLine("song", i + 1, ListEntry::At(songs.data(), i))).c_str());
-    }
-    for (int i = 0; i < kPatternCount; ++i) {
-      std::printf("%s\n", PrintableText(FormatListLine("ptrn", i + 1, ListEntry::At(patterns.data(), i))).c_str());
-    }
-    std::printf("LUMO8 Free Memory %.1f%%\n", free * 0.1);
+    for (const CListedItem& song : lists.songs) std::printf("%s\n", PrintableText(song.line).c_str());
+    for (const CListedItem& style : lists.styles) std::printf("%s\n", PrintableText(style.line).c_str());
+    std::printf("LUMO8 Free Memory %.1f%%\n", lists.freeBlocks * 0.1);
   });
 }

@@ -3,23 +3,23 @@
 #include <memory>
 #include <string>
 
-#include "CheckBulkFile.h"
+#include "BulkFileService.h"
 #include "CliContext.h"
-#include "DiffBulkFiles.h"
+#include "MessageTexts.h"
 #include "PianoRollPicture.h"
 #include "PlatformFile.h"
-#include "SongNotes.h"
+#include "ShownNumber.h"
 
 // Writes the song's piano roll as a PNG file, beside the target and renamed over it.
 int WriteSongPicture(CCliContext& context, const CSongNotes& notes, const std::string& path) {
   COffscreenGui gui;
   const std::vector<uint8_t> png = PianoRollPng(notes);
-  if (png.empty()) return context.Fail("Can't write the file.");
+  if (png.empty()) return context.Fail(kMessageCannotWriteFile);
   CAtomicFileWriter writer(path);
-  if (!writer.Open()) return context.Fail("Can't open the file.");
+  if (!writer.Open()) return context.Fail(kMessageCannotOpenFile);
   if (!writer.Write(png.data(), png.size()) || !writer.Commit()) {
     writer.Abandon();
-    return context.Fail("Can't write the file.");
+    return context.Fail(kMessageCannotWriteFile);
   }
   return kExitOk;
 }
@@ -39,24 +39,11 @@ void AddPreviewCommand(CLI::App& app, CCliContext& context) {
       ->required();
   command->callback([&context, arguments] {
     if (!context.MayWriteOutput(arguments->out, {arguments->bulkFile})) return;
-    if (!CheckBulkFile(context.frontEnd, arguments->bulkFile)) {
-      context.exitCode = kExitFailed;
-      return;
-    }
-    std::vector<uint8_t> bytes;
-    CBulkFileContents contents;
-    if (!ReadWholeFile(arguments->bulkFile, bytes) || !ReadBulkFileContents(bytes, contents)) {
-      context.Fail("Can't open the file.");
-      return;
-    }
-    const auto& song = contents.songs[static_cast<size_t>(arguments->song - 1)];
-    if (song.blocks.empty()) {
-      context.Fail("No data to be converted.");
-      return;
-    }
+    CBulkFileService files(context.frontEnd);
     CSongNotes notes;
-    if (!DecodeSongNotes(song.blocks, notes)) {
-      context.exitCode = kExitFailed;  // the decoder said why
+    if (!files.Check(arguments->bulkFile) ||
+        !files.SongNotes(arguments->bulkFile, IndexOfShownNumber(arguments->song), notes)) {
+      context.exitCode = kExitFailed;
       return;
     }
     context.exitCode = WriteSongPicture(context, notes, arguments->out);

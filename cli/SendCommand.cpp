@@ -6,10 +6,9 @@
 
 #include "BulkItemSendDlg.h"
 #include "CliContext.h"
-#include "DataBlock.h"
 #include "DeviceSession.h"
-#include "PlatformFile.h"
-#include "ReadBackCheck.h"
+#include "ReadBackReport.h"
+#include "ShownNumber.h"
 
 namespace {
 
@@ -21,24 +20,10 @@ struct CSendRequest {
   bool verify = false;
 };
 
-// The song's blocks as the send moved them into song `to` (0-19).
-std::vector<CBlockBytes> SentSongBlocks(const std::string& path, int from, int to) {
-  std::vector<uint8_t> bytes;
-  CBulkFileContents contents;
-  std::vector<CBlockBytes> blocks;
-  if (!ReadWholeFile(path, bytes) || !ReadBulkFileContents(bytes, contents)) return blocks;
-  for (CBlockBytes block : contents.songs[static_cast<size_t>(from)].blocks) {
-    if (block.size() < kDataBlockSize) continue;  // a broken block the device refuses
-    ReaddressBlock(block.data(), static_cast<uint8_t>(to));
-    blocks.push_back(std::move(block));
-  }
-  return blocks;
-}
-
 void SendOne(CBulkItemSendDlg& dialog, int from, int to) {
   dialog.Paint();
-  dialog.SelectSource(from - 1);
-  dialog.SelectDestination((to ? to : from) - 1);
+  dialog.SelectSource(IndexOfShownNumber(from));
+  dialog.SelectDestination(IndexOfShownNumber(to ? to : from));
   dialog.Send();
 }
 
@@ -67,10 +52,11 @@ int RunSend(const CSendRequest& request, CCliContext& context) {
   const int sent = session.ExitCode();
   if (!request.verify || sent != kExitOk) return sent;
   if (request.song) {
-    const int to = (request.to ? request.to : request.song) - 1;
-    return VerifySongOnDevice(context, to, SentSongBlocks(request.path, request.song - 1, to));
+    const int to = IndexOfShownNumber(request.to ? request.to : request.song);
+    return VerifySongOnDevice(session, to,
+                              CReadBackCheck::SentBulkFileSong(request.path, IndexOfShownNumber(request.song), to));
   }
-  return VerifyMemoryOnDevice(context, request.path);
+  return VerifyMemoryOnDevice(session, request.path);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include "CliContext.h"
 #include "DeviceSession.h"
 #include "ImportReportText.h"
-#include "ReadBackCheck.h"
-#include "SongBlocks.h"
+#include "ReadBackReport.h"
+#include "ShownNumber.h"
 #include "SmfSendDlg.h"
 
 namespace {
@@ -18,15 +18,6 @@ struct CSendSmfRequest {
   bool report = false;
   bool verify = false;
 };
-
-// The blocks the dialog sent: the file encoded once more, the same way.
-std::vector<CBlockBytes> SentBlocks(const std::string& path, int song) {
-  CSongData encoded;
-  std::vector<CBlockBytes> blocks;
-  if (!EncodeSmfFile(path, encoded)) return blocks;
-  for (const CDataBlock& block : BuildSongSendBlocks(encoded, song)) blocks.emplace_back(block.begin(), block.end());
-  return blocks;
-}
 
 }  // namespace
 
@@ -51,13 +42,14 @@ void AddSendSmfCommand(CLI::App& app, CCliContext& context) {
     }
     session.frontEnd.files[FilePurpose::SmfToSend] = request->path;
     session.frontEnd.smfSend = [&](CSmfSendDlg& dialog) {
-      dialog.SelectSong(request->song - 1);
+      dialog.SelectSong(IndexOfShownNumber(request->song));
       dialog.SendSmfSong();
     };
     session.commands.OnSendSmf();
     context.exitCode = session.ExitCode();
     if (request->verify && context.exitCode == kExitOk) {
-      context.exitCode = VerifySongOnDevice(context, request->song - 1, SentBlocks(request->path, request->song - 1));
+      const int song = IndexOfShownNumber(request->song);
+      context.exitCode = VerifySongOnDevice(session, song, CReadBackCheck(session.link).SentSmfSong(request->path, song));
     }
     CSmfImportReport report;
     if (request->report && CountImportLosses(request->path, report)) PrintImportReport(report);

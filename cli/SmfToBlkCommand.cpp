@@ -7,13 +7,8 @@
 
 #include "CliContext.h"
 #include "ImportReportText.h"
-#include "ListEntry.h"
-#include "MessageWatch.h"
-#include "PlatformFile.h"
-#include "SmfEncoder.h"
-#include "SongBlocks.h"
-#include "SongBulkFile.h"
-#include "SongData.h"
+#include "ShownNumber.h"
+#include "SmfToBulkFile.h"
 
 namespace {
 
@@ -24,38 +19,14 @@ struct CSmfToBlkArguments {
   bool report = false;
 };
 
-bool IsReadable(const std::string& path) {
-  CPlatformFile file;
-  return file.OpenForReading(path) && file.Size() > 0;
-}
-
 int RunSmfToBlk(const CSmfToBlkArguments& arguments, CCliContext& context) {
-  if (!IsReadable(arguments.midiFile)) return context.Fail("Can't open the file.");
+  CSmfToBulkFile conversion(context.frontEnd);
+  if (!conversion.CheckReadable(arguments.midiFile)) return kExitFailed;
   if (!context.MayWriteOutput(arguments.bulkFile, {arguments.midiFile})) return kExitFailed;
-
-  CSongData song;
-  CMessageWatch watch(context.frontEnd);
-  SetCurrentFrontEnd(&watch);
   CSmfImportReport report;
-  const int encoded = EncodeSmfFile(arguments.midiFile, song, arguments.report ? &report : nullptr);
-  SetCurrentFrontEnd(&context.frontEnd);
-  if (!encoded) return watch.Shown() ? (context.exitCode = kExitFailed) : context.Fail("Can't open the file.");
+  if (!conversion.Encode(arguments.midiFile, arguments.report ? &report : nullptr)) return kExitFailed;
   if (arguments.report) PrintImportReport(report);
-
-  const int32_t size = CountSongBlocks(song);
-  if (size == 0) return context.Fail("No data to be sent.");
-  if (size > kDeviceMemoryBlocks) return context.Fail("File size is too large.");
-
-  const std::vector<uint8_t> bulk = BuildSongBulkFile(song, arguments.songNumber - 1);
-  // Written beside the target and renamed over it, so a failure never damages an existing file.
-  CAtomicFileWriter writer(arguments.bulkFile);
-  if (!writer.Open()) return context.Fail("Can't open the file.");
-  if (!writer.Write(bulk.data(), bulk.size()) || !writer.Commit()) {
-    writer.Abandon();
-    return context.Fail("Can't write the file.");
-  }
-  context.frontEnd.ShowCompletion(CompletionNotice::BulkSaved);
-  return kExitOk;
+  return conversion.WriteBulkFile(IndexOfShownNumber(arguments.songNumber), arguments.bulkFile) ? kExitOk : kExitFailed;
 }
 
 }  // namespace

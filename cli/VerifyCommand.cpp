@@ -3,18 +3,17 @@
 #include <cstdio>
 #include <string>
 
-#include "BulkFileLayout.h"
+#include "BulkFileService.h"
 #include "CliContext.h"
-#include "PlatformFile.h"
 #include "JsonText.h"
+#include "ShownNumber.h"
 #include "TerminalText.h"
-#include "VerifyBulkFile.h"
 
 namespace {
 
 std::string Label(const char* kind, int index) {
   char text[16];
-  std::snprintf(text, sizeof text, "%s%02d", kind, index + 1);
+  std::snprintf(text, sizeof text, "%s%02d", kind, static_cast<int>(ShownNumber(index)));
   return text;
 }
 
@@ -45,7 +44,7 @@ std::string JsonItems(const std::vector<CBulkItemSummary>& items) {
     if (item.listBlocks == 0 && item.fileBlocks == 0) continue;
     if (!first) out += ",";
     first = false;
-    out += "{\"number\":" + std::to_string(item.index + 1) + ",\"name\":" + JsonString(item.name) +
+    out += "{\"number\":" + std::to_string(ShownNumber(item.index)) + ",\"name\":" + JsonString(item.name) +
            ",\"listBlocks\":" + std::to_string(item.listBlocks) + ",\"fileBlocks\":" + std::to_string(item.fileBlocks) +
            ",\"complete\":" + (item.Complete() ? "true" : "false") + "}";
   }
@@ -81,12 +80,8 @@ void AddVerifyCommand(CLI::App& app, CCliContext& context) {
   command->add_option("FILE.BLK", *file, "A bulk file saved from the LUMO8")->required();
   command->callback([&context, file] {
     CBulkFileVerdict verdict;
-    if (RegularFileSize(*file) > kMaxBulkFileBytes) {
-      context.Fail(kBulkFileTooLargeMessage);
-      return;
-    }
-    if (!VerifyBulkFile(*file, verdict)) {
-      context.Fail("Can't open the file.");
+    if (!CBulkFileService(context.frontEnd).Verify(*file, verdict)) {
+      context.exitCode = kExitFailed;
       return;
     }
     if (context.options.json) {

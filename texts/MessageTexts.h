@@ -29,3 +29,6 @@ inline constexpr const char* kFileSizeTooLarge = "File size is too large.";
 inline constexpr const char* kDataSizeTooLarge = "Data size is too large.";
 inline constexpr const char* kNoDataToBeCleared = "No data to be cleared.";
 inline constexpr const char* kNoDataToBeConverted = "No data to be converted.";
+
+// What the offline conversions and the command line tell the user.
+inline constexpr const char kMessageCannotWriteFile[] = "Can't write the file.";

@@ -3,11 +3,10 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "BulkFileService.h"
 #include "BulkItemSendDlg.h"
-#include "DiffBulkFiles.h"
 #include "FrontEnd.h"
-#include "PlatformFile.h"
-#include "SongNotes.h"
+#include "ShownNumber.h"
 #include "SongPictureDlg.h"
 #include "EntryList.h"
 #include "SkinDrawing.h"
@@ -51,20 +50,10 @@ CBulkItemSendDlg::CBulkItemSendDlg(::CBulkItemSendDlg& logic, QWidget* parent)
 }
 
 void CBulkItemSendDlg::ShowPreview() {
-  std::vector<uint8_t> bytes;
-  CBulkFileContents contents;
-  const size_t index = static_cast<size_t>(logic_.SourceIndex());
-  if (!ReadWholeFile(logic_.Path(), bytes) || !ReadBulkFileContents(bytes, contents) || index >= contents.songs.size()) {
-    CurrentFrontEnd().ShowMessage("Can't open the file.");
-    return;
-  }
-  if (contents.songs[index].blocks.empty()) {
-    CurrentFrontEnd().ShowMessage("No data to be converted.");
-    return;
-  }
+  const int index = logic_.SourceIndex();
   CSongNotes notes;
-  if (!DecodeSongNotes(contents.songs[index].blocks, notes)) return;  // the decoder said why
-  CSongPictureDlg picture(notes, QString("Song %1").arg(index + 1), this);
+  if (!CBulkFileService(CurrentFrontEnd()).SongNotes(logic_.Path(), index, notes)) return;  // it said why
+  CSongPictureDlg picture(notes, QString("Song %1").arg(ShownNumber(index)), this);
   picture.exec();
 }
 

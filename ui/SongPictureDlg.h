@@ -3,9 +3,8 @@
 
 #include <QDialog>
 
-#include "SongNotes.h"
-
 class QLabel;
+struct CSongNotes;
 
 class CSongPictureDlg : public QDialog {
   Q_OBJECT

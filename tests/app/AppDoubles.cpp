@@ -203,6 +203,12 @@ int CFakeDevice::ReceiveAndConvertSong(const std::string& path, int32_t song) {
                 convert);
 }
 
+int CFakeDevice::ReadBackSong(int32_t song, std::vector<std::vector<uint8_t>>& blocks) {
+  blocks.clear();
+  if (readBack) blocks = readBackBlocks;
+  return Result("read back song " + std::to_string(song), readBack);
+}
+
 std::unique_ptr<IEncodedSong> CFakeDevice::EncodeSmfFile(const std::string& path) {
   log_.push_back("encode " + path);
   auto found = smfBlocks.find(path);

@@ -75,12 +75,14 @@ class CFakeDevice : public IDeviceOperations {
   CFakeDevice(CAppState& state, Log& log) : state_(state), log_(log) {}
 
   int connect = 1, leave = 1, songList = 1, patternList = 1, save = 1, check = 1, readLists = 1, sendFile = 1,
-      sendItem = 1, convert = 1;
+      sendItem = 1, convert = 1, readBack = 1;
   // What the next successful list requests deliver.
   SongTable deviceSongs{};
   PatternTable devicePatterns{};
   SongTable fileSongs{};
   PatternTable filePatterns{};
+  // What a successful ReadBackSong delivers.
+  std::vector<std::vector<uint8_t>> readBackBlocks;
   // Blocks of each file EncodeSmfFile is asked for (0 when not listed).
   std::map<std::string, int32_t> smfBlocks;
   bool logBlocks = false;
@@ -100,6 +102,7 @@ class CFakeDevice : public IDeviceOperations {
   int SendBulkFile(const std::string& path) override;
   int SendBulkItem(const std::string& path, EntryKind kind, int32_t index, int32_t target) override;
   int ReceiveAndConvertSong(const std::string& path, int32_t song) override;
+  int ReadBackSong(int32_t song, std::vector<std::vector<uint8_t>>& blocks) override;
   std::unique_ptr<IEncodedSong> EncodeSmfFile(const std::string& path) override;
   int SendSysEx(std::span<const uint8_t> message) override;
   void DelayMs(uint32_t ms) override;

@@ -1,0 +1,107 @@
+#include "BulkFileService.h"
+
+#include "BulkFileLayout.h"
+#include "BulkRecordReader.h"
+#include "CheckBulkFile.h"
+#include "ConvertSongToSmf.h"
+#include "ListEntry.h"
+#include "MessageTexts.h"
+#include "PlatformFile.h"
+#include "ReadBulkFileLists.h"
+#include "ShownNumber.h"
+#include "SongData.h"
+
+namespace {
+
+std::vector<CListedItem> ListedItems(const uint8_t* list, int count, const char* label) {
+  std::vector<CListedItem> items;
+  for (int i = 0; i < count; ++i) {
+    const ListEntry entry = ListEntry::At(list, i);
+    items.push_back({entry.Name(), entry.Size(), FormatListLine(label, ShownNumber(i), entry)});
+  }
+  return items;
+}
+
+}  // namespace
+
+bool CBulkFileService::Fail(const std::string& text) {
+  frontEnd_.ShowMessage(text);
+  return false;
+}
+
+bool CBulkFileService::Check(const std::string& path) { return CheckBulkFile(frontEnd_, path) != 0; }
+
+bool CBulkFileService::ReadLists(const std::string& path, CBulkFileLists& lists) {
+  CSongListArea songs{};
+  CPatternListArea patterns{};
+  if (!Check(path) || !ReadBulkFileLists(frontEnd_, path, songs, patterns)) return false;
+  lists.songs = ListedItems(songs.data(), kSongCount, "song");
+  lists.styles = ListedItems(patterns.data(), kPatternCount, "ptrn");
+  lists.freeBlocks = FreeBlocksLeftBy(songs.data(), patterns.data());
+  return true;
+}
+
+bool CBulkFileService::Verify(const std::string& path, CBulkFileVerdict& verdict) {
+  if (RegularFileSize(path) > kMaxBulkFileBytes) return Fail(kBulkFileTooLargeMessage);
+  if (!VerifyBulkFile(path, verdict)) return Fail(kMessageCannotOpenFile);
+  return true;
+}
+
+bool CBulkFileService::Diff(const std::string& pathA, const std::string& pathB, CBulkFileDiff& diff) {
+  CBulkFileContents a, b;
+  auto load = [this](const std::string& path, CBulkFileContents& contents) {
+    std::vector<uint8_t> bytes;
+    if (RegularFileSize(path) > kMaxBulkFileBytes) return Fail(path + ": " + kBulkFileTooLargeMessage);
+    if (!ReadWholeFile(path, bytes)) return Fail(path + ": " + kMessageCannotOpenFile);
+    if (!ReadBulkFileContents(bytes, contents)) return Fail(path + ": " + kMessageBulkFileError);
+    return true;
+  };
+  if (!load(pathA, a) || !load(pathB, b)) return false;
+  diff = DiffBulkContents(a, b);
+  return true;
+}
+
+bool CBulkFileService::WriteSongSmf(const std::string& bulkPath, int song, bool kqHeader, const std::string& midiPath) {
+  CSongListArea songs{};
+  CPatternListArea patterns{};
+  if (!ReadBulkFileLists(frontEnd_, bulkPath, songs, patterns)) return false;
+
+  CBulkRecordReader reader;
+  if (!reader.Open(bulkPath)) return Fail(kMessageCannotOpenFile);
+  CSongData image;
+  int32_t blocks = 0;
+  while (reader.Next() > 0) {
+    if (!IsSongBlockRecord(reader.Record(), song)) continue;
+    image.AddBlock(reader.Record().data(), reader.Record().size());
+    ++blocks;
+  }
+  if (blocks == 0) return Fail(kNoDataToBeConverted);
+  if (blocks < ListEntry::At(songs.data(), song).Size()) return Fail(kMessageBulkFileError);
+
+  std::vector<uint8_t> smf;
+  if (!ConvertSongToSmf(image, kqHeader ? 1 : 0, smf)) return false;  // it said why
+
+  CAtomicFileWriter writer(midiPath);
+  if (!writer.Open()) return Fail(kMessageCannotOpenFile);
+  if (!writer.Write(smf.data(), smf.size()) || !writer.Commit()) {
+    writer.Abandon();
+    return Fail(kMessageCannotWriteFile);
+  }
+  frontEnd_.ShowCompletion(CompletionNotice::SmfCreated);
+  return true;
+}
+
+bool CBulkFileService::ReadContents(const std::string& path, CBulkFileContents& contents) {
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes) || !ReadBulkFileContents(bytes, contents)) return Fail(kMessageCannotOpenFile);
+  return true;
+}
+
+bool CBulkFileService::SongNotes(const std::string& bulkPath, int song, CSongNotes& notes) {
+  CBulkFileContents contents;
+  if (!ReadContents(bulkPath, contents)) return false;
+  if (song < 0 || static_cast<size_t>(song) >= contents.songs.size()) return Fail(kMessageCannotOpenFile);
+  const auto& blocks = contents.songs[static_cast<size_t>(song)].blocks;
+  if (blocks.empty()) return Fail(kNoDataToBeConverted);
+  return DecodeSongNotes(blocks, notes);  // the decoder says why not
+}

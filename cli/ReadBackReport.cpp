@@ -1,0 +1,28 @@
+#include "ReadBackReport.h"
+
+#include <cstdio>
+
+#include "DeviceSession.h"
+
+int VerifySongOnDevice(CDeviceSession& session, int song, const std::vector<CBlockBytes>& sent) {
+  CSongReadBack readBack;
+  if (!CReadBackCheck(session.link).CheckSong(song, sent, readBack)) return kExitFailed;
+  if (readBack.same) {
+    std::printf("verified\n");
+    return kExitOk;
+  }
+  std::printf("verify: %s\n", readBack.verdict.c_str());
+  return kExitFailed;
+}
+
+int VerifyMemoryOnDevice(CDeviceSession& session, const std::string& sentFile) {
+  CBulkFileDiff diff;
+  if (!CReadBackCheck(session.link).CheckMemory(sentFile, diff)) return kExitFailed;
+  if (diff.Same()) {
+    std::printf("verified\n");
+    return kExitOk;
+  }
+  std::printf("verify: the device holds other data than the file:\n");
+  PrintBulkDiff(diff, false, true);
+  return kExitFailed;
+}
