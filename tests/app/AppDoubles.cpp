@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "PlatformFile.h"
+
 void SetEntry(uint8_t* table, int32_t index, const std::string& name, int32_t size) {
   uint8_t* entry = table + index * kListEntrySize;
   std::memset(entry, 0, kListEntrySize);
@@ -173,7 +175,13 @@ void CFakeDevice::ClearUserStyle(int32_t pattern) {
   SetEntry(devicePatterns.data(), pattern, "", 0);
 }
 
-int CFakeDevice::SaveBulkFile(const std::string& path) { return Result("save " + path, save); }
+int CFakeDevice::SaveBulkFile(const std::string& path) {
+  if (save && !savedBytes.empty()) {
+    CPlatformFile file;
+    if (!file.CreateForWriting(path) || !file.Write(savedBytes.data(), savedBytes.size()) || !file.Close()) return 0;
+  }
+  return Result("save " + path, save);
+}
 int CFakeDevice::CheckBulkFile(const std::string& path) { return Result("check " + path, check); }
 
 int CFakeDevice::ReadBulkFileLists(const std::string& path) {

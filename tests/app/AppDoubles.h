@@ -81,6 +81,8 @@ class CFakeDevice : public IDeviceOperations {
   PatternTable devicePatterns{};
   SongTable fileSongs{};
   PatternTable filePatterns{};
+  // What a successful SaveBulkFile writes into its file (no file when empty).
+  std::vector<uint8_t> savedBytes;
   // What a successful ReadBackSong delivers.
   std::vector<std::vector<uint8_t>> readBackBlocks;
   // Blocks of each file EncodeSmfFile is asked for (0 when not listed).
