@@ -30,17 +30,17 @@ int RunClear(const CClearRequest& request, CCliContext& context) {
     // The panel itself asks nothing before clearing everything; a command line should, unless
     // there is nothing to clear, which the panel says itself.
     const bool empty = TableSizeSum(DeviceTable(session.state, request.kind), EntryCount(request.kind)) == 0;
-    const char* what = request.kind == EntryKind::Songs ? "every song" : "every user style";
-    if (empty || session.frontEnd.Confirm(std::string("This clears ") + what + " in the LUMO8.")) panel.ClearAll();
+    const char* question = request.kind == EntryKind::Songs ? kQuestionClearAllSongs : kQuestionClearAllStyles;
+    if (empty || session.frontEnd.Confirm(question)) panel.ClearAll();
   };
   session.commands.OnLumoControl();
   const int exitCode = session.ExitCode();
   if (exitCode == kExitOk && !context.options.quiet) {
     const bool songs = request.kind == EntryKind::Songs;
     if (request.all)
-      std::printf("%s\n", songs ? "Every song has been cleared." : "Every user style has been cleared.");
+      std::printf("%s\n", songs ? kNoticeAllSongsCleared : kNoticeAllStylesCleared);
     else
-      std::printf("%s %d has been cleared.\n", songs ? "Song" : "User style", request.number);
+      std::printf("%s%d%s\n", songs ? kNoticeSongCleared : kNoticeStyleCleared, request.number, kNoticeClearedEnd);
   }
   return exitCode;
 }

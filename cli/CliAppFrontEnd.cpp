@@ -34,12 +34,12 @@ std::unique_ptr<CNotice> CCliAppFrontEnd::ShowNotice(NoticeKind kind) {
 
 bool CCliAppFrontEnd::Confirm(const std::string& question) {
   if (context_.Confirmed(question)) return true;
-  ShowMessage(kNotConfirmedMessage);
+  ShowMessage(kMessageNotConfirmed);
   return false;
 }
 
 bool CCliAppFrontEnd::ShowReplaceWarningDlg(const CAppState&) {
-  return Confirm("All data stored in LUMO8 will be replaced and erased after sending the LUMO bulk data.");
+  return Confirm(kQuestionReplaceAllData);
 }
 
 std::optional<std::string> CCliAppFrontEnd::ChooseFile(const CFileChooser& chooser) {
@@ -52,10 +52,10 @@ std::optional<std::string> CCliAppFrontEnd::ChooseFile(const CFileChooser& choos
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (name.find('.') == std::string::npos) path += std::string(".") + chooser.defaultExtension;
     if (!IsReplaceableTarget(path)) {
-      ShowMessage(PrintableText(path) + " is not a regular file; nothing was written.");
+      ShowMessage(PrintableText(path) + kMessageIsNotARegularFile);
       return std::nullopt;
     }
-    if (chooser.promptOverwrite && FileExists(path) && !Confirm(PrintableText(path) + " already exists. Replace it?"))
+    if (chooser.promptOverwrite && FileExists(path) && !Confirm(PrintableText(path) + kQuestionFileExists))
       return std::nullopt;
   }
   return path;

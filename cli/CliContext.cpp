@@ -11,7 +11,7 @@
 bool CCliContext::Confirmed(const std::string& question) {
   if (options.yes) return true;
   if (isatty(STDIN_FILENO) == 1 && isatty(STDERR_FILENO) == 1) {
-    std::fprintf(stderr, "%s Type \"yes\" to go on: ", question.c_str());
+    std::fprintf(stderr, "%s%s", question.c_str(), kQuestionTypeYes);
     std::fflush(stderr);
     std::string answer;
     if (std::getline(std::cin, answer) && answer == "yes") return true;
@@ -24,16 +24,16 @@ bool CCliContext::MayWriteOutput(const std::string& output, std::initializer_lis
   for (const std::string& input : inputs) {
     // By inode, so another name or a link to the input is caught too; --yes does not help here.
     if (SameFile(input, output)) {
-      Fail(shown + " is the input file; nothing was written.");
+      Fail(shown + kMessageIsTheInputFile);
       return false;
     }
   }
   if (!IsReplaceableTarget(output)) {
-    Fail(shown + " is not a regular file; nothing was written.");
+    Fail(shown + kMessageIsNotARegularFile);
     return false;
   }
-  if (FileExists(output) && !Confirmed(shown + " already exists. Replace it?")) {
-    Fail(kNotConfirmedMessage);
+  if (FileExists(output) && !Confirmed(shown + kQuestionFileExists)) {
+    Fail(kMessageNotConfirmed);
     return false;
   }
   return true;

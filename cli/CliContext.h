@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ConsoleFrontEnd.h"
+#include "MessageTexts.h"
 
 // Exit codes: 0 success, 1 the command ended in one of the program's messages, 2 a usage error.
 enum CliExit { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
@@ -40,8 +41,6 @@ struct CCliContext {
   // when confirmed. Shows why not and sets exit code 1 when the command must not go on.
   bool MayWriteOutput(const std::string& output, std::initializer_list<std::string> inputs = {});
 };
-
-constexpr const char* kNotConfirmedMessage = "Not confirmed; nothing was changed. Add --yes to confirm.";
 
 // Each command lives in its own file and registers itself here.
 // void AddXxxCommand(CLI::App& app, CCliContext& context);

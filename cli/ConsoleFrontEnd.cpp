@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "MessageTexts.h"
 #include "TerminalText.h"
 #include "TransferProgress.h"
 
@@ -61,10 +62,10 @@ void CConsoleFrontEnd::ShowCompletion(CompletionNotice notice) {
   if (quiet_) return;
   const char* text = "";
   switch (notice) {
-    case CompletionNotice::BulkSaved: text = "The LUMO bulk file has been created."; break;
-    case CompletionNotice::SendComplete: text = "Transmission complete."; break;
-    case CompletionNotice::SmfCreated: text = "The Standard MIDI File has been created."; break;
-    case CompletionNotice::SmfSent: text = "Transmission complete."; break;
+    case CompletionNotice::BulkSaved: text = kNoticeBulkFileCreated; break;
+    case CompletionNotice::SendComplete: text = kNoticeTransmissionComplete; break;
+    case CompletionNotice::SmfCreated: text = kNoticeSmfCreated; break;
+    case CompletionNotice::SmfSent: text = kNoticeTransmissionComplete; break;
   }
   std::printf("%s\n", text);
 }

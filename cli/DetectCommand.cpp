@@ -15,7 +15,7 @@ int RunDetect(CCliContext& context) {
   if (!session.Open(false)) return kExitFailed;
   std::optional<CDetectedPorts> found = DetectLumo8(session.ports);
   if (!found) {
-    session.frontEnd.ShowMessage("No LUMO8 answered on any MIDI port.");
+    session.frontEnd.ShowMessage(kMessageNoLumo8Answered);
     return kExitFailed;
   }
   CPortSelection detected{session.ports.InName(found->inIndex).value_or(""), found->inIndex,
@@ -25,8 +25,8 @@ int RunDetect(CCliContext& context) {
                 PrintableText(detected.outName).c_str());
   if (!context.options.yes) return kExitOk;
   WritePortNames(session.settings, detected);
-  if (!session.settings.Save()) return context.Fail("Can't write the settings file " + session.settings.Path() + ".");
-  if (!context.options.quiet) std::printf("The ports have been stored in %s.\n", session.settings.Path().c_str());
+  if (!session.settings.Save()) return context.Fail(kMessageCannotWriteSettings + session.settings.Path() + ".");
+  if (!context.options.quiet) std::printf("%s%s.\n", kNoticePortsStored, session.settings.Path().c_str());
   return kExitOk;
 }
 

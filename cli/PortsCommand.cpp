@@ -38,7 +38,7 @@ std::optional<std::string> OutName(const IPortList& ports, int32_t d) { return p
 
 int RunPorts(CCliContext& context) {
   CSettingsFile settings;
-  if (!settings.Load()) return context.Fail("Can't read the settings file " + settings.Path() + ".");
+  if (!settings.Load()) return context.Fail(kMessageCannotReadSettings + settings.Path() + ".");
   CPortSelection stored;
   ReadPortNames(settings, stored);
   CSystemPortList ports;

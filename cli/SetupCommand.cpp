@@ -33,7 +33,7 @@ int RunSetup(CCliContext& context) {
   }
   // Device Setup talks to no device, so the port library stays unbound.
   CDeviceSession session(context);
-  if (!session.settings.Load()) return context.Fail("Can't read the settings file " + session.settings.Path() + ".");
+  if (!session.settings.Load()) return context.Fail(kMessageCannotReadSettings + session.settings.Path() + ".");
   ReadPortNames(session.settings, session.state.PortSelection);
   ResolvePortNames(session.state.PortSelection, session.ports);
 
@@ -42,7 +42,7 @@ int RunSetup(CCliContext& context) {
     if (!inName.empty()) {
       int line = FindLine(dialog.InLines(), inName);
       if (line < 0) {
-        session.frontEnd.ShowMessage("There is no MIDI IN port named \"" + PrintableText(inName) + "\".");
+        session.frontEnd.ShowMessage(kMessageNoInPortNamed + PrintableText(inName) + "\".");
         known = false;
       }
       dialog.SelectIn(line);
@@ -50,7 +50,7 @@ int RunSetup(CCliContext& context) {
     if (!outName.empty()) {
       int line = FindLine(dialog.OutLines(), outName);
       if (line < 0) {
-        session.frontEnd.ShowMessage("There is no MIDI OUT port named \"" + PrintableText(outName) + "\".");
+        session.frontEnd.ShowMessage(kMessageNoOutPortNamed + PrintableText(outName) + "\".");
         known = false;
       }
       dialog.SelectOut(line);
@@ -63,7 +63,7 @@ int RunSetup(CCliContext& context) {
   if (!known) return kExitFailed;
 
   WritePortNames(session.settings, session.state.PortSelection);
-  if (!session.settings.Save()) return context.Fail("Can't write the settings file " + session.settings.Path() + ".");
+  if (!session.settings.Save()) return context.Fail(kMessageCannotWriteSettings + session.settings.Path() + ".");
   if (!options.quiet)
     std::printf("MIDI IN Port: %s\nMIDI OUT Port: %s\n", PrintableText(session.state.PortSelection.inName).c_str(),
                 PrintableText(session.state.PortSelection.outName).c_str());

@@ -7,6 +7,7 @@
 
 #include "CliContext.h"
 #include "LumoVersion.h"
+#include "MessageTexts.h"
 #include "StopSignals.h"
 
 namespace {
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
   if (const int signal = CurrentStopRequest().StopSignal()) return 128 + signal;
   // Output that never arrived (a full disk, a closed pipe) is a failure, not a listing.
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "lumodesk-cli: Can't write the output.\n");
+    std::fprintf(stderr, "lumodesk-cli: %s\n", kMessageCannotWriteOutput);
     return kExitFailed;
   }
   return context.exitCode;

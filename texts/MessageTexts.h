@@ -30,5 +30,34 @@ inline constexpr const char* kDataSizeTooLarge = "Data size is too large.";
 inline constexpr const char* kNoDataToBeCleared = "No data to be cleared.";
 inline constexpr const char* kNoDataToBeConverted = "No data to be converted.";
 
-// What the offline conversions and the command line tell the user.
+// What the offline conversions and the command line tell the user. A text about a named file,
+// port or item is the name and the piece here ("X.BLK is the input file; ...").
 inline constexpr const char kMessageCannotWriteFile[] = "Can't write the file.";
+inline constexpr const char kMessageNotConfirmed[] = "Not confirmed; nothing was changed. Add --yes to confirm.";
+inline constexpr const char kMessageIsTheInputFile[] = " is the input file; nothing was written.";
+inline constexpr const char kMessageIsNotARegularFile[] = " is not a regular file; nothing was written.";
+inline constexpr const char kQuestionFileExists[] = " already exists. Replace it?";
+inline constexpr const char kQuestionTypeYes[] = " Type \"yes\" to go on: ";
+inline constexpr const char kQuestionReplaceAllData[] =
+    "All data stored in LUMO8 will be replaced and erased after sending the LUMO bulk data.";
+inline constexpr const char kQuestionClearAllSongs[] = "This clears every song in the LUMO8.";
+inline constexpr const char kQuestionClearAllStyles[] = "This clears every user style in the LUMO8.";
+inline constexpr const char kNoticeAllSongsCleared[] = "Every song has been cleared.";
+inline constexpr const char kNoticeAllStylesCleared[] = "Every user style has been cleared.";
+// "Song 3 has been cleared.", "User style 12 has been cleared."
+inline constexpr const char kNoticeSongCleared[] = "Song ";
+inline constexpr const char kNoticeStyleCleared[] = "User style ";
+inline constexpr const char kNoticeClearedEnd[] = " has been cleared.";
+inline constexpr const char kNoticeBulkFileCreated[] = "The LUMO bulk file has been created.";
+inline constexpr const char kNoticeTransmissionComplete[] = "Transmission complete.";
+inline constexpr const char kNoticeSmfCreated[] = "The Standard MIDI File has been created.";
+inline constexpr const char kMessageNoLumo8Answered[] = "No LUMO8 answered on any MIDI port.";
+// "Can't read the settings file PATH."
+inline constexpr const char kMessageCannotReadSettings[] = "Can't read the settings file ";
+inline constexpr const char kMessageCannotWriteSettings[] = "Can't write the settings file ";
+// "The ports have been stored in PATH."
+inline constexpr const char kNoticePortsStored[] = "The ports have been stored in ";
+// "There is no MIDI IN port named "NAME"."
+inline constexpr const char kMessageNoInPortNamed[] = "There is no MIDI IN port named \"";
+inline constexpr const char kMessageNoOutPortNamed[] = "There is no MIDI OUT port named \"";
+inline constexpr const char kMessageCannotWriteOutput[] = "Can't write the output.";
