@@ -8,6 +8,7 @@
 #include "DeviceSession.h"
 #include "DialogTexts.h"
 #include "JsonText.h"
+#include "ShownNumber.h"
 #include "TerminalText.h"
 
 namespace {
@@ -19,7 +20,7 @@ std::string JsonEntries(const uint8_t* table, int32_t count) {
     char number[32];
     std::snprintf(number, sizeof number, "%d.%d", static_cast<int>(size / 10), static_cast<int>(size % 10));
     if (i) out += ",";
-    out += "{\"number\":" + std::to_string(i + 1) + ",\"name\":" + JsonString(EntryName(table, i)) +
+    out += "{\"number\":" + std::to_string(ShownNumber(i)) + ",\"name\":" + JsonString(EntryName(table, i)) +
            ",\"size\":" + number + "}";
   }
   return out + "]";
