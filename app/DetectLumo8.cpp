@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "BulkMessages.h"
-#include "MidiPortLibrary.h"
-#include "MillisecondClock.h"
+#include "Lumo8Link.h"
 #include "PortLocks.h"
 #include "ReceiveRing.h"
 
@@ -18,7 +17,7 @@ bool IsIdentityReply(const uint8_t* message, int32_t length) {
   return true;
 }
 
-bool AnswersOn(const IPortList& ports, int32_t in, int32_t out, uint32_t replyWaitMs) {
+bool AnswersOn(CLumo8Link& link, const IPortList& ports, int32_t in, int32_t out, uint32_t replyWaitMs) {
   bool answered = false;
   // A port another program is using is left alone: our request would land in its transfer.
   CPortLocks locks;
@@ -26,32 +25,32 @@ bool AnswersOn(const IPortList& ports, int32_t in, int32_t out, uint32_t replyWa
   if (!locks.Acquire({ports.InName(in).value_or(""), in, ports.OutName(out).value_or(""), out}, busyPort)) {
     return false;
   }
-  OpenMidiIn(in);
-  OpenMidiOut(out);
-  if (IsMidiInDevice(in) && IsMidiOutDevice(out)) {
+  link.OpenMidiIn(in);
+  link.OpenMidiOut(out);
+  if (link.IsMidiInDevice(in) && link.IsMidiOutDevice(out)) {
     uint8_t message[600];
     // Whatever another port left in the ring is not this port's answer.
-    while (ReceiveMessage(message, sizeof message) > 0) {
+    while (link.ReceiveMessage(message, sizeof message) > 0) {
     }
-    SendSysEx(kIdentityRequest.data(), static_cast<int32_t>(kIdentityRequest.size()), out);
-    const uint32_t start = MillisecondClock();
-    while (!answered && MillisecondClock() - start < replyWaitMs) {
-      int32_t length = ReceiveMessage(message, sizeof message);
+    link.SendSysEx(kIdentityRequest.data(), static_cast<int32_t>(kIdentityRequest.size()), out);
+    const uint32_t start = link.MillisecondClock();
+    while (!answered && link.MillisecondClock() - start < replyWaitMs) {
+      int32_t length = link.ReceiveMessage(message, sizeof message);
       if (length > 0) {
         answered = IsIdentityReply(message, RemoveRealtimeBytes(message, length));
       } else {
-        PollPause();
+        link.PollPause();
       }
     }
   }
-  CloseMidiIn();
-  CloseMidiOut();
+  link.CloseMidiIn();
+  link.CloseMidiOut();
   return answered;
 }
 
 }  // namespace
 
-std::optional<CDetectedPorts> DetectLumo8(const IPortList& ports, uint32_t replyWaitMs) {
+std::optional<CDetectedPorts> DetectLumo8(CLumo8Link& link, const IPortList& ports, uint32_t replyWaitMs) {
   std::vector<CDetectedPorts> pairs;
   for (int32_t in = 0; in < ports.InCount(); ++in)
     for (int32_t out = 0; out < ports.OutCount(); ++out) pairs.push_back({in, out});
@@ -61,6 +60,6 @@ std::optional<CDetectedPorts> DetectLumo8(const IPortList& ports, uint32_t reply
     return inName && inName == ports.OutName(p.outIndex);
   });
   for (const CDetectedPorts& pair : pairs)
-    if (AnswersOn(ports, pair.inIndex, pair.outIndex, replyWaitMs)) return pair;
+    if (AnswersOn(link, ports, pair.inIndex, pair.outIndex, replyWaitMs)) return pair;
   return std::nullopt;
 }

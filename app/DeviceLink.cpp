@@ -1,15 +1,7 @@
 #include "DeviceLink.h"
 
 #include "CheckBulkFile.h"
-#include "DeviceConnection.h"
-#include "DeviceLinkPorts.h"
-#include "MidiPortLibrary.h"
-#include "MillisecondClock.h"
-#include "ReadBackSong.h"
 #include "ReadBulkFileLists.h"
-#include "ReceiveAndConvertSong.h"
-#include "SaveBulkFile.h"
-#include "SendBulkFile.h"
 #include "SmfEncoder.h"
 #include "SongBlocks.h"
 #include "SongData.h"
@@ -29,12 +21,10 @@ class CEncodedSong : public IEncodedSong {
 
 }  // namespace
 
-int CDeviceLink::LoadPortLibrary() { return ::LoadPortLibrary(); }
-void CDeviceLink::UnloadPortLibrary() { ::UnloadPortLibrary(); }
+int CDeviceLink::LoadPortLibrary() { return link_.LoadPortLibrary(); }
+void CDeviceLink::UnloadPortLibrary() { link_.UnloadPortLibrary(); }
 
-void CDeviceLink::UsePortSelection() {
-  SetDeviceLinkPorts(state_.PortSelection.inIndex, state_.PortSelection.outIndex);
-}
+void CDeviceLink::UsePortSelection() { link_.SetPorts(state_.PortSelection.inIndex, state_.PortSelection.outIndex); }
 
 int CDeviceLink::LockPorts() {
   if (locks_.Held()) return 1;
@@ -54,13 +44,13 @@ int CDeviceLink::ConnectDevice() {
   UsePortSelection();
   // Not a byte goes to a device another program is talking to.
   if (!LockPorts()) return 0;
-  const int connected = ::ConnectDevice(owner_);
+  const int connected = link_.ConnectDevice();
   if (!connected && !heldForRun_) locks_.Release();
   return connected;
 }
 
 int CDeviceLink::LeaveBulkMode() {
-  const int left = ::LeaveBulkMode(owner_);
+  const int left = link_.LeaveBulkMode();
   if (!heldForRun_) locks_.Release();
   return left;
 }
@@ -69,18 +59,18 @@ void CDeviceLink::ExitBulkMode() {
   UsePortSelection();
   // Bulk mode off would break into another program's transfer: then the device is theirs.
   std::string busyPort;
-  if (locks_.Held() || locks_.Acquire(state_.PortSelection, busyPort)) ::ExitBulkMode();
+  if (locks_.Held() || locks_.Acquire(state_.PortSelection, busyPort)) link_.ExitBulkMode();
   locks_.Release();
   heldForRun_ = false;
 }
 
-int CDeviceLink::RequestSongList(SongTable& list) { return ::RequestSongList(owner_, list); }
-int CDeviceLink::RequestPatternList(PatternTable& list) { return ::RequestPatternList(owner_, list); }
-void CDeviceLink::ClearSong(int32_t song) { ::ClearSong(song); }
-void CDeviceLink::ClearUserStyle(int32_t pattern) { ::ClearUserStyle(pattern); }
+int CDeviceLink::RequestSongList(SongTable& list) { return link_.RequestSongList(list); }
+int CDeviceLink::RequestPatternList(PatternTable& list) { return link_.RequestPatternList(list); }
+void CDeviceLink::ClearSong(int32_t song) { link_.ClearSong(song); }
+void CDeviceLink::ClearUserStyle(int32_t pattern) { link_.ClearUserStyle(pattern); }
 
 int CDeviceLink::SaveBulkFile(const std::string& path) {
-  return ::SaveBulkFile(owner_, path, state_.DeviceSongList, state_.DevicePatternList);
+  return link_.SaveBulkFile(path, state_.DeviceSongList, state_.DevicePatternList);
 }
 
 int CDeviceLink::CheckBulkFile(const std::string& path) { return ::CheckBulkFile(owner_, path); }
@@ -89,21 +79,21 @@ int CDeviceLink::ReadBulkFileLists(const std::string& path) {
   return ::ReadBulkFileLists(owner_, path, state_.FileSongList, state_.FilePatternList);
 }
 
-int CDeviceLink::SendBulkFile(const std::string& path) { return ::SendBulkFile(owner_, path); }
+int CDeviceLink::SendBulkFile(const std::string& path) { return link_.SendBulkFile(path); }
 
 int CDeviceLink::SendBulkItem(const std::string& path, EntryKind kind, int32_t index, int32_t target) {
-  return ::SendBulkItem(owner_, path, kind == EntryKind::Songs ? BulkItemKind::Song : BulkItemKind::Pattern, index,
-                        target, state_.FileSongList, state_.FilePatternList);
+  return link_.SendBulkItem(path, kind == EntryKind::Songs ? BulkItemKind::Song : BulkItemKind::Pattern, index,
+                            target, state_.FileSongList, state_.FilePatternList);
 }
 
 int CDeviceLink::ReceiveAndConvertSong(const std::string& path, int32_t song) {
-  return ::ReceiveAndConvertSong(owner_, path, song, state_.DeviceSongList, state_.AddKqHeader);
+  return link_.ReceiveAndConvertSong(path, song, state_.DeviceSongList, state_.AddKqHeader);
 }
 
 int CDeviceLink::ReadBackSong(int32_t song, std::vector<std::vector<uint8_t>>& blocks) {
   UsePortSelection();
   if (!LockPorts()) return 0;
-  const int read = ::ReadBackSong(owner_, song, blocks);
+  const int read = link_.ReadBackSong(song, blocks);
   if (!heldForRun_) locks_.Release();
   return read;
 }
@@ -116,9 +106,9 @@ std::unique_ptr<IEncodedSong> CDeviceLink::EncodeSmfFile(const std::string& path
 }
 
 int CDeviceLink::SendSysEx(std::span<const uint8_t> message) {
-  return ::SendSysEx(message.data(), static_cast<int32_t>(message.size()), DeviceLinkPorts().outDevice) == kPortOk ? 1
-                                                                                                                : 0;
+  return link_.SendSysEx(message.data(), static_cast<int32_t>(message.size()), link_.Ports().outDevice) == kPortOk ? 1
+                                                                                                                 : 0;
 }
 
-void CDeviceLink::DelayMs(uint32_t ms) { ::DelayMs(ms); }
+void CDeviceLink::DelayMs(uint32_t ms) { link_.DelayMs(ms); }
 

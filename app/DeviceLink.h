@@ -6,12 +6,19 @@
 #include "DeviceOperations.h"
 #include "FrontEnd.h"
 #include "Lumo8App.h"
+#include "Lumo8Link.h"
 #include "PortLocks.h"
+#include "StopRequest.h"
 
 class CDeviceLink : public IDeviceOperations, public IPortLibrary {
  public:
   // Messages of the operations go to `owner`; the tables and ports are those of `state`.
-  CDeviceLink(CAppState& state, IFrontEnd& owner) : state_(state), owner_(owner) {}
+  CDeviceLink(CAppState& state, IFrontEnd& owner) : state_(state), owner_(owner), link_(owner) {}
+
+  // What long transfers poll to stop early (the program's stop signals); never stops until set.
+  void SetStopRequest(IStopRequest& stop) { link_.SetStopRequest(stop); }
+  // The link itself, for the port search of `detect`.
+  CLumo8Link& Link() { return link_; }
 
   int LoadPortLibrary() override;
   void UnloadPortLibrary() override;
@@ -39,9 +46,10 @@ class CDeviceLink : public IDeviceOperations, public IPortLibrary {
   std::unique_ptr<IEncodedSong> EncodeSmfFile(const std::string& path) override;
   int SendSysEx(std::span<const uint8_t> message) override;
   void DelayMs(uint32_t ms) override;
+  int StopSignal() const override { return link_.StopSignal(); }
 
  private:
-  // The device link opens the ports the selection names at the moment of the call.
+  // The link opens the ports the selection names at the moment of the call.
   void UsePortSelection();
 
   // Locks the selected ports unless already held; 0 after telling the user why not.
@@ -49,6 +57,7 @@ class CDeviceLink : public IDeviceOperations, public IPortLibrary {
 
   CAppState& state_;
   IFrontEnd& owner_;
+  CLumo8Link link_;
   CPortLocks locks_;
   bool heldForRun_ = false;
 };

@@ -58,4 +58,7 @@ class IDeviceOperations {
   virtual int SendSysEx(std::span<const uint8_t> message) = 0;
   // Waits on the device link's clock; never returns early.
   virtual void DelayMs(uint32_t ms) = 0;
+  // The signal with which the user asked the program to stop (Ctrl+C, logout), 0 while none did.
+  // Transfers the dialogs run themselves poll it between messages. Doubles that never stop keep 0.
+  virtual int StopSignal() const { return 0; }
 };

@@ -5,7 +5,6 @@
 #include "ControlPanelDlg.h"
 #include "DialogTexts.h"
 #include "MessageTexts.h"
-#include "StopRequest.h"
 
 CSmfSendDlg::CSmfSendDlg(std::string path, CAppState& state, IDeviceOperations& device, IAppFrontEnd& frontEnd)
     : path_(std::move(path)), state_(state), device_(device), frontEnd_(frontEnd) {
@@ -74,7 +73,7 @@ bool CSmfSendDlg::SendSmfSong() {
     // Unacknowledged: the 60 ms after each block is what keeps the device's buffer from overrunning.
     for (const std::vector<uint8_t>& block : song_->SongBlocks(selectedSong_)) {
       // Asked to stop: the send ends between two blocks and nothing is reported as sent.
-      if (CurrentStopRequest().StopSignal() != 0) {
+      if (device_.StopSignal() != 0) {
         frontEnd_.SetCursor(CursorKind::Arrow);
         return false;
       }

@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "BulkExchanges.h"
-#include "DeviceConnection.h"
-#include "DeviceLinkPorts.h"
+#include "Lumo8Link.h"
 #include "Lumo8Memory.h"
 #include "MidiPortCaps.h"
 #include "MidiPortLibrary.h"
@@ -63,27 +62,28 @@ void SendBulkFileOfTwoHundredBlocksToTheSimulator(benchmark::State& state) {
 
   if (!sandbox.StartSimulator("LUMO8", {"--stats", sandbox.Path("stats.json")}, ErrorOutput::Shown))
     return state.SkipWithError("lumo8-sim did not start");
-  if (!LoadPortLibrary()) return state.SkipWithError("libPortLink.so not found beside the program");
-  SetDeviceLinkPorts(FindPort(&GetMidiInCaps, CountMidiInPorts()), FindPort(&GetMidiOutCaps, CountMidiOutPorts()));
   CRecordingFrontEnd frontEnd;
+  CLumo8Link link(frontEnd);
+  if (!link.LoadPortLibrary()) return state.SkipWithError("libPortLink.so not found beside the program");
+  link.SetPorts(FindPort(&GetMidiInCaps, CountMidiInPorts()), FindPort(&GetMidiOutCaps, CountMidiOutPorts()));
 
   // The preamble's wait, one block wait per record and the final wait.
   const double pacingMs = kAfterPreambleMs + kBlocks * kAfterBlockMs + kAfterLastBlockMs;
   double wallMs = 0;
   double cpuMs = 0;
-  if (ConnectDevice(frontEnd)) {
+  if (link.ConnectDevice()) {
     for (auto _ : state) {
       const auto wallStart = std::chrono::steady_clock::now();
       const double cpuStart = ProcessCpuSeconds();
-      SendBulkFile(frontEnd, bulkFile);
+      link.SendBulkFile(bulkFile);
       cpuMs = (ProcessCpuSeconds() - cpuStart) * 1000;
       const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
       wallMs = wall.count() * 1000;
       state.SetIterationTime(wall.count());
     }
-    LeaveBulkMode(frontEnd);
+    link.LeaveBulkMode();
   }
-  UnloadPortLibrary();
+  link.UnloadPortLibrary();
   sandbox.StopSimulator();
 
   std::ifstream statsIn(sandbox.Path("stats.json"));

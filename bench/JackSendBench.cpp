@@ -13,8 +13,7 @@
 #include <vector>
 
 #include "BulkExchanges.h"
-#include "DeviceConnection.h"
-#include "DeviceLinkPorts.h"
+#include "Lumo8Link.h"
 #include "JackServer.h"
 #include "Lumo8Memory.h"
 #include "MidiPortCaps.h"
@@ -77,28 +76,29 @@ void SendFullMemoryToTheSimulatorOverJack(benchmark::State& state) {
   const std::string name = "LUMO8 Bench " + std::to_string(getpid());
   if (!sandbox.StartSimulator(name, {"--system-port", "--stats", sandbox.Path("stats.json")}, ErrorOutput::Shown))
     return state.SkipWithError("lumo8-sim --system-port did not start");
-  if (!LoadPortLibrary()) return state.SkipWithError("libPortLink.so not found beside the program");
-  SetDeviceLinkPorts(FindPort(&GetMidiInCaps, CountMidiInPorts(), name + ":out"),
-                     FindPort(&GetMidiOutCaps, CountMidiOutPorts(), name + " in:in"));
   CRecordingFrontEnd frontEnd;
+  CLumo8Link link(frontEnd);
+  if (!link.LoadPortLibrary()) return state.SkipWithError("libPortLink.so not found beside the program");
+  link.SetPorts(FindPort(&GetMidiInCaps, CountMidiInPorts(), name + ":out"),
+                FindPort(&GetMidiOutCaps, CountMidiOutPorts(), name + " in:in"));
 
   const double pacingMs = kAfterPreambleMs + kBlocks * kAfterBlockMs + kAfterLastBlockMs;
   double wallMs = 0;
   double cpuMs = 0;
   int sent = 0;
-  if (ConnectDevice(frontEnd)) {
+  if (link.ConnectDevice()) {
     for (auto _ : state) {
       const auto wallStart = std::chrono::steady_clock::now();
       const double cpuStart = ProcessCpuSeconds();
-      sent = SendBulkFile(frontEnd, bulkFile);
+      sent = link.SendBulkFile(bulkFile);
       cpuMs = (ProcessCpuSeconds() - cpuStart) * 1000;
       const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
       wallMs = wall.count() * 1000;
       state.SetIterationTime(wall.count());
     }
-    LeaveBulkMode(frontEnd);
+    link.LeaveBulkMode();
   }
-  UnloadPortLibrary();
+  link.UnloadPortLibrary();
   sandbox.StopSimulator();
 
   std::ifstream statsIn(sandbox.Path("stats.json"));

@@ -13,7 +13,7 @@ int RunDetect(CCliContext& context) {
   CDeviceSession session(context);
   // The search locks each pair it tries; a port another program holds is passed over.
   if (!session.Open(false)) return kExitFailed;
-  std::optional<CDetectedPorts> found = DetectLumo8(session.ports);
+  std::optional<CDetectedPorts> found = DetectLumo8(session.link.Link(), session.ports);
   if (!found) {
     session.frontEnd.ShowMessage(kMessageNoLumo8Answered);
     return kExitFailed;

@@ -26,7 +26,7 @@ int CDeviceSession::Open(bool holdPorts) {
   open_ = true;
   ApplyPortOptions(context.options, state.PortSelection, ports);
   // Ctrl+C, SIGTERM and SIGHUP from here on end a transfer cleanly instead of the process.
-  CStopSignals::Install();
+  link.SetStopRequest(CStopSignals::Install());
   if (holdPorts && !link.HoldPorts()) return 0;
   return 1;
 }

@@ -11,7 +11,6 @@
 #include "Lumo8App.h"
 #include "MainCommands.h"
 #include "SettingsFile.h"
-#include "StopRequest.h"
 #include "SystemPortList.h"
 
 class CDeviceSession {
@@ -27,7 +26,7 @@ class CDeviceSession {
   int Open(bool holdPorts = true);
   // 0 when the road ended without any message and nobody asked to stop it, else 1.
   int ExitCode() const {
-    return frontEnd.MessagesShown() == 0 && CurrentStopRequest().StopSignal() == 0 ? kExitOk : kExitFailed;
+    return frontEnd.MessagesShown() == 0 && link.StopSignal() == 0 ? kExitOk : kExitFailed;
   }
 
   CCliContext& context;

@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     return code == 0 ? kExitOk : kExitUsage;
   }
   // A command the user stopped ends as the signal would have ended it, after cleaning up.
-  if (const int signal = CurrentStopRequest().StopSignal()) return 128 + signal;
+  if (const int signal = CStopSignals::Caught()) return 128 + signal;
   // Output that never arrived (a full disk, a closed pipe) is a failure, not a listing.
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     std::fprintf(stderr, "lumodesk-cli: %s\n", kMessageCannotWriteOutput);

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "BulkMessages.h"
-#include "MillisecondClock.h"
+#include "Lumo8Link.h"
 #include "ReceiveRing.h"
 
 namespace {
@@ -65,8 +65,8 @@ int32_t CountRealtimeBytes(const uint8_t* bytes, int32_t length) {
 
 int32_t ReplyCapacity(ReplyKind kind) { return RuleFor(kind).capacity; }
 
-AwaitResult AwaitReply(uint8_t* buffer, int32_t capacity, const CAwaitOptions& options,
-                       int32_t* messageLength) {
+AwaitResult CLumo8Link::AwaitReply(uint8_t* buffer, int32_t capacity, const CAwaitOptions& options,
+                                   int32_t* messageLength) {
   const CReplyRule rule = RuleFor(options.kind);
   if (options.zeroFill) std::memset(buffer, 0, static_cast<size_t>(capacity));
   const uint32_t start = MillisecondClock();

@@ -1,6 +1,5 @@
 #pragma once
-// The one receive loop of every exchange: take messages from the ring until one matches, the
-// device has been silent for 3000 ms, or the reply's rule says a wrong message ends the wait.
+// What the one receive loop of every exchange (CLumo8Link::AwaitReply) waits for and how long.
 
 #include <cstdint>
 
@@ -29,8 +28,3 @@ inline constexpr uint32_t kRestartingWaitLimitMs = 30000;
 
 // The buffer size a reply of this kind is received into.
 int32_t ReplyCapacity(ReplyKind kind);
-
-// buffer must hold capacity bytes. messageLength (optional) receives the length of the last
-// message taken, after realtime bytes were removed from it.
-AwaitResult AwaitReply(uint8_t* buffer, int32_t capacity, const CAwaitOptions& options,
-                       int32_t* messageLength = nullptr);

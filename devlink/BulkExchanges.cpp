@@ -7,20 +7,18 @@
 #include "AwaitReply.h"
 #include "BulkMessages.h"
 #include "DeviceNumbers.h"
-#include "MidiPortLibrary.h"
-#include "MillisecondClock.h"
+#include "Lumo8Link.h"
 #include "ReceiveRing.h"
-#include "StopRequest.h"
 
 namespace {
 
 template <size_t N>
-void Send(const std::array<uint8_t, N>& message, int32_t outDevice) {
-  SendSysEx(message.data(), static_cast<int32_t>(N), outDevice);
+void Send(CLumo8Link& link, const std::array<uint8_t, N>& message) {
+  link.SendSysEx(message.data(), static_cast<int32_t>(N), link.Ports().outDevice);
 }
 
-AwaitResult Await(uint8_t* buffer, ReplyKind kind) {
-  return AwaitReply(buffer, ReplyCapacity(kind), CAwaitOptions{kind, true});
+AwaitResult Await(CLumo8Link& link, uint8_t* buffer, ReplyKind kind) {
+  return link.AwaitReply(buffer, ReplyCapacity(kind), CAwaitOptions{kind, true});
 }
 
 // The wire moves a byte in 320 us; a record is at most 208 bytes.
@@ -30,23 +28,23 @@ constexpr uint32_t kDumpMarginMs = 2000;
 // Waits for the next data message of a dump. Messages that are not data (another program's SysEx
 // on a shared cable) are handed on like any other but restart no wait: only the device's own data
 // says the dump is still running.
-AwaitResult AwaitDumpMessage(uint8_t* buffer208, int32_t& length, uint32_t silenceFrom, uint32_t deadline,
+AwaitResult AwaitDumpMessage(CLumo8Link& link, uint8_t* buffer208, int32_t& length, uint32_t silenceFrom, uint32_t deadline,
                              const DumpMessageHandler& onMessage, DumpResult& ended) {
   const int32_t capacity = ReplyCapacity(ReplyKind::DataBlock);
   for (;;) {
-    const uint32_t now = MillisecondClock();
+    const uint32_t now = link.MillisecondClock();
     if (now - silenceFrom > kReplySilenceMs) return AwaitResult::TimedOut;
     if (static_cast<int32_t>(now - deadline) > 0) {
       ended = DumpResult::TooLong;
       return AwaitResult::Failed;
     }
-    if (CurrentStopRequest().StopSignal() != 0) {
+    if (link.StopSignal() != 0) {
       ended = DumpResult::Interrupted;
       return AwaitResult::Failed;
     }
-    const int32_t taken = ReceiveMessage(buffer208, capacity);
+    const int32_t taken = link.ReceiveMessage(buffer208, capacity);
     if (taken == 0) {
-      PollPause();
+      link.PollPause();
       continue;
     }
     length = taken - static_cast<int32_t>(std::count_if(buffer208, buffer208 + taken,
@@ -60,12 +58,12 @@ AwaitResult AwaitDumpMessage(uint8_t* buffer208, int32_t& length, uint32_t silen
   }
 }
 
-DumpResult ReceiveDump(int32_t expectedBlocks, uint8_t* buffer208, const DumpMessageHandler& onMessage) {
-  const uint32_t start = MillisecondClock();
+DumpResult ReceiveDump(CLumo8Link& link, int32_t expectedBlocks, uint8_t* buffer208, const DumpMessageHandler& onMessage) {
+  const uint32_t start = link.MillisecondClock();
   const uint32_t deadline = start + DumpTimeLimitMs(expectedBlocks);
   DumpResult ended = DumpResult::Complete;
   int32_t length = 0;
-  switch (AwaitDumpMessage(buffer208, length, start, deadline, onMessage, ended)) {
+  switch (AwaitDumpMessage(link, buffer208, length, start, deadline, onMessage, ended)) {
     case AwaitResult::TimedOut:
       return DumpResult::NoAnswer;
     case AwaitResult::Failed:
@@ -75,7 +73,7 @@ DumpResult ReceiveDump(int32_t expectedBlocks, uint8_t* buffer208, const DumpMes
   }
   for (;;) {
     if (!onMessage(length)) return DumpResult::Stopped;
-    switch (AwaitDumpMessage(buffer208, length, MillisecondClock(), deadline, onMessage, ended)) {
+    switch (AwaitDumpMessage(link, buffer208, length, link.MillisecondClock(), deadline, onMessage, ended)) {
       case AwaitResult::TimedOut:
         return DumpResult::Complete;
       case AwaitResult::Failed:
@@ -88,57 +86,57 @@ DumpResult ReceiveDump(int32_t expectedBlocks, uint8_t* buffer208, const DumpMes
 
 }  // namespace
 
-HandshakeResult RunConnectionHandshake(int32_t outDevice) {
+HandshakeResult RunConnectionHandshake(CLumo8Link& link) {
   std::array<uint8_t, 16> reply{};
-  DelayMs(kBeforeRequestMs);
-  Send(kIdentityRequest, outDevice);
-  if (Await(reply.data(), ReplyKind::Identity) != AwaitResult::Matched) {
+  link.DelayMs(kBeforeRequestMs);
+  Send(link, kIdentityRequest);
+  if (Await(link, reply.data(), ReplyKind::Identity) != AwaitResult::Matched) {
     return HandshakeResult::NoIdentityReply;
   }
 
-  Send(kBulkModeOn, outDevice);
-  DelayMs(kAfterModeSwitchMs);
-  Await(reply.data(), ReplyKind::ModeAcknowledgement);  // whatever it says, the query decides
+  Send(link, kBulkModeOn);
+  link.DelayMs(kAfterModeSwitchMs);
+  Await(link, reply.data(), ReplyKind::ModeAcknowledgement);  // whatever it says, the query decides
 
-  DelayMs(kBeforeRequestMs);
-  Send(kBulkModeQuery, outDevice);
-  if (Await(reply.data(), ReplyKind::ModeConfirmationOn) != AwaitResult::Matched) {
+  link.DelayMs(kBeforeRequestMs);
+  Send(link, kBulkModeQuery);
+  if (Await(link, reply.data(), ReplyKind::ModeConfirmationOn) != AwaitResult::Matched) {
     return HandshakeResult::BulkModeNotConfirmed;
   }
   return HandshakeResult::Connected;
 }
 
-int RunLeaveBulkMode(int32_t outDevice) {
+int RunLeaveBulkMode(CLumo8Link& link) {
   std::array<uint8_t, 16> reply{};
-  DelayMs(kBeforeRequestMs);
-  Send(kBulkModeOff, outDevice);
-  DelayMs(kAfterModeSwitchMs);
-  DelayMs(kBeforeRequestMs);
-  Send(kBulkModeQuery, outDevice);
-  return Await(reply.data(), ReplyKind::ModeConfirmationOff) == AwaitResult::Matched ? 1 : 0;
+  link.DelayMs(kBeforeRequestMs);
+  Send(link, kBulkModeOff);
+  link.DelayMs(kAfterModeSwitchMs);
+  link.DelayMs(kBeforeRequestMs);
+  Send(link, kBulkModeQuery);
+  return Await(link, reply.data(), ReplyKind::ModeConfirmationOff) == AwaitResult::Matched ? 1 : 0;
 }
 
-void RunLeaveAtExit(int32_t outDevice) {
-  DelayMs(kBeforeRequestMs);
-  Send(kBulkModeOff, outDevice);
+void RunLeaveAtExit(CLumo8Link& link) {
+  link.DelayMs(kBeforeRequestMs);
+  Send(link, kBulkModeOff);
 }
 
-int RunSongListExchange(int32_t outDevice, uint8_t* list320) {
+int RunSongListExchange(CLumo8Link& link, uint8_t* list320) {
   std::array<uint8_t, 336> reply{};
-  DelayMs(kBeforeRequestMs);
-  Send(kSongListRequest, outDevice);
-  if (Await(reply.data(), ReplyKind::SongList) != AwaitResult::Matched) return 0;
+  link.DelayMs(kBeforeRequestMs);
+  Send(link, kSongListRequest);
+  if (Await(link, reply.data(), ReplyKind::SongList) != AwaitResult::Matched) return 0;
   std::memcpy(list320, reply.data() + kListReplyDataOffset, kSongListSize);
   return 1;
 }
 
-int RunPatternListExchange(int32_t outDevice, uint8_t* list1040) {
+int RunPatternListExchange(CLumo8Link& link, uint8_t* list1040) {
   std::array<uint8_t, 1040> reply{};
-  DelayMs(kBeforePatternListMs);
+  link.DelayMs(kBeforePatternListMs);
   for (int half = 0; half < 2; ++half) {
-    if (half == 1) DelayMs(kBetweenPatternHalvesMs);
-    Send(MakePatternListRequest(half), outDevice);
-    if (Await(reply.data(), ReplyKind::PatternList) != AwaitResult::Matched) return 0;
+    if (half == 1) link.DelayMs(kBetweenPatternHalvesMs);
+    Send(link, MakePatternListRequest(half));
+    if (Await(link, reply.data(), ReplyKind::PatternList) != AwaitResult::Matched) return 0;
     // Stored in the half that was asked for, whatever half the reply names.
     std::memcpy(list1040 + half * kPatternListHalfBytes, reply.data() + kListReplyDataOffset,
                 kPatternListHalfBytes);
@@ -147,10 +145,10 @@ int RunPatternListExchange(int32_t outDevice, uint8_t* list1040) {
   return 1;
 }
 
-void RunClearExchange(const CMessageBuffer& message, int32_t outDevice) {
-  DelayMs(kBeforeRequestMs);
-  SendSysEx(message.Data(), message.Length(), outDevice);
-  DelayMs(kBeforeRequestMs);
+void RunClearExchange(CLumo8Link& link, const CMessageBuffer& message) {
+  link.DelayMs(kBeforeRequestMs);
+  link.SendSysEx(message.Data(), message.Length(), link.Ports().outDevice);
+  link.DelayMs(kBeforeRequestMs);
 }
 
 bool IsDumpData(const uint8_t* message, int32_t length) {
@@ -165,18 +163,18 @@ uint32_t DumpTimeLimitMs(int32_t expectedBlocks) {
   return static_cast<uint32_t>(std::min<uint64_t>(limit, UINT32_MAX / 2));
 }
 
-DumpResult RunAllDataDump(int32_t outDevice, int32_t expectedBlocks, uint8_t* buffer208,
+DumpResult RunAllDataDump(CLumo8Link& link, int32_t expectedBlocks, uint8_t* buffer208,
                           const DumpMessageHandler& onMessage) {
-  if (CurrentStopRequest().StopSignal() != 0) return DumpResult::Interrupted;
-  DelayMs(kBeforeDumpRequestMs);
-  Send(kAllDataDumpRequest, outDevice);
-  return ReceiveDump(expectedBlocks, buffer208, onMessage);
+  if (link.StopSignal() != 0) return DumpResult::Interrupted;
+  link.DelayMs(kBeforeDumpRequestMs);
+  Send(link, kAllDataDumpRequest);
+  return ReceiveDump(link, expectedBlocks, buffer208, onMessage);
 }
 
-DumpResult RunSongDump(int32_t outDevice, int song, int32_t expectedBlocks, uint8_t* buffer208,
+DumpResult RunSongDump(CLumo8Link& link, int song, int32_t expectedBlocks, uint8_t* buffer208,
                        const DumpMessageHandler& onMessage) {
-  if (CurrentStopRequest().StopSignal() != 0) return DumpResult::Interrupted;
-  DelayMs(kBeforeDumpRequestMs);
-  Send(MakeSongDumpRequest(song), outDevice);
-  return ReceiveDump(expectedBlocks, buffer208, onMessage);
+  if (link.StopSignal() != 0) return DumpResult::Interrupted;
+  link.DelayMs(kBeforeDumpRequestMs);
+  Send(link, MakeSongDumpRequest(song));
+  return ReceiveDump(link, expectedBlocks, buffer208, onMessage);
 }

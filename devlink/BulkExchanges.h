@@ -1,11 +1,13 @@
 #pragma once
-// The paced exchanges with the device. Each sends its messages to the given output device with
+// The paced exchanges with the device. Each sends its messages to the link's output device with
 // the fixed waits the device needs and reports how it ended; none shows anything to the user.
 
 #include <cstdint>
 #include <functional>
 
 #include "CMessageBuffer.h"
+
+class CLumo8Link;
 
 // The device acknowledges nothing it receives, so these waits are all the pacing there is.
 inline constexpr uint32_t kBeforeRequestMs = 16;
@@ -24,25 +26,25 @@ enum class HandshakeResult {
 };
 
 // Identity handshake and bulk mode on, once both ports are open.
-HandshakeResult RunConnectionHandshake(int32_t outDevice);
+HandshakeResult RunConnectionHandshake(CLumo8Link& link);
 // Bulk mode off, confirmed: 1 when the device confirmed it.
-int RunLeaveBulkMode(int32_t outDevice);
+int RunLeaveBulkMode(CLumo8Link& link);
 // Bulk mode off at exit, no answer awaited.
-void RunLeaveAtExit(int32_t outDevice);
+void RunLeaveAtExit(CLumo8Link& link);
 // The 320 list bytes of the Song List Reply into list320; 1 when received.
-int RunSongListExchange(int32_t outDevice, uint8_t* list320);
+int RunSongListExchange(CLumo8Link& link, uint8_t* list320);
 // Both halves of the pattern list into the first 1024 bytes of list1040; 1 when both came.
 // What arrived before a failure stays in the list.
-int RunPatternListExchange(int32_t outDevice, uint8_t* list1040);
+int RunPatternListExchange(CLumo8Link& link, uint8_t* list1040);
 // Sends a clear message with its waits.
-void RunClearExchange(const CMessageBuffer& message, int32_t outDevice);
+void RunClearExchange(CLumo8Link& link, const CMessageBuffer& message);
 
 enum class DumpResult {
   Complete,     // the device fell silent for 3000 ms after its last data message
   NoAnswer,     // no data message within 3000 ms of the request
   Stopped,      // the receiver asked to stop
   TooLong,      // still going when the time the dump could need at most was up
-  Interrupted,  // the user asked the program to stop (CurrentStopRequest)
+  Interrupted,  // the user asked the program to stop (the link's stop request)
 };
 
 // Called with each message of a dump in the receive buffer (realtime bytes removed over the whole
@@ -61,8 +63,8 @@ uint32_t DumpTimeLimitMs(int32_t expectedBlocks);
 
 // Requests everything the device holds. buffer holds 208 bytes and is not cleared here, so each
 // message lies over the bytes of the one before. expectedBlocks (from the lists) bounds the time.
-DumpResult RunAllDataDump(int32_t outDevice, int32_t expectedBlocks, uint8_t* buffer208,
+DumpResult RunAllDataDump(CLumo8Link& link, int32_t expectedBlocks, uint8_t* buffer208,
                           const DumpMessageHandler& onMessage);
 // Requests one song (0-19), received the same way.
-DumpResult RunSongDump(int32_t outDevice, int song, int32_t expectedBlocks, uint8_t* buffer208,
+DumpResult RunSongDump(CLumo8Link& link, int song, int32_t expectedBlocks, uint8_t* buffer208,
                        const DumpMessageHandler& onMessage);

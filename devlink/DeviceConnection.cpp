@@ -1,19 +1,17 @@
-#include "DeviceConnection.h"
-
 #include "BulkExchanges.h"
 #include "ClearMessages.h"
-#include "DeviceLinkPorts.h"
+#include "Lumo8Link.h"
 #include "MessageTexts.h"
-#include "MidiPortLibrary.h"
 
 namespace {
 
-int FailConnection(IFrontEnd& owner, std::unique_ptr<CNotice>& notice, const char* message) {
+int FailConnection(CLumo8Link& link, std::unique_ptr<CNotice>& notice, const char* message) {
+  IFrontEnd& owner = link.FrontEnd();
   notice.reset();
   owner.SetCursor(CursorKind::Arrow);
   owner.ShowMessage(message);
-  CloseMidiIn();
-  CloseMidiOut();
+  link.CloseMidiIn();
+  link.CloseMidiOut();
   return 0;
 }
 
@@ -23,26 +21,27 @@ const char* PortFailureMessage(int32_t device) {
 
 }  // namespace
 
-int ConnectDevice(IFrontEnd& owner) {
-  const CDeviceLinkPorts ports = DeviceLinkPorts();
+int CLumo8Link::ConnectDevice() {
+  IFrontEnd& owner = *frontEnd_;
+  const CDeviceLinkPorts ports = ports_;
   owner.SetCursor(CursorKind::Wait);
   std::unique_ptr<CNotice> notice = owner.ShowNotice(NoticeKind::Connect);
 
   // The open results say little; whether the library's port is now set to our device says all.
   OpenMidiIn(ports.inDevice);
   if (!IsMidiInDevice(ports.inDevice)) {
-    return FailConnection(owner, notice, PortFailureMessage(ports.inDevice));
+    return FailConnection(*this, notice, PortFailureMessage(ports.inDevice));
   }
   OpenMidiOut(ports.outDevice);
   if (!IsMidiOutDevice(ports.outDevice)) {
-    return FailConnection(owner, notice, PortFailureMessage(ports.outDevice));
+    return FailConnection(*this, notice, PortFailureMessage(ports.outDevice));
   }
 
-  switch (RunConnectionHandshake(ports.outDevice)) {
+  switch (RunConnectionHandshake(*this)) {
     case HandshakeResult::NoIdentityReply:
-      return FailConnection(owner, notice, kMessageNoIdentityReply);
+      return FailConnection(*this, notice, kMessageNoIdentityReply);
     case HandshakeResult::BulkModeNotConfirmed:
-      return FailConnection(owner, notice, kMessageModeRefusesTransfer);
+      return FailConnection(*this, notice, kMessageModeRefusesTransfer);
     case HandshakeResult::Connected:
       break;
   }
@@ -51,9 +50,10 @@ int ConnectDevice(IFrontEnd& owner) {
   return 1;
 }
 
-int LeaveBulkMode(IFrontEnd& owner) {
+int CLumo8Link::LeaveBulkMode() {
+  IFrontEnd& owner = *frontEnd_;
   owner.SetCursor(CursorKind::Wait);
-  int result = RunLeaveBulkMode(DeviceLinkPorts().outDevice);
+  int result = RunLeaveBulkMode(*this);
   if (!result) {
     owner.SetCursor(CursorKind::Arrow);
     owner.ShowMessage(kMessageBulkModeError);
@@ -64,39 +64,39 @@ int LeaveBulkMode(IFrontEnd& owner) {
   return result;
 }
 
-void ExitBulkMode() {
-  RunLeaveAtExit(DeviceLinkPorts().outDevice);
+void CLumo8Link::ExitBulkMode() {
+  RunLeaveAtExit(*this);
   CloseMidiIn();
   CloseMidiOut();
-  CurrentFrontEnd().SetCursor(CursorKind::Arrow);
+  frontEnd_->SetCursor(CursorKind::Arrow);
 }
 
-int RequestSongList(IFrontEnd& owner, CSongListArea& list) {
+int CLumo8Link::RequestSongList(CSongListArea& list) {
   list.fill(0);
-  if (!RunSongListExchange(DeviceLinkPorts().outDevice, list.data())) {
-    owner.ShowMessage(kMessageListNotReceived);
+  if (!RunSongListExchange(*this, list.data())) {
+    frontEnd_->ShowMessage(kMessageListNotReceived);
     return 0;
   }
   return 1;
 }
 
-int RequestPatternList(IFrontEnd& owner, CPatternListArea& list) {
+int CLumo8Link::RequestPatternList(CPatternListArea& list) {
   list.fill(0);
-  if (!RunPatternListExchange(DeviceLinkPorts().outDevice, list.data())) {
-    owner.ShowMessage(kMessageListNotReceived);
+  if (!RunPatternListExchange(*this, list.data())) {
+    frontEnd_->ShowMessage(kMessageListNotReceived);
     return 0;
   }
   return 1;
 }
 
-void ClearSong(int song) {
+void CLumo8Link::ClearSong(int song) {
   CMessageBuffer message = MakeClearSongMessage(song);
-  RunClearExchange(message, DeviceLinkPorts().outDevice);
+  RunClearExchange(*this, message);
   message.Release();
 }
 
-void ClearUserStyle(int pattern) {
+void CLumo8Link::ClearUserStyle(int pattern) {
   CMessageBuffer message = MakeClearUserStyleMessage(pattern);
-  RunClearExchange(message, DeviceLinkPorts().outDevice);
+  RunClearExchange(*this, message);
   message.Release();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The MIDI ports the device link opens: the device numbers of the chosen IN and OUT ports
+// The MIDI ports a device link opens: the device numbers of the chosen IN and OUT ports
 // (kNoDevice, -1, when none). The program sets them from its port selection at start-up and
 // whenever the user picks other ports.
 
@@ -9,6 +9,3 @@ struct CDeviceLinkPorts {
   int32_t inDevice = -1;
   int32_t outDevice = -1;
 };
-
-void SetDeviceLinkPorts(int32_t inDevice, int32_t outDevice);
-CDeviceLinkPorts DeviceLinkPorts();

@@ -1,11 +1,8 @@
 #include "MidiPortLibrary.h"
 
 #include "DynamicLibrary.h"
-#include "ReceiveRing.h"
 
 namespace {
-
-std::unique_ptr<CMidiPortLibrary> g_library;
 
 class CSharedLibraryModule final : public IPortModule {
  public:
@@ -62,69 +59,15 @@ std::string PortLibraryPath() {
   return folder + "/" + PortLibraryFileName();
 }
 
-int LoadPortLibrary() { return LoadPortLibraryFrom(PortLibraryPath()); }
-
-int LoadPortLibraryFrom(const std::string& absolutePath) {
-  if (g_library) return 0;
+std::unique_ptr<IPortModule> OpenPortModule(const std::string& absolutePath) {
   auto module = std::make_unique<CSharedLibraryModule>();
-  if (!module->Open(absolutePath)) return BindPortLibrary(nullptr);
-  return BindPortLibrary(std::move(module));
+  if (!module->Open(absolutePath)) return nullptr;
+  return module;
 }
 
-int BindPortLibrary(std::unique_ptr<IPortModule> module) {
-  if (g_library) return 0;
+std::unique_ptr<CMidiPortLibrary> BindPortExports(std::unique_ptr<IPortModule> module) {
   auto bound = std::make_unique<CMidiPortLibrary>();
   bound->library = std::move(module);
-  if (!bound->library || !BindAll(*bound)) {
-    bound.reset();  // closes through whatever was bound, then frees the library
-    ResetReceiveRing();
-    return 0;
-  }
-  g_library = std::move(bound);
-  ResetReceiveRing();
-  return 1;
-}
-
-void UnloadPortLibrary() { g_library.reset(); }
-
-const CMidiPortLibrary* BoundPortLibrary() { return g_library.get(); }
-
-int32_t OpenMidiIn(int32_t device) {
-  if (!g_library) return kPortOk;
-  if (g_library->in.open(&MidiInCallback, device) == 0) return kPortFailed;
-  g_library->in.start();
-  return kPortOk;
-}
-
-int32_t CloseMidiIn() {
-  if (!g_library) return kPortOk;
-  g_library->in.stop();
-  return g_library->in.close() != 0 ? kPortOk : kPortFailed;
-}
-
-int32_t OpenMidiOut(int32_t device) {
-  if (!g_library) return kPortOk;
-  return g_library->out.open(device) != 0 ? kPortOk : kPortFailed;
-}
-
-int32_t CloseMidiOut() {
-  if (!g_library) return kPortOk;
-  return g_library->out.close() != 0 ? kPortOk : kPortFailed;
-}
-
-int32_t IsMidiInDevice(int32_t device) {
-  if (!g_library) return 0;
-  return g_library->in.getDeviceId(g_library->in.portKind) == device ? 1 : 0;
-}
-
-int32_t IsMidiOutDevice(int32_t device) {
-  if (!g_library) return 0;
-  return g_library->out.getDeviceId(g_library->out.portKind) == device ? 1 : 0;
-}
-
-int32_t SendSysEx(const uint8_t* bytes, int32_t length, int32_t outDevice) {
-  if (!g_library) return 0;
-  if (g_library->out.getDeviceId(g_library->out.portKind) != outDevice) return 0;
-  g_library->out.dump(bytes, length);
-  return g_library->out.getLastResult(g_library->out.portKind);
+  if (!bound->library || !BindAll(*bound)) return nullptr;  // closes through whatever was bound
+  return bound;
 }

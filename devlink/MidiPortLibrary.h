@@ -1,7 +1,6 @@
 #pragma once
-// The program's side of the port library: binding its exports by name and the thin port
-// operations built on them. Port operations return 0 for success and 5 for failure; every one of
-// them returns 0 (or does nothing) while no library is bound.
+// The program's side of the port library: its calling shapes and binding its exports by name.
+// The port operations built on them belong to the link that bound it (Lumo8Link.h).
 
 #include <cstdint>
 #include <memory>
@@ -81,25 +80,10 @@ class CMidiPortLibrary {
   void* selectDevice = nullptr;          // bound, never called
 };
 
-// Binds the port library that sits beside the running executable (never one from the search
-// path or the working folder). 1 bound, 0 not; 0 also when a library is bound already.
-int LoadPortLibrary();
-// The same for a library at an absolute path.
-int LoadPortLibraryFrom(const std::string& absolutePath);
-// The same for exports from any module; a null module counts as a library that failed to load.
-int BindPortLibrary(std::unique_ptr<IPortModule> module);
-// Full path LoadPortLibrary uses.
+// The library at an absolute path, null when it cannot be loaded.
+std::unique_ptr<IPortModule> OpenPortModule(const std::string& absolutePath);
+// Binds every export of the module; null (after closing through whatever was bound and letting
+// the module go) when one is missing or there is no module.
+std::unique_ptr<CMidiPortLibrary> BindPortExports(std::unique_ptr<IPortModule> module);
+// Full path of the port library beside the running executable.
 std::string PortLibraryPath();
-void UnloadPortLibrary();
-// The binding in force, null when none (for tests and diagnostics).
-const CMidiPortLibrary* BoundPortLibrary();
-
-int32_t OpenMidiIn(int32_t device);
-int32_t CloseMidiIn();
-int32_t OpenMidiOut(int32_t device);
-int32_t CloseMidiOut();
-int32_t IsMidiInDevice(int32_t device);
-int32_t IsMidiOutDevice(int32_t device);
-// Sends one complete message when the output port is set to outDevice; otherwise sends nothing
-// and returns 0. Else the library's last result for the output port.
-int32_t SendSysEx(const uint8_t* bytes, int32_t length, int32_t outDevice);

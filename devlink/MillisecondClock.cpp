@@ -1,7 +1,4 @@
-#include "MillisecondClock.h"
-
-#include "Clock.h"
-#include "FrontEnd.h"
+#include "Lumo8Link.h"
 
 namespace {
 
@@ -9,21 +6,17 @@ namespace {
 constexpr uint32_t kLongestStepMs = 5;
 constexpr uint32_t kKeepAliveEveryMs = 50;
 
-uint32_t g_lastKeepAlive = 0;
+}  // namespace
 
-void KeepFrontEndAlive(uint32_t now) {
-  if (now - g_lastKeepAlive >= kKeepAliveEveryMs) {
-    g_lastKeepAlive = now;
-    CurrentFrontEnd().KeepAlive();
+void CLumo8Link::KeepFrontEndAlive(uint32_t now) {
+  if (now - lastKeepAlive_ >= kKeepAliveEveryMs) {
+    lastKeepAlive_ = now;
+    frontEnd_->KeepAlive();
   }
 }
 
-}  // namespace
-
-uint32_t MillisecondClock() { return CurrentClock().NowMs(); }
-
-void DelayMs(uint32_t n) {
-  IClock& clock = CurrentClock();
+void CLumo8Link::DelayMs(uint32_t n) {
+  IClock& clock = *clock_;
   const uint32_t start = clock.NowMs();
   for (;;) {
     const uint32_t now = clock.NowMs();
@@ -39,8 +32,8 @@ void DelayMs(uint32_t n) {
   }
 }
 
-void PollPause() {
-  IClock& clock = CurrentClock();
+void CLumo8Link::PollPause() {
+  IClock& clock = *clock_;
   KeepFrontEndAlive(clock.NowMs());
   clock.SleepMs(1);
 }

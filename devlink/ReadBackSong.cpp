@@ -4,20 +4,20 @@
 
 #include "BulkExchanges.h"
 #include "DataBlock.h"
-#include "DeviceConnection.h"
-#include "DeviceLinkPorts.h"
 #include "DeviceNumbers.h"
 #include "MessageTexts.h"
 #include "ListEntry.h"
+#include "Lumo8Link.h"
 #include "SaveBulkFile.h"
 
-int ReadBackSong(IFrontEnd& owner, int song, std::vector<CBlockBytes>& blocks) {
+int CLumo8Link::ReadBackSong(int song, std::vector<CBlockBytes>& blocks) {
+  IFrontEnd& owner = *frontEnd_;
   blocks.clear();
-  if (!ConnectDevice(owner)) return 0;
+  if (!ConnectDevice()) return 0;
   // The list says how long the dump may take.
   CSongListArea songList{};
-  if (!RequestSongList(owner, songList)) {
-    LeaveBulkMode(owner);
+  if (!RequestSongList(songList)) {
+    LeaveBulkMode();
     return 0;
   }
   const int32_t expectedBlocks = ListEntry::At(songList.data(), song).Size();
@@ -25,7 +25,7 @@ int ReadBackSong(IFrontEnd& owner, int song, std::vector<CBlockBytes>& blocks) {
   std::array<uint8_t, 208> buffer{};
   int32_t messages = 0;
   const DumpResult dump =
-      RunSongDump(DeviceLinkPorts().outDevice, song, expectedBlocks, buffer.data(), [&](int32_t length) {
+      RunSongDump(*this, song, expectedBlocks, buffer.data(), [&](int32_t length) {
     if (!IsDumpData(buffer.data(), length)) return true;
     if (++messages > kMostDumpRecords) return false;
     const bool ofThisSong = length >= static_cast<int32_t>(kDataBlockSize) && buffer[0] == 0xF0 &&
@@ -35,7 +35,7 @@ int ReadBackSong(IFrontEnd& owner, int song, std::vector<CBlockBytes>& blocks) {
     return true;
   });
   owner.SetCursor(CursorKind::Arrow);
-  const int left = LeaveBulkMode(owner);
+  const int left = LeaveBulkMode();
   // An empty song answers with silence; that is a complete, empty read-back.
   if (dump == DumpResult::Interrupted) return 0;
   if (dump == DumpResult::Stopped || dump == DumpResult::TooLong) {

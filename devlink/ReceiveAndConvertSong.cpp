@@ -1,20 +1,18 @@
-#include "ReceiveAndConvertSong.h"
-
 #include <array>
 #include <memory>
 
 #include "BulkExchanges.h"
 #include "ConvertSongToSmf.h"
-#include "DeviceLinkPorts.h"
 #include "MessageTexts.h"
 #include "ListEntry.h"
-#include "MillisecondClock.h"
+#include "Lumo8Link.h"
 #include "PlatformFile.h"
 #include "SaveBulkFile.h"
 #include "SongData.h"
 
-int ReceiveAndConvertSong(IFrontEnd& owner, const std::string& path, int song,
-                          const CSongListArea& deviceSongList, int addKqHeader) {
+int CLumo8Link::ReceiveAndConvertSong(const std::string& path, int song, const CSongListArea& deviceSongList,
+                                      int addKqHeader) {
+  IFrontEnd& owner = *frontEnd_;
   if (song < 0 || song >= kSongCount) return 0;
   owner.SetCursor(CursorKind::Wait);
   const int32_t expectedBlocks = ListEntry::At(deviceSongList.data(), song).Size();
@@ -25,7 +23,7 @@ int ReceiveAndConvertSong(IFrontEnd& owner, const std::string& path, int song,
   auto image = std::make_unique<CSongData>();
   int32_t received = 0;
   // Every data message counts as a block, whatever it holds; the song image sorts them out.
-  const DumpResult dump = RunSongDump(DeviceLinkPorts().outDevice, song, expectedBlocks, buffer.data(),
+  const DumpResult dump = RunSongDump(*this, song, expectedBlocks, buffer.data(),
                                       [&](int32_t length) {
     if (!IsDumpData(buffer.data(), length)) return true;
     if (received >= kMostDumpRecords) return false;

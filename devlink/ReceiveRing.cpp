@@ -89,15 +89,6 @@ int CReceiveRing::Waiting() const {
   return (write - read + kSlotCount) % kSlotCount;
 }
 
-CReceiveRing& TheReceiveRing() {
-  static CReceiveRing ring;
-  return ring;
-}
-
-int16_t ReceiveMessage(uint8_t* buffer, int32_t maxLength) {
-  return TheReceiveRing().Take(buffer, maxLength);
-}
-
 int32_t RemoveRealtimeBytes(uint8_t* buffer, int32_t length) {
   if (!buffer || length <= 0) return 0;
   int32_t kept = 0;
@@ -108,9 +99,3 @@ int32_t RemoveRealtimeBytes(uint8_t* buffer, int32_t length) {
 }
 
 void StripRealtimeBytes(uint8_t* buffer, int32_t length) { RemoveRealtimeBytes(buffer, length); }
-
-void ResetReceiveRing() { TheReceiveRing().Reset(); }
-
-extern "C" void MidiInCallback(const uint8_t* bytes, int32_t length) {
-  TheReceiveRing().Feed(bytes, length);
-}

@@ -19,7 +19,8 @@ class CReceiveRing {
   // Empties the ring and forgets a half-assembled message. Only while nothing feeds it.
   void Reset();
 
-  // Producer side: runs on the input thread; copies into fixed buffers, never allocates or waits.
+  // Producer side: runs on the input thread (1 to 1024 bytes a call); copies into fixed buffers,
+  // never allocates or waits.
   void Feed(const uint8_t* bytes, int32_t length);
 
   // Consumer side: copies the oldest message, cut to maxLength, and consumes it. 0 when empty.
@@ -49,20 +50,8 @@ class CReceiveRing {
   std::atomic<int16_t> readIndex_{0};
 };
 
-// The one ring of the program, fed by the port library's callback.
-CReceiveRing& TheReceiveRing();
-
-// Takes the next message from the program's ring into buffer (at most maxLength bytes, the rest
-// of a longer message is lost); 0 when none waits.
-int16_t ReceiveMessage(uint8_t* buffer, int32_t maxLength);
-
 // Removes every 0xF8 and 0xFE among the first length bytes, moving later bytes forward; the bytes
 // behind the shortened message keep what they held.
 void StripRealtimeBytes(uint8_t* buffer, int32_t length);
 // The same, telling how many bytes remain.
 int32_t RemoveRealtimeBytes(uint8_t* buffer, int32_t length);
-
-void ResetReceiveRing();
-
-// Handed to the port library; called on its input thread with 1 to 1024 received bytes.
-extern "C" void MidiInCallback(const uint8_t* bytes, int32_t length);

@@ -6,11 +6,9 @@
 #include "BulkExchanges.h"
 #include "BulkRecordReader.h"
 #include "DataBlock.h"
-#include "DeviceConnection.h"
-#include "DeviceLinkPorts.h"
+#include "Lumo8Link.h"
 #include "MessageTexts.h"
 #include "ListEntry.h"
-#include "MillisecondClock.h"
 #include "PlatformFile.h"
 
 namespace {
@@ -64,8 +62,9 @@ class CSaveRun {
 
 }  // namespace
 
-int SaveBulkFile(IFrontEnd& owner, const std::string& fileName, CSongListArea& deviceSongList,
-                 CPatternListArea& devicePatternList) {
+int CLumo8Link::SaveBulkFile(const std::string& fileName, CSongListArea& deviceSongList,
+                             CPatternListArea& devicePatternList) {
+  IFrontEnd& owner = *frontEnd_;
   CSaveRun run(owner, fileName);
   owner.SetCursor(CursorKind::Wait);
   run.notice_ = owner.ShowNotice(NoticeKind::ReceiveProgress);
@@ -77,11 +76,11 @@ int SaveBulkFile(IFrontEnd& owner, const std::string& fileName, CSongListArea& d
     owner.ShowMessage(kMessageCannotOpenFile);
     return run.Finish(0);
   }
-  if (!RequestSongList(owner, deviceSongList)) return run.Fail(nullptr);
+  if (!RequestSongList(deviceSongList)) return run.Fail(nullptr);
   if (!run.file_.Write(deviceSongList.data(), deviceSongList.size())) {
     return run.Fail(kMessageCannotCreateBulkFile);
   }
-  if (!RequestPatternList(owner, devicePatternList)) return run.Fail(nullptr);
+  if (!RequestPatternList(devicePatternList)) return run.Fail(nullptr);
   if (!run.file_.Write(devicePatternList.data(), devicePatternList.size())) {
     return run.Fail(kMessageCannotCreateBulkFile);
   }
@@ -99,7 +98,7 @@ int SaveBulkFile(IFrontEnd& owner, const std::string& fileName, CSongListArea& d
   CBulkRecord stored{};
 
   const DumpResult dump = RunAllDataDump(
-      DeviceLinkPorts().outDevice, maximum, record.data(), [&](int32_t length) {
+      *this, maximum, record.data(), [&](int32_t length) {
         // Whatever else shares the cable (a reply to another program's request, another maker's
         // message) is none of the device's data, and a send would hand it back to the device.
         if (!IsDeviceDataBlock(record.data(), static_cast<size_t>(length))) return true;

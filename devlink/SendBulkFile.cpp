@@ -7,18 +7,12 @@
 #include "BulkMessages.h"
 #include "BulkRecordReader.h"
 #include "DataBlock.h"
-#include "DeviceLinkPorts.h"
 #include "MessageTexts.h"
 #include "ListEntry.h"
-#include "MidiPortLibrary.h"
-#include "MillisecondClock.h"
-#include "StopRequest.h"
+#include "Lumo8Link.h"
 #include "VerifyBulkFile.h"
 
 namespace {
-
-// A stop asked for by the user ends a send between two messages; nothing is reported as sent.
-bool StopAsked() { return CurrentStopRequest().StopSignal() != 0; }
 
 int32_t ProgressValue(int64_t value) {
   return static_cast<int32_t>(std::clamp<int64_t>(value, 0, INT32_MAX));
@@ -70,8 +64,9 @@ int FailSend(IFrontEnd& owner) {
 
 }  // namespace
 
-int SendBulkFile(IFrontEnd& owner, const std::string& fileName) {
-  const int32_t outDevice = DeviceLinkPorts().outDevice;
+int CLumo8Link::SendBulkFile(const std::string& fileName) {
+  IFrontEnd& owner = *frontEnd_;
+  const int32_t outDevice = ports_.outDevice;
   CBulkRecordReader reader;
   CBulkFileVerdict verdict;
   if (!reader.Open(fileName) || !VerifyBulkFile(fileName, verdict)) {
@@ -92,13 +87,14 @@ int SendBulkFile(IFrontEnd& owner, const std::string& fileName) {
   int64_t offset = static_cast<int64_t>(kBulkRecordsOffset);
   notice->SetPos(ProgressValue(offset));
 
-  if (StopAsked()) return 0;
+  // A stop asked for by the user ends a send between two messages; nothing is reported as sent.
+  if (StopSignal() != 0) return 0;
   if (SendSysEx(kSendAllPreamble.data(), static_cast<int32_t>(kSendAllPreamble.size()), outDevice) != kPortOk)
     return FailSend(owner);
   DelayMs(kAfterPreambleMs);
 
   while (const size_t read = reader.Next()) {
-    if (StopAsked()) return 0;
+    if (StopSignal() != 0) return 0;
     if (SendSysEx(reader.Record().data(), SentLength(reader.Record().data()), outDevice) != kPortOk)
       return FailSend(owner);
     offset += static_cast<int64_t>(read);
@@ -111,13 +107,14 @@ int SendBulkFile(IFrontEnd& owner, const std::string& fileName) {
   return 1;
 }
 
-int SendBulkItem(IFrontEnd& owner, const std::string& fileName, BulkItemKind kind, int index,
-                 int target, const CSongListArea& fileSongList, const CPatternListArea& filePatternList) {
+int CLumo8Link::SendBulkItem(const std::string& fileName, BulkItemKind kind, int index, int target,
+                             const CSongListArea& fileSongList, const CPatternListArea& filePatternList) {
+  IFrontEnd& owner = *frontEnd_;
   const bool song = kind == BulkItemKind::Song;
   const int count = song ? kSongCount : kPatternCount;
   if (index < 0 || index >= count || target < 0 || target >= count) return 0;
 
-  const int32_t outDevice = DeviceLinkPorts().outDevice;
+  const int32_t outDevice = ports_.outDevice;
   std::unique_ptr<CNotice> notice = owner.ShowNotice(NoticeKind::SendProgress);
   CBulkRecordReader reader;
   if (!reader.Open(fileName)) {
@@ -138,7 +135,7 @@ int SendBulkItem(IFrontEnd& owner, const std::string& fileName, BulkItemKind kin
   while (reader.Next() > 0) {
     const CBulkRecord& record = reader.Record();
     if (!IsItemRecord(record, kind, index)) continue;
-    if (StopAsked()) return 0;
+    if (StopSignal() != 0) return 0;
     CBulkRecord moved = record;
     ReaddressBlock(moved.data(), static_cast<uint8_t>(target));
     if (SendSysEx(moved.data(), SentLength(moved.data()), outDevice) != kPortOk) return FailSend(owner);

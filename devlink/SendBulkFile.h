@@ -1,19 +1,5 @@
 #pragma once
 
-#include <string>
-
-#include "BulkFileLayout.h"
-#include "FrontEnd.h"
-
-// Replays every record of a bulk file to the device, after the send-all preamble: each record's
-// message up to its F7. 1 when the file was read to its end; 0 (after telling owner) when it
-// cannot be opened or verify finds anything in it, and then nothing is sent.
-int SendBulkFile(IFrontEnd& owner, const std::string& fileName);
-
+// What a single item sent from a bulk file is (CLumo8Link::SendBulkItem).
 enum class BulkItemKind { Song = 0, Pattern = 1 };
 
-// Sends the data blocks of song or pattern `index` of a bulk file as song or pattern `target` of
-// the device (both 0-based). The progress range is the item's size in the file's own lists.
-// Refused (0, nothing sent) when the file holds fewer of its blocks than that size or a damaged one.
-int SendBulkItem(IFrontEnd& owner, const std::string& fileName, BulkItemKind kind, int index,
-                 int target, const CSongListArea& fileSongList, const CPatternListArea& filePatternList);

@@ -45,11 +45,12 @@ void Send(const std::string& path, size_t fileSize, int song, int pattern, const
   linktest::CLinkRig rig;
   rig.OpenPorts();
   CRecordingFrontEnd owner;
+  rig.link.SetFrontEnd(owner);
   // Only a file verify finds clean goes out whole; anything else is refused with a message
   // before the first byte.
   CBulkFileVerdict verdict;
   if (!VerifyBulkFile(path, verdict)) std::abort();
-  const int sent = SendBulkFile(owner, path);
+  const int sent = rig.link.SendBulkFile(path);
   if (sent != (verdict.Clean() ? 1 : 0)) std::abort();
   if (sent) {
     // The preamble, then every record up to its F7.
@@ -60,8 +61,8 @@ void Send(const std::string& path, size_t fileSize, int song, int pattern, const
   }
 
   rig.ports.sent.clear();
-  SendBulkItem(owner, path, BulkItemKind::Song, song, (song + 7) % kSongCount, songs, patterns);
-  SendBulkItem(owner, path, BulkItemKind::Pattern, pattern, (pattern + 5) % kPatternCount, songs, patterns);
+  rig.link.SendBulkItem(path, BulkItemKind::Song, song, (song + 7) % kSongCount, songs, patterns);
+  rig.link.SendBulkItem(path, BulkItemKind::Pattern, pattern, (pattern + 5) % kPatternCount, songs, patterns);
   if (rig.ports.sent.size() > 2 * RecordCount(fileSize)) std::abort();
   for (const auto& sent : rig.ports.sent) CheckSentRecord(sent.bytes);
 }

@@ -18,10 +18,7 @@ class CSteadyClock final : public IClock {
 };
 
 CSteadyClock g_system;
-IClock* g_current = nullptr;
 
 }  // namespace
 
 IClock& SystemClock() { return g_system; }
-IClock& CurrentClock() { return g_current ? *g_current : g_system; }
-void SetCurrentClock(IClock* clock) { g_current = clock; }

@@ -1,5 +1,5 @@
 #pragma once
-// The millisecond clock every wait reads. Tests replace it with a fake that advances on Sleep.
+// The millisecond clock every wait reads. Tests hand a fake that advances on Sleep to what waits.
 
 #include <cstdint>
 
@@ -14,7 +14,3 @@ class IClock {
 
 // The steady clock of the machine.
 IClock& SystemClock();
-
-// The clock in force for the device link's waits; the system clock unless a test installed one.
-IClock& CurrentClock();
-void SetCurrentClock(IClock* clock);  // nullptr restores the system clock

@@ -1,7 +1,7 @@
 #pragma once
 // Whether the user asked the program to stop (Ctrl+C, logout, a closed terminal). Long transfers
 // poll it between messages, so they end at a message boundary and clean up instead of dying
-// half way. Tests install their own.
+// half way. Whoever runs a transfer is handed the request to poll; tests make their own.
 
 class IStopRequest {
  public:
@@ -10,6 +10,5 @@ class IStopRequest {
   virtual int StopSignal() = 0;
 };
 
-// The request in force; one that never asks to stop unless a program or test installed another.
-IStopRequest& CurrentStopRequest();
-void SetCurrentStopRequest(IStopRequest* request);  // nullptr restores the one that never stops
+// A request that never asks to stop, for whoever is given no other.
+IStopRequest& NeverStopRequest();

@@ -47,9 +47,10 @@ CStopSignals::CStopSignals() {
 
 CStopSignals& CStopSignals::Install() {
   static CStopSignals signals;
-  SetCurrentStopRequest(&signals);
   return signals;
 }
+
+int CStopSignals::Caught() { return g_caught; }
 
 int CStopSignals::StopSignal() { return g_caught; }
 

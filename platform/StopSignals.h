@@ -7,9 +7,11 @@
 
 class CStopSignals final : public IStopRequest {
  public:
-  // Installs the handlers (once; later calls return the same object) and makes it the current
-  // stop request.
+  // Installs the handlers (once; later calls return the same object); the object is the stop
+  // request to hand to what runs transfers.
   static CStopSignals& Install();
+  // The first of the three signals caught since Install, 0 while none was or before Install.
+  static int Caught();
 
   // The first of the three signals caught, 0 while none was.
   int StopSignal() override;

@@ -37,10 +37,13 @@ class RoadsOnTheSimulatedDevice : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "lumo-roads-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     folder = pattern;
-    ASSERT_EQ(rig.bound, 1);
+    ASSERT_EQ(rig.Attach(link.Link()), 1);
     state.PortSelection = {"LUMO8", 0, "LUMO8", 0};
   }
-  void TearDown() override { fs::remove_all(folder); }
+  void TearDown() override {
+    link.Link().UnloadPortLibrary();
+    fs::remove_all(folder);
+  }
 
   void LoadMemory(const std::string& path) {
     sim::CMemoryLoadReport report;

@@ -4,7 +4,6 @@
 
 #include "BulkMessages.h"
 #include "LinkTestRig.h"
-#include "MillisecondClock.h"
 
 namespace {
 
@@ -61,7 +60,7 @@ TEST_P(ReplyLoop, MatchesAsItsRuleSaysAndEndsOnTime) {
   CLinkRig rig(&device);
   rig.OpenPorts();
   std::vector<uint8_t> buffer(static_cast<size_t>(ReplyCapacity(GetParam().kind)), 0xAA);
-  EXPECT_EQ(AwaitReply(buffer.data(), static_cast<int32_t>(buffer.size()), {GetParam().kind, true}),
+  EXPECT_EQ(rig.link.AwaitReply(buffer.data(), static_cast<int32_t>(buffer.size()), {GetParam().kind, true}),
             GetParam().result);
   EXPECT_EQ(rig.clock.now, GetParam().endsAtMs);
 }
@@ -126,7 +125,7 @@ TEST(ReplyLoopBuffer, IsZeroFilledFirst) {
   CLinkRig rig(&device);
   rig.OpenPorts();
   std::vector<uint8_t> buffer(16, 0xAA);
-  ASSERT_EQ(AwaitReply(buffer.data(), 16, {ReplyKind::ModeConfirmationOn, true}), AwaitResult::Matched);
+  ASSERT_EQ(rig.link.AwaitReply(buffer.data(), 16, {ReplyKind::ModeConfirmationOn, true}), AwaitResult::Matched);
   Bytes expected = kOn;
   expected.resize(16, 0x00);
   EXPECT_EQ(buffer, expected);
@@ -140,7 +139,7 @@ TEST(ReplyLoopBuffer, DumpsKeepTheEarlierBytesBehindAShorterMessage) {
   std::vector<uint8_t> buffer = {0x00, 0x00, 0x00, 0x00, 0x00, 0x66, 0x77};
   buffer.resize(208, 0x55);
   int32_t length = 0;
-  ASSERT_EQ(AwaitReply(buffer.data(), 208, {ReplyKind::DataBlock, false}, &length), AwaitResult::Matched);
+  ASSERT_EQ(rig.link.AwaitReply(buffer.data(), 208, {ReplyKind::DataBlock, false}, &length), AwaitResult::Matched);
   EXPECT_EQ(length, 5);
   EXPECT_EQ(Bytes(buffer.begin(), buffer.begin() + 8), (Bytes{0xF0, 0x01, 0x02, 0x03, 0xF7, 0x66, 0x77, 0x55}));
 }
@@ -150,13 +149,13 @@ TEST(DelayMs, ReturnsExactlyAtTheDeadlineAfterAFewSleeps) {
   for (uint32_t start : {0u, 0xFFFFFFF0u}) {
     rig.clock.now = start;
     rig.clock.sleeps = 0;
-    DelayMs(60);
+    rig.link.DelayMs(60);
     EXPECT_EQ(rig.clock.now - start, 60u);
     EXPECT_GT(rig.clock.sleeps, 1u);
     EXPECT_LT(rig.clock.sleeps, 30u);
   }
   rig.clock.sleeps = 0;
-  DelayMs(0);
+  rig.link.DelayMs(0);
   EXPECT_EQ(rig.clock.sleeps, 0u);
 }
 
@@ -170,9 +169,9 @@ class CShortSleepClock : public IClock {
 
 TEST(DelayMs, NeverEndsEarlyWhenSleepsComeBackShort) {
   CShortSleepClock clock;
-  SetCurrentClock(&clock);
-  DelayMs(128);
-  SetCurrentClock(nullptr);
+  CLinkFrontEnd user;
+  CLumo8Link link(user, clock);
+  link.DelayMs(128);
   EXPECT_EQ(clock.now, 1128u);
 }
 

@@ -1,4 +1,4 @@
-#include "DeviceConnection.h"
+#include "Lumo8Link.h"
 
 #include <gtest/gtest.h>
 
@@ -48,11 +48,11 @@ class Connection : public ::testing::Test {
   CModeDevice mode;
   CScriptedDevice device;
   CLinkRig rig{&device};
-  CLinkFrontEnd user;
+  CLinkFrontEnd& user = rig.frontEnd;
 };
 
 TEST_F(Connection, HandshakeSwitchesBulkModeOnAndLeavesThePortsOpen) {
-  EXPECT_EQ(ConnectDevice(user), 1);
+  EXPECT_EQ(rig.link.ConnectDevice(), 1);
   EXPECT_TRUE(user.messages.empty());
   EXPECT_EQ(rig.SentBytes(), (std::vector<Bytes>{kIdentity, kOn, kQuery}));
   // 16 ms before the request; bulk mode on as soon as the reply is in; 100 + 16 ms before the query.
@@ -76,12 +76,12 @@ class ConnectionFails : public Connection, public ::testing::WithParamInterface<
 
 TEST_P(ConnectionFails, WithItsMessageAndBothPortsClosed) {
   const ConnectFailure& c = GetParam();
-  SetDeviceLinkPorts(c.inDevice, c.outDevice);
+  rig.link.SetPorts(c.inDevice, c.outDevice);
   if (c.portsBusy) rig.ports.busyDevices = {2};
   mode.answersIdentity = !c.silent;
   mode.refuseBulkMode = c.refuseBulkMode;
 
-  EXPECT_EQ(ConnectDevice(user), 0);
+  EXPECT_EQ(rig.link.ConnectDevice(), 0);
   EXPECT_EQ(user.messages, std::vector<std::string>{c.message});
   EXPECT_EQ(rig.ports.sent.size(), c.messagesSent);
   EXPECT_FALSE(rig.ports.inOpen);
@@ -103,15 +103,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Connection, SilentDeviceIsGivenUpThreeSecondsAfterTheRequest) {
   mode.answersIdentity = false;
-  ConnectDevice(user);
+  rig.link.ConnectDevice();
   EXPECT_EQ(rig.clock.now, 16u + 3001u);
 }
 
 TEST_F(Connection, LeavingSwitchesBulkModeOffConfirmedAndClosesThePorts) {
-  ASSERT_EQ(ConnectDevice(user), 1);
+  ASSERT_EQ(rig.link.ConnectDevice(), 1);
   rig.ports.sent.clear();
   const uint32_t start = rig.clock.now;
-  EXPECT_EQ(LeaveBulkMode(user), 1);
+  EXPECT_EQ(rig.link.LeaveBulkMode(), 1);
   EXPECT_EQ(rig.SentBytes(), (std::vector<Bytes>{kOff, kQuery}));
   EXPECT_EQ(SendTimes(), (std::vector<uint32_t>{start + 16, start + 132}));
   EXPECT_FALSE(mode.bulkMode);
@@ -120,23 +120,23 @@ TEST_F(Connection, LeavingSwitchesBulkModeOffConfirmedAndClosesThePorts) {
 }
 
 TEST_F(Connection, LeavingWithoutConfirmationTellsTheUserAndStillClosesThePorts) {
-  ASSERT_EQ(ConnectDevice(user), 1);
+  ASSERT_EQ(rig.link.ConnectDevice(), 1);
   mode.answersQuery = false;
   mode.refuseBulkMode = true;  // its acknowledgement says Off, but nothing answers the query
   device.Respond([](const Bytes&) { return std::vector<Bytes>{}; });
-  EXPECT_EQ(LeaveBulkMode(user), 0);
+  EXPECT_EQ(rig.link.LeaveBulkMode(), 0);
   EXPECT_EQ(user.messages, std::vector<std::string>{kMessageBulkModeError});
   EXPECT_FALSE(rig.ports.inOpen || rig.ports.outOpen);
   EXPECT_EQ(user.events.back(), "cursor arrow");
 }
 
 TEST_F(Connection, ExitSendsBulkModeOffWithoutWaitingOnlyToAChosenPort) {
-  ExitBulkMode();
+  rig.link.ExitBulkMode();
   EXPECT_EQ(rig.SentBytes(), std::vector<Bytes>{kOff});
   EXPECT_EQ(rig.clock.now, 16u);
   rig.ports.sent.clear();
-  SetDeviceLinkPorts(-1, -1);
-  ExitBulkMode();
+  rig.link.SetPorts(-1, -1);
+  rig.link.ExitBulkMode();
   EXPECT_TRUE(rig.ports.sent.empty());
 }
 
@@ -161,7 +161,7 @@ TEST_F(Connection, SongListIsTheReplysListBytesFollowedByZeros) {
   rig.OpenPorts();
   CSongListArea list;
   list.fill(0xAA);
-  ASSERT_EQ(RequestSongList(user, list), 1);
+  ASSERT_EQ(rig.link.RequestSongList(list), 1);
   const Bytes reply = SongListReply();
   Bytes expected(reply.begin() + 9, reply.begin() + 329);
   expected.resize(336, 0x00);
@@ -173,7 +173,7 @@ TEST_F(Connection, MissingSongListIsToldAndLeavesZeros) {
   rig.OpenPorts();
   CSongListArea list;
   list.fill(0xAA);
-  EXPECT_EQ(RequestSongList(user, list), 0);
+  EXPECT_EQ(rig.link.RequestSongList(list), 0);
   EXPECT_EQ(user.messages, std::vector<std::string>{kMessageListNotReceived});
   EXPECT_EQ(list, CSongListArea{});
   EXPECT_TRUE(rig.ports.inOpen);  // the ports stay as they were
@@ -186,7 +186,7 @@ TEST_F(Connection, PatternListHalvesGoWhereTheyWereAskedFor) {
   rig.OpenPorts();
   CPatternListArea list;
   list.fill(0xAA);
-  ASSERT_EQ(RequestPatternList(user, list), 1);
+  ASSERT_EQ(rig.link.RequestPatternList(list), 1);
   Bytes expected(512, 0x11);
   expected.insert(expected.end(), 512, 0x22);
   expected.resize(1040, 0x00);
@@ -202,7 +202,7 @@ TEST_F(Connection, PatternListWithoutItsSecondHalfIsToldAndKeepsTheFirst) {
   rig.OpenPorts();
   CPatternListArea list;
   list.fill(0xAA);
-  EXPECT_EQ(RequestPatternList(user, list), 0);
+  EXPECT_EQ(rig.link.RequestPatternList(list), 0);
   EXPECT_EQ(user.messages, std::vector<std::string>{kMessageListNotReceived});
   Bytes expected(512, 0x11);
   expected.resize(1040, 0x00);
@@ -211,9 +211,9 @@ TEST_F(Connection, PatternListWithoutItsSecondHalfIsToldAndKeepsTheFirst) {
 
 TEST_F(Connection, ClearsGoOutWithTheirWaitsAndNoAnswerAwaited) {
   rig.OpenPorts();
-  ClearSong(19);
+  rig.link.ClearSong(19);
   EXPECT_EQ(rig.clock.now, 32u);
-  ClearUserStyle(63);
+  rig.link.ClearUserStyle(63);
   EXPECT_EQ(rig.SentBytes(), (std::vector<Bytes>{{0xF0, 0x43, 0x10, 0x5F, 0x08, 0x00, 0x00, 0x13, 0xF7},
                                                  {0xF0, 0x43, 0x10, 0x5F, 0x08, 0x01, 0x00, 0x3F, 0xF7}}));
   EXPECT_EQ(SendTimes(), (std::vector<uint32_t>{16, 48}));

@@ -4,6 +4,7 @@
 // sent reaches the program's receive callback, as the library's input thread would deliver it.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -14,10 +15,9 @@
 #include <vector>
 
 #include "Clock.h"
-#include "DeviceLinkPorts.h"
 #include "FrontEnd.h"
+#include "Lumo8Link.h"
 #include "MidiPortLibrary.h"
-#include "ReceiveRing.h"
 
 namespace linktest {
 
@@ -132,89 +132,104 @@ struct CFakePorts {
   }
 };
 
-inline CFakePorts* g_ports = nullptr;
+// Two fake libraries can be bound at once, each with exports of its own that reach its own ports.
+inline constexpr int kFakeLibrarySlots = 2;
+inline std::array<CFakePorts*, kFakeLibrarySlots> g_fakePorts{};
 
-extern "C" {
-inline int32_t FakeGetInstrument(char*, int32_t) { return 0; }
-inline int32_t FakeSelectDevice(const char*, const char*, const char*) { return 1; }
-inline int32_t FakeSetDeviceId(int32_t, int32_t) { return 0; }
-inline int32_t FakeGetDeviceId(int32_t kind) { return kind == 1 ? g_ports->inDevice : g_ports->outDevice; }
-inline int32_t FakeGetErrorText(int32_t, char*, int32_t) { return 0; }
-inline int32_t FakeGetLastResult(int32_t) { return 0; }
-inline int32_t FakeInOpen(PortReceiveCallback callback, int32_t device) {
-  g_ports->calls.push_back("inOpen " + std::to_string(device));
-  if (g_ports->busyDevices.count(device)) return 0;
-  if (g_ports->inOpen) return 1;
-  if (device != -1) g_ports->inDevice = device;
-  g_ports->callback = callback;
-  g_ports->inOpen = true;
-  return 1;
-}
-inline int32_t FakeInClose() {
-  g_ports->calls.push_back("inClose");
-  g_ports->inOpen = g_ports->inStarted = false;
-  g_ports->callback = nullptr;
-  return 1;
-}
-inline int32_t FakeInStart() {
-  g_ports->calls.push_back("inStart");
-  g_ports->inStarted = g_ports->inOpen;
-  return 1;
-}
-inline int32_t FakeInStop() {
-  g_ports->calls.push_back("inStop");
-  g_ports->inStarted = false;
-  return 1;
-}
-inline int32_t FakeOutOpen(int32_t device) {
-  g_ports->calls.push_back("outOpen " + std::to_string(device));
-  if (g_ports->busyDevices.count(device)) return 0;
-  if (g_ports->outOpen) return 1;
-  if (device != -1) g_ports->outDevice = device;
-  g_ports->outOpen = true;
-  return 1;
-}
-inline int32_t FakeOutClose() {
-  g_ports->calls.push_back("outClose");
-  g_ports->outOpen = false;
-  return 1;
-}
-inline int32_t FakeOutWrite(const uint8_t*, int32_t) { return 0; }
-inline int32_t FakeOutDump(const uint8_t* bytes, int32_t count) {
-  g_ports->calls.push_back("outDump");
-  Bytes message(bytes, bytes + count);
-  g_ports->sent.push_back({g_ports->clock ? g_ports->clock->now : 0, message});
-  if (g_ports->device) g_ports->device->Receive(message, g_ports->clock ? g_ports->clock->now : 0);
-  return 1;
-}
-}
+template <int Slot>
+struct CFakeExports {
+  static CFakePorts& Ports() { return *g_fakePorts[Slot]; }
+  static int32_t GetInstrument(char*, int32_t) { return 0; }
+  static int32_t SelectDevice(const char*, const char*, const char*) { return 1; }
+  static int32_t SetDeviceId(int32_t, int32_t) { return 0; }
+  static int32_t GetDeviceId(int32_t kind) { return kind == 1 ? Ports().inDevice : Ports().outDevice; }
+  static int32_t GetErrorText(int32_t, char*, int32_t) { return 0; }
+  static int32_t GetLastResult(int32_t) { return 0; }
+  static int32_t InOpen(PortReceiveCallback callback, int32_t device) {
+    CFakePorts& p = Ports();
+    p.calls.push_back("inOpen " + std::to_string(device));
+    if (p.busyDevices.count(device)) return 0;
+    if (p.inOpen) return 1;
+    if (device != -1) p.inDevice = device;
+    p.callback = callback;
+    p.inOpen = true;
+    return 1;
+  }
+  static int32_t InClose() {
+    CFakePorts& p = Ports();
+    p.calls.push_back("inClose");
+    p.inOpen = p.inStarted = false;
+    p.callback = nullptr;
+    return 1;
+  }
+  static int32_t InStart() {
+    Ports().calls.push_back("inStart");
+    Ports().inStarted = Ports().inOpen;
+    return 1;
+  }
+  static int32_t InStop() {
+    Ports().calls.push_back("inStop");
+    Ports().inStarted = false;
+    return 1;
+  }
+  static int32_t OutOpen(int32_t device) {
+    CFakePorts& p = Ports();
+    p.calls.push_back("outOpen " + std::to_string(device));
+    if (p.busyDevices.count(device)) return 0;
+    if (p.outOpen) return 1;
+    if (device != -1) p.outDevice = device;
+    p.outOpen = true;
+    return 1;
+  }
+  static int32_t OutClose() {
+    Ports().calls.push_back("outClose");
+    Ports().outOpen = false;
+    return 1;
+  }
+  static int32_t OutWrite(const uint8_t*, int32_t) { return 0; }
+  static int32_t OutDump(const uint8_t* bytes, int32_t count) {
+    CFakePorts& p = Ports();
+    p.calls.push_back("outDump");
+    Bytes message(bytes, bytes + count);
+    p.sent.push_back({p.clock ? p.clock->now : 0, message});
+    if (p.device) p.device->Receive(message, p.clock ? p.clock->now : 0);
+    return 1;
+  }
 
-// The 14 exports by name; names listed in `missing` are not found.
+  // The 14 exports by name.
+  static const std::map<std::string, void*>& Table() {
+    static const std::map<std::string, void*> table = {
+        {"_ENTRYctrlGetSysCurInstrument", reinterpret_cast<void*>(&GetInstrument)},
+        {"_ENTRYctrlSelectDevice", reinterpret_cast<void*>(&SelectDevice)},
+        {"_ENTRYcomSetDeviceID", reinterpret_cast<void*>(&SetDeviceId)},
+        {"_ENTRYcomGetDeviceID", reinterpret_cast<void*>(&GetDeviceId)},
+        {"_ENTRYcomGetErrorText", reinterpret_cast<void*>(&GetErrorText)},
+        {"_ENTRYcomGetLastResult", reinterpret_cast<void*>(&GetLastResult)},
+        {"_ENTRYinOpen", reinterpret_cast<void*>(&InOpen)},
+        {"_ENTRYinClose", reinterpret_cast<void*>(&InClose)},
+        {"_ENTRYinStart", reinterpret_cast<void*>(&InStart)},
+        {"_ENTRYinStop", reinterpret_cast<void*>(&InStop)},
+        {"_ENTRYoutOpen", reinterpret_cast<void*>(&OutOpen)},
+        {"_ENTRYoutClose", reinterpret_cast<void*>(&OutClose)},
+        {"_ENTRYoutWrite", reinterpret_cast<void*>(&OutWrite)},
+        {"_ENTRYoutDump", reinterpret_cast<void*>(&OutDump)},
+    };
+    return table;
+  }
+};
+
+// The exports of fake library `slot`, which reach g_fakePorts[slot]; names listed in `missing`
+// are not found.
 class CFakeModule : public IPortModule {
  public:
-  explicit CFakeModule(std::set<std::string> missing = {}, bool* destroyed = nullptr)
-      : missing_(std::move(missing)), destroyed_(destroyed) {}
+  explicit CFakeModule(std::set<std::string> missing = {}, bool* destroyed = nullptr, int slot = 0)
+      : missing_(std::move(missing)), destroyed_(destroyed), slot_(slot) {}
   ~CFakeModule() override {
     if (destroyed_) *destroyed_ = true;
   }
   void* Find(const char* name) override {
     if (missing_.count(name)) return nullptr;
-    static const std::map<std::string, void*> table = {
-        {"_ENTRYctrlGetSysCurInstrument", reinterpret_cast<void*>(&FakeGetInstrument)},
-        {"_ENTRYctrlSelectDevice", reinterpret_cast<void*>(&FakeSelectDevice)},
-        {"_ENTRYcomSetDeviceID", reinterpret_cast<void*>(&FakeSetDeviceId)},
-        {"_ENTRYcomGetDeviceID", reinterpret_cast<void*>(&FakeGetDeviceId)},
-        {"_ENTRYcomGetErrorText", reinterpret_cast<void*>(&FakeGetErrorText)},
-        {"_ENTRYcomGetLastResult", reinterpret_cast<void*>(&FakeGetLastResult)},
-        {"_ENTRYinOpen", reinterpret_cast<void*>(&FakeInOpen)},
-        {"_ENTRYinClose", reinterpret_cast<void*>(&FakeInClose)},
-        {"_ENTRYinStart", reinterpret_cast<void*>(&FakeInStart)},
-        {"_ENTRYinStop", reinterpret_cast<void*>(&FakeInStop)},
-        {"_ENTRYoutOpen", reinterpret_cast<void*>(&FakeOutOpen)},
-        {"_ENTRYoutClose", reinterpret_cast<void*>(&FakeOutClose)},
-        {"_ENTRYoutWrite", reinterpret_cast<void*>(&FakeOutWrite)},
-        {"_ENTRYoutDump", reinterpret_cast<void*>(&FakeOutDump)},
-    };
+    const std::map<std::string, void*>& table = slot_ == 0 ? CFakeExports<0>::Table() : CFakeExports<1>::Table();
     auto it = table.find(name);
     return it == table.end() ? nullptr : it->second;
   }
@@ -222,6 +237,7 @@ class CFakeModule : public IPortModule {
  private:
   std::set<std::string> missing_;
   bool* destroyed_;
+  int slot_;
 };
 
 // A notice or message as the user saw it, in order.
@@ -262,32 +278,36 @@ class CLinkFrontEnd : public IFrontEnd {
   };
 };
 
-// Binds the fake library on a fake clock for one test; device numbers 0 for both ports.
+// A link bound to a fake library on a fake clock for one test; device numbers 0 for both ports.
+// Rigs on different slots have libraries, clocks, devices and links of their own.
 class CLinkRig {
  public:
-  explicit CLinkRig(IFakeDevice* device = nullptr) {
+  explicit CLinkRig(IFakeDevice* device = nullptr, int slot = 0) : slot_(slot) {
     ports.device = device;
     ports.clock = &clock;
-    g_ports = &ports;
+    g_fakePorts[static_cast<size_t>(slot_)] = &ports;
     clock.onTick = [this](uint32_t now) { ports.Pump(now); };
-    SetCurrentClock(&clock);
-    bound = BindPortLibrary(std::make_unique<CFakeModule>());
-    SetDeviceLinkPorts(0, 0);
+    bound = Attach(link);
   }
   ~CLinkRig() {
-    UnloadPortLibrary();
-    SetDeviceLinkPorts(-1, -1);
-    SetCurrentClock(nullptr);
-    g_ports = nullptr;
-    ResetReceiveRing();
+    link.UnloadPortLibrary();
+    g_fakePorts[static_cast<size_t>(slot_)] = nullptr;
   }
   CLinkRig(const CLinkRig&) = delete;
   CLinkRig& operator=(const CLinkRig&) = delete;
 
+  // Binds this rig's fake library into another link (one the program owns) and puts it on the
+  // rig's clock and ports; 1 when bound. The link must be unbound before the rig goes.
+  int Attach(CLumo8Link& other) {
+    other.SetClock(clock);
+    other.SetPorts(0, 0);
+    return other.BindPortLibrary(std::make_unique<CFakeModule>(std::set<std::string>{}, nullptr, slot_));
+  }
+
   // Opens the input port the way a connected command has it.
   void OpenPorts() {
-    OpenMidiIn(0);
-    OpenMidiOut(0);
+    link.OpenMidiIn(0);
+    link.OpenMidiOut(0);
   }
 
   // The messages sent, without their times.
@@ -297,8 +317,14 @@ class CLinkRig {
     return out;
   }
 
+ private:
+  int slot_;
+
+ public:
   CFakeClock clock;
   CFakePorts ports;
+  CLinkFrontEnd frontEnd;
+  CLumo8Link link{frontEnd, clock};
   int bound = 0;
 };
 

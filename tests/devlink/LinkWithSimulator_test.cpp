@@ -7,11 +7,10 @@
 #include "BulkRecordReader.h"
 #include "ConvertSongToSmf.h"
 #include "DataBlock.h"
-#include "DeviceConnection.h"
+#include "Lumo8Link.h"
 #include "MessageTexts.h"
 #include "ListEntry.h"
 #include "PlatformFile.h"
-#include "ReceiveAndConvertSong.h"
 #include "SaveBulkFile.h"
 #include "SendBulkFile.h"
 #include "SimulatedDevice.h"
@@ -59,12 +58,12 @@ Bytes ListArea(const std::array<uint8_t, 320>& list) {
 // Saves the device's memory through the program and returns the file's bytes.
 std::vector<uint8_t> SaveThroughTheLink(CSimulatedDevice& device, const std::string& path) {
   CLinkRig rig(&device);
-  CLinkFrontEnd user;
+  CLinkFrontEnd& user = rig.frontEnd;
   CSongListArea songs;
   CPatternListArea patterns;
-  EXPECT_EQ(ConnectDevice(user), 1);
-  EXPECT_EQ(SaveBulkFile(user, path, songs, patterns), 1);
-  EXPECT_EQ(LeaveBulkMode(user), 1);
+  EXPECT_EQ(rig.link.ConnectDevice(), 1);
+  EXPECT_EQ(rig.link.SaveBulkFile(path, songs, patterns), 1);
+  EXPECT_EQ(rig.link.LeaveBulkMode(), 1);
   EXPECT_TRUE(user.messages.empty());
   return Contents(path);
 }
@@ -79,28 +78,28 @@ TEST(LinkWithSimulator, ListsShowTheMemoryAndClearsEmptyIt) {
   CSimulatedDevice device;
   FillMemory(device.model.Memory());
   CLinkRig rig(&device);
-  CLinkFrontEnd user;
+  CLinkFrontEnd& user = rig.frontEnd;
   CSongListArea songs;
   CPatternListArea patterns;
 
-  ASSERT_EQ(ConnectDevice(user), 1);
+  ASSERT_EQ(rig.link.ConnectDevice(), 1);
   EXPECT_TRUE(device.model.InBulkMode());
-  ASSERT_EQ(RequestSongList(user, songs), 1);
-  ASSERT_EQ(RequestPatternList(user, patterns), 1);
+  ASSERT_EQ(rig.link.RequestSongList(songs), 1);
+  ASSERT_EQ(rig.link.RequestPatternList(patterns), 1);
   EXPECT_EQ(Bytes(songs.begin(), songs.end()), ListArea(device.model.Memory().SongList()));
   const auto styles = device.model.Memory().StyleList();
   EXPECT_TRUE(std::equal(styles.begin(), styles.end(), patterns.begin()));
   EXPECT_EQ(ListEntry::At(songs.data(), 3).Size(), 14);
   EXPECT_EQ(ListEntry::At(patterns.data(), 5).Size(), 2);
 
-  ClearSong(3);
-  ASSERT_EQ(RequestSongList(user, songs), 1);
+  rig.link.ClearSong(3);
+  ASSERT_EQ(rig.link.RequestSongList(songs), 1);
   EXPECT_EQ(songs, CSongListArea{});
-  for (int pattern = 0; pattern < 64; ++pattern) ClearUserStyle(pattern);
-  ASSERT_EQ(RequestPatternList(user, patterns), 1);
+  for (int pattern = 0; pattern < 64; ++pattern) rig.link.ClearUserStyle(pattern);
+  ASSERT_EQ(rig.link.RequestPatternList(patterns), 1);
   EXPECT_EQ(patterns, CPatternListArea{});
 
-  EXPECT_EQ(LeaveBulkMode(user), 1);
+  EXPECT_EQ(rig.link.LeaveBulkMode(), 1);
   EXPECT_FALSE(device.model.InBulkMode());
   EXPECT_TRUE(user.messages.empty());
   EXPECT_EQ(device.model.Memory().UsedBlocks(), 0);
@@ -123,10 +122,9 @@ TEST(LinkWithSimulator, BackupSentBackWholeRestoresAnEmptyDevice) {
 
   CSimulatedDevice empty;
   CLinkRig rig(&empty);
-  CLinkFrontEnd user;
-  ASSERT_EQ(ConnectDevice(user), 1);
-  ASSERT_EQ(SendBulkFile(user, path), 1);
-  ASSERT_EQ(LeaveBulkMode(user), 1);
+  ASSERT_EQ(rig.link.ConnectDevice(), 1);
+  ASSERT_EQ(rig.link.SendBulkFile(path), 1);
+  ASSERT_EQ(rig.link.LeaveBulkMode(), 1);
   EXPECT_EQ(empty.model.Memory().SaveBulkFile(), original.model.Memory().SaveBulkFile());
   ExpectCleanTransfer(empty);
 }
@@ -145,10 +143,10 @@ TEST(LinkWithSimulator, FullMemorySentBackWholeKeepsPaceWithTheWire) {
 
   CSimulatedDevice empty;
   CLinkRig rig(&empty);
-  CLinkFrontEnd user;
-  ASSERT_EQ(ConnectDevice(user), 1);
-  ASSERT_EQ(SendBulkFile(user, path), 1);
-  EXPECT_EQ(LeaveBulkMode(user), 1);
+  CLinkFrontEnd& user = rig.frontEnd;
+  ASSERT_EQ(rig.link.ConnectDevice(), 1);
+  ASSERT_EQ(rig.link.SendBulkFile(path), 1);
+  EXPECT_EQ(rig.link.LeaveBulkMode(), 1);
   EXPECT_TRUE(user.messages.empty());
   EXPECT_EQ(empty.model.Memory().SaveBulkFile(), file);
   ExpectCleanTransfer(empty);
@@ -167,11 +165,10 @@ TEST(LinkWithSimulator, OneSongAndOnePatternGoToOtherPlaces) {
 
   CSimulatedDevice target;
   CLinkRig rig(&target);
-  CLinkFrontEnd user;
-  ASSERT_EQ(ConnectDevice(user), 1);
-  ASSERT_EQ(SendBulkItem(user, path, BulkItemKind::Song, 3, 7, fileSongs, filePatterns), 1);
-  ASSERT_EQ(SendBulkItem(user, path, BulkItemKind::Pattern, 5, 60, fileSongs, filePatterns), 1);
-  ASSERT_EQ(LeaveBulkMode(user), 1);
+  ASSERT_EQ(rig.link.ConnectDevice(), 1);
+  ASSERT_EQ(rig.link.SendBulkItem(path, BulkItemKind::Song, 3, 7, fileSongs, filePatterns), 1);
+  ASSERT_EQ(rig.link.SendBulkItem(path, BulkItemKind::Pattern, 5, 60, fileSongs, filePatterns), 1);
+  ASSERT_EQ(rig.link.LeaveBulkMode(), 1);
 
   const auto moved = [](const std::vector<sim::CBlock>& blocks, uint8_t to) {
     std::vector<sim::CBlock> out = blocks;
@@ -193,14 +190,14 @@ TEST_P(ConvertWithSimulator, WritesWhatTheOfflineConversionOfTheBackupWrites) {
   CSimulatedDevice device;
   FillMemory(device.model.Memory());
   CLinkRig rig(&device);
-  CLinkFrontEnd user;
+  CLinkFrontEnd& user = rig.frontEnd;
   CTempFolder folder;
   CSongListArea songs;
   CPatternListArea patterns;
-  ASSERT_EQ(ConnectDevice(user), 1);
-  ASSERT_EQ(SaveBulkFile(user, folder / "BACKUP.BLK", songs, patterns), 1);
-  ASSERT_EQ(ReceiveAndConvertSong(user, folder / "SONG4.MID", 3, songs, kqHeader), 1);
-  EXPECT_EQ(LeaveBulkMode(user), 1);
+  ASSERT_EQ(rig.link.ConnectDevice(), 1);
+  ASSERT_EQ(rig.link.SaveBulkFile(folder / "BACKUP.BLK", songs, patterns), 1);
+  ASSERT_EQ(rig.link.ReceiveAndConvertSong(folder / "SONG4.MID", 3, songs, kqHeader), 1);
+  EXPECT_EQ(rig.link.LeaveBulkMode(), 1);
   EXPECT_TRUE(user.messages.empty());
 
   CSongData fromBackup;
@@ -223,13 +220,13 @@ TEST(LinkWithSimulator, ConvertIntoAFolderThatCannotBeWrittenIsToldAfterTheSongC
   CSimulatedDevice device;
   FillMemory(device.model.Memory());
   CLinkRig rig(&device);
-  CLinkFrontEnd user;
+  CLinkFrontEnd& user = rig.frontEnd;
   CTempFolder folder;
   CSongListArea songs;
-  ASSERT_EQ(ConnectDevice(user), 1);
-  ASSERT_EQ(RequestSongList(user, songs), 1);
+  ASSERT_EQ(rig.link.ConnectDevice(), 1);
+  ASSERT_EQ(rig.link.RequestSongList(songs), 1);
   const uint64_t blocksBefore = device.model.Stats().blocksOut;
-  EXPECT_EQ(ReceiveAndConvertSong(user, folder / "missing/SONG4.MID", 3, songs, 0), 0);
+  EXPECT_EQ(rig.link.ReceiveAndConvertSong(folder / "missing/SONG4.MID", 3, songs, 0), 0);
   EXPECT_EQ(device.model.Stats().blocksOut - blocksBefore, 14u);
   EXPECT_EQ(user.messages, std::vector<std::string>{kMessageCannotOpenFile});
 }
@@ -245,8 +242,8 @@ class DeviceFaults : public ::testing::TestWithParam<FaultCase> {};
 TEST_P(DeviceFaults, ConnectingTellsWhatIsWrong) {
   CSimulatedDevice device(CSimulatedDevice::WithFault(GetParam().fault));
   CLinkRig rig(&device);
-  CLinkFrontEnd user;
-  const int connected = ConnectDevice(user);
+  CLinkFrontEnd& user = rig.frontEnd;
+  const int connected = rig.link.ConnectDevice();
   if (!GetParam().connectMessage) {
     EXPECT_EQ(connected, 1);
     EXPECT_TRUE(user.messages.empty());
@@ -270,7 +267,7 @@ TEST_P(BrokenOffDump, FailsTheTransferAndKeepsTheEarlierFile) {
   CSimulatedDevice device(CSimulatedDevice::WithFault(GetParam()));
   FillMemory(device.model.Memory());
   CLinkRig rig(&device);
-  CLinkFrontEnd user;
+  CLinkFrontEnd& user = rig.frontEnd;
   CTempFolder folder;
   const std::vector<uint8_t> previous = {'o', 'l', 'd'};
   folder.Write("BACKUP.BLK", previous);
@@ -278,10 +275,10 @@ TEST_P(BrokenOffDump, FailsTheTransferAndKeepsTheEarlierFile) {
   CSongListArea songs;
   CPatternListArea patterns;
 
-  ASSERT_EQ(ConnectDevice(user), 1);
-  EXPECT_EQ(SaveBulkFile(user, folder / "BACKUP.BLK", songs, patterns), 0);
-  EXPECT_EQ(ReceiveAndConvertSong(user, folder / "SONG4.MID", 3, songs, 0), 0);
-  EXPECT_EQ(LeaveBulkMode(user), 1);
+  ASSERT_EQ(rig.link.ConnectDevice(), 1);
+  EXPECT_EQ(rig.link.SaveBulkFile(folder / "BACKUP.BLK", songs, patterns), 0);
+  EXPECT_EQ(rig.link.ReceiveAndConvertSong(folder / "SONG4.MID", 3, songs, 0), 0);
+  EXPECT_EQ(rig.link.LeaveBulkMode(), 1);
   EXPECT_EQ(user.messages, (std::vector<std::string>{kMessageBulkNotReceived, kMessageBulkNotReceived}));
   EXPECT_EQ(Contents(folder / "BACKUP.BLK"), previous);
   EXPECT_EQ(Contents(folder / "SONG4.MID"), previous);

@@ -1,4 +1,3 @@
-#include "ReceiveAndConvertSong.h"
 
 #include <gtest/gtest.h>
 
@@ -48,13 +47,13 @@ TEST_P(ConvertOfTwelveBlockSong, NeedsEveryBlockTheListPromised) {
   if (!dump.empty()) device.On(kSongDumpRequest2, dump, 10, 51);
   CLinkRig rig(&device);
   rig.OpenPorts();
-  CLinkFrontEnd user;
+  CLinkFrontEnd& user = rig.frontEnd;
   CTempFolder folder;
   const std::string path = folder.Write("SONG.MID", {'o', 'l', 'd'});
   CSongListArea songs{};
   songs[2 * 16 + 9] = 12;
 
-  EXPECT_EQ(ReceiveAndConvertSong(user, path, 2, songs, 0), GetParam().result);
+  EXPECT_EQ(rig.link.ReceiveAndConvertSong(path, 2, songs, 0), GetParam().result);
   EXPECT_EQ(rig.SentBytes(), std::vector<Bytes>{kSongDumpRequest2});
   EXPECT_EQ(rig.ports.sent.front().atMs, 128u);
   std::vector<uint8_t> written;
@@ -85,14 +84,14 @@ TEST(ConvertOfASong, WriteThatFailsPartWayLeavesTheEarlierFileAndNoOther) {
   device.On(kSongDumpRequest2, dump, 10, 51);
   CLinkRig rig(&device);
   rig.OpenPorts();
-  CLinkFrontEnd user;
+  CLinkFrontEnd& user = rig.frontEnd;
   CTempFolder folder;
   const std::string path = folder.Write("SONG.MID", {'o', 'l', 'd'});
   CSongListArea songs{};
   songs[2 * 16 + 9] = 12;
   {
     CFileSizeLimit full(40);
-    EXPECT_EQ(ReceiveAndConvertSong(user, path, 2, songs, 1), 0);
+    EXPECT_EQ(rig.link.ReceiveAndConvertSong(path, 2, songs, 1), 0);
   }
   EXPECT_TRUE(user.messages.empty());  // a failed write tells nothing more
   std::vector<uint8_t> kept;
@@ -107,10 +106,9 @@ TEST(ConvertOfASong, DeviceThatSaysNothingIsGivenUpThreeSecondsAfterTheRequest) 
   CScriptedDevice device;
   CLinkRig rig(&device);
   rig.OpenPorts();
-  CLinkFrontEnd user;
   CTempFolder folder;
   CSongListArea songs{};
-  EXPECT_EQ(ReceiveAndConvertSong(user, folder / "SONG.MID", 2, songs, 0), 0);
+  EXPECT_EQ(rig.link.ReceiveAndConvertSong(folder / "SONG.MID", 2, songs, 0), 0);
   EXPECT_EQ(rig.clock.now, 128u + 3001u);
   EXPECT_FALSE(FileExists(folder / "SONG.MID"));
 }

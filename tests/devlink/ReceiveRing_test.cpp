@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "LinkTestRig.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -169,14 +171,16 @@ TEST(StripRealtimeBytes, RemovesClockAndSensingAndLeavesTheTailAsItWas) {
 }
 
 TEST(ReceiveMessage, TakesWhatTheLibraryCallbackFiled) {
-  ResetReceiveRing();
+  linktest::CLinkRig rig;
+  rig.link.OpenMidiIn(0);
+  ASSERT_NE(rig.ports.callback, nullptr);
   const Bytes reply = {0xF0, 0x43, 0x10, 0x5F, 0x00, 0x00, 0x00, 0x01, 0xF7};
-  MidiInCallback(reply.data(), 4);
-  MidiInCallback(reply.data() + 4, 5);
+  rig.ports.callback(reply.data(), 4);
+  rig.ports.callback(reply.data() + 4, 5);
   uint8_t buffer[16] = {};
-  ASSERT_EQ(ReceiveMessage(buffer, 16), 9);
+  ASSERT_EQ(rig.link.ReceiveMessage(buffer, 16), 9);
   EXPECT_EQ(Bytes(buffer, buffer + 9), reply);
-  EXPECT_EQ(ReceiveMessage(buffer, 16), 0);
+  EXPECT_EQ(rig.link.ReceiveMessage(buffer, 16), 0);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "Lumo8Link.h"
 #include "SaveBulkFile.h"
 
 #include <gtest/gtest.h>
@@ -95,12 +96,12 @@ TEST(SaveBulkFile, StoresBothListsAndEveryDataBlockOfTheDumpAsARecord) {
   CBackupDevice device({{0, 2}}, {{5, 1}}, {song0a, song0b, pattern5, system0});
   CLinkRig rig(&device.script);
   rig.OpenPorts();
-  CLinkFrontEnd user;
+  CLinkFrontEnd& user = rig.frontEnd;
   CTempFolder folder;
   CSongListArea songList;
   CPatternListArea patternList;
 
-  ASSERT_EQ(SaveBulkFile(user, folder / "BACKUP.BLK", songList, patternList), 1);
+  ASSERT_EQ(rig.link.SaveBulkFile(folder / "BACKUP.BLK", songList, patternList), 1);
   EXPECT_TRUE(user.messages.empty());
 
   Bytes expected = device.ListAreas();
@@ -138,12 +139,12 @@ TEST(SaveBulkFile, KeepsMessagesThatAreNoDataBlocksOutOfTheBackup) {
   CBackupDevice device({{0, 1}}, {{5, 1}}, {otherMaker, song0, bulkModeReply, songListReply, songForNoSlot, pattern5});
   CLinkRig rig(&device.script);
   rig.OpenPorts();
-  CLinkFrontEnd user;
+  CLinkFrontEnd& user = rig.frontEnd;
   CTempFolder folder;
   CSongListArea songList;
   CPatternListArea patternList;
 
-  ASSERT_EQ(SaveBulkFile(user, folder / "BACKUP.BLK", songList, patternList), 1);
+  ASSERT_EQ(rig.link.SaveBulkFile(folder / "BACKUP.BLK", songList, patternList), 1);
   EXPECT_TRUE(user.messages.empty());
   Bytes expected = device.ListAreas();
   for (const Bytes& block : {song0, pattern5}) {
@@ -161,12 +162,12 @@ TEST(SaveBulkFile, ABlockSpoiltOnTheWayFailsTheSaveAndLeavesNoFile) {
   CBackupDevice device({{0, 2}}, {}, {Block(0x01, 0x00, 0x00, 0x10), spoilt});
   CLinkRig rig(&device.script);
   rig.OpenPorts();
-  CLinkFrontEnd user;
+  CLinkFrontEnd& user = rig.frontEnd;
   CTempFolder folder;
   CSongListArea songList;
   CPatternListArea patternList;
 
-  EXPECT_EQ(SaveBulkFile(user, folder / "BACKUP.BLK", songList, patternList), 0);
+  EXPECT_EQ(rig.link.SaveBulkFile(folder / "BACKUP.BLK", songList, patternList), 0);
   EXPECT_EQ(user.messages, std::vector<std::string>{kMessageBulkNotReceived});
   EXPECT_TRUE(FolderContents(folder).empty());
 }
@@ -175,11 +176,10 @@ TEST(SaveBulkFile, WaitsForTheDumpAsTheDeviceNeedsAndEndsAfterThreeSecondsOfSile
   CBackupDevice device({{0, 1}}, {}, {Block(0x01, 0x00, 0x00, 0x11)});
   CLinkRig rig(&device.script);
   rig.OpenPorts();
-  CLinkFrontEnd user;
   CTempFolder folder;
   CSongListArea songList;
   CPatternListArea patternList;
-  ASSERT_EQ(SaveBulkFile(user, folder / "B.BLK", songList, patternList), 1);
+  ASSERT_EQ(rig.link.SaveBulkFile(folder / "B.BLK", songList, patternList), 1);
   ASSERT_EQ(rig.ports.sent.size(), 4u);
   EXPECT_EQ(rig.ports.sent[3].bytes, kDumpRequest);
   const uint32_t requestAt = rig.ports.sent[3].atMs;
@@ -204,14 +204,14 @@ TEST_P(SaveFails, TellsWhyAndLeavesTheEarlierBackupAsItWas) {
   CScriptedDevice mute;
   CLinkRig rig(c.answerLists ? &device.script : &mute);
   rig.OpenPorts();
-  CLinkFrontEnd user;
+  CLinkFrontEnd& user = rig.frontEnd;
   CTempFolder folder;
   const Bytes previous = {'o', 'l', 'd'};
   const std::string path = folder.Write("BACKUP.BLK", previous);
   CSongListArea songList;
   CPatternListArea patternList;
 
-  EXPECT_EQ(SaveBulkFile(user, path, songList, patternList), 0);
+  EXPECT_EQ(rig.link.SaveBulkFile(path, songList, patternList), 0);
   EXPECT_EQ(user.messages, std::vector<std::string>{c.message});
   std::vector<uint8_t> kept;
   ASSERT_EQ(ReadWholeFile(path, kept), 1);
@@ -249,7 +249,7 @@ TEST_P(SaveOnAFullDisk, SaysItCouldNotCreateTheFileAndLeavesTheEarlierOne) {
   CBackupDevice device({{0, 20}}, {}, std::vector<Bytes>(20, Block(0x01, 0x00, 0x00, 0x11)));
   CLinkRig rig(&device.script);
   rig.OpenPorts();
-  CLinkFrontEnd user;
+  CLinkFrontEnd& user = rig.frontEnd;
   CTempFolder folder;
   const Bytes previous = {'o', 'l', 'd'};
   const std::string path = folder.Write("BACKUP.BLK", previous);
@@ -257,7 +257,7 @@ TEST_P(SaveOnAFullDisk, SaysItCouldNotCreateTheFileAndLeavesTheEarlierOne) {
   CPatternListArea patternList;
   {
     CFileSizeLimit full(GetParam().limit);
-    EXPECT_EQ(SaveBulkFile(user, path, songList, patternList), 0);
+    EXPECT_EQ(rig.link.SaveBulkFile(path, songList, patternList), 0);
   }
   EXPECT_EQ(user.messages, std::vector<std::string>{kMessageCannotCreateBulkFile});
   std::vector<uint8_t> kept;
@@ -276,11 +276,11 @@ TEST(SaveBulkFile, FileThatCannotBeCreatedIsToldBeforeAnythingIsAsked) {
   CBackupDevice device({{0, 1}}, {}, {Block(0x01, 0x00, 0x00, 0x11)});
   CLinkRig rig(&device.script);
   rig.OpenPorts();
-  CLinkFrontEnd user;
+  CLinkFrontEnd& user = rig.frontEnd;
   CTempFolder folder;
   CSongListArea songList;
   CPatternListArea patternList;
-  EXPECT_EQ(SaveBulkFile(user, folder / "missing/BACKUP.BLK", songList, patternList), 0);
+  EXPECT_EQ(rig.link.SaveBulkFile(folder / "missing/BACKUP.BLK", songList, patternList), 0);
   EXPECT_EQ(user.messages, std::vector<std::string>{kMessageCannotOpenFile});
   EXPECT_TRUE(rig.ports.sent.empty());
 }

@@ -58,7 +58,7 @@ class SendingBulkFiles : public ::testing::Test {
   }
   CScriptedDevice device;
   CLinkRig rig{&device};
-  CLinkFrontEnd user;
+  CLinkFrontEnd& user = rig.frontEnd;
   CTempFolder folder;
 };
 
@@ -71,7 +71,7 @@ TEST_F(SendingBulkFiles, WholeFileGoesOutRecordByRecordAfterThePreamble) {
       WriteBulkFile(folder, {Record(first, 0x55), Record(second, 0x00), Record(third, 0x00), Record(system, 0x00)});
   rig.OpenPorts();
 
-  ASSERT_EQ(SendBulkFile(user, path), 1);
+  ASSERT_EQ(rig.link.SendBulkFile(path), 1);
   // Each record up to its F7; what lies behind it stays behind.
   EXPECT_EQ(rig.SentBytes(), (std::vector<Bytes>{Bytes(kSendAllPreamble.begin(), kSendAllPreamble.end()), first,
                                                  second, third, system}));
@@ -95,7 +95,7 @@ class WholeFileSend : public SendingBulkFiles, public ::testing::WithParamInterf
 TEST_P(WholeFileSend, RefusesAFileThatVerifyFindsFaultWithBeforeTheFirstByte) {
   const std::string path = folder.Write("REFUSED.BLK", GetParam().file());
   rig.OpenPorts();
-  EXPECT_EQ(SendBulkFile(user, path), 0);
+  EXPECT_EQ(rig.link.SendBulkFile(path), 0);
   EXPECT_EQ(user.messages, std::vector<std::string>{"An error found in the bulk file."});
   EXPECT_THAT(user.details, ::testing::ElementsAre(::testing::StartsWith(GetParam().detail)));
   EXPECT_TRUE(rig.ports.sent.empty());
@@ -155,8 +155,8 @@ TEST_F(SendingBulkFiles, FileThatCannotBeOpenedIsToldAndNothingIsSent) {
   rig.OpenPorts();
   CSongListArea songs{};
   CPatternListArea patterns{};
-  EXPECT_EQ(SendBulkFile(user, folder / "NONE.BLK"), 0);
-  EXPECT_EQ(SendBulkItem(user, folder / "NONE.BLK", BulkItemKind::Song, 0, 0, songs, patterns), 0);
+  EXPECT_EQ(rig.link.SendBulkFile(folder / "NONE.BLK"), 0);
+  EXPECT_EQ(rig.link.SendBulkItem(folder / "NONE.BLK", BulkItemKind::Song, 0, 0, songs, patterns), 0);
   EXPECT_EQ(user.messages, (std::vector<std::string>{kMessageCannotOpenFile, kMessageCannotOpenFile}));
   EXPECT_TRUE(rig.ports.sent.empty());
 }
@@ -174,7 +174,7 @@ TEST_F(SendingBulkFiles, OneSongGoesOutReaddressedToItsNewPlace) {
   LoadLists(path, songs, patterns);
   rig.OpenPorts();
 
-  ASSERT_EQ(SendBulkItem(user, path, BulkItemKind::Song, 3, 7, songs, patterns), 1);
+  ASSERT_EQ(rig.link.SendBulkItem(path, BulkItemKind::Song, 3, 7, songs, patterns), 1);
   // The same blocks built for song 7 from the start; the records' tails stay behind.
   EXPECT_EQ(rig.SentBytes(), (std::vector<Bytes>{Block(0x01, 0x07, 0x00, 0x11), Block(0x01, 0x07, 0x7F, 0x12)}));
   EXPECT_EQ(SendTimes(), (std::vector<uint32_t>{0, 60}));
@@ -190,7 +190,7 @@ TEST_F(SendingBulkFiles, OnePatternGoesOutReaddressed) {
   CPatternListArea patterns;
   LoadLists(path, songs, patterns);
   rig.OpenPorts();
-  ASSERT_EQ(SendBulkItem(user, path, BulkItemKind::Pattern, 9, 63, songs, patterns), 1);
+  ASSERT_EQ(rig.link.SendBulkItem(path, BulkItemKind::Pattern, 9, 63, songs, patterns), 1);
   EXPECT_EQ(rig.SentBytes(), (std::vector<Bytes>{Block(0x02, 0x3F, 0x05, 0x22)}));
   EXPECT_EQ(user.ranges, (std::vector<std::pair<int32_t, int32_t>>{{0, 1}}));
 }
@@ -201,7 +201,7 @@ TEST_F(SendingBulkFiles, SongThatIsEmptyInTheListsAndTheFileSendsNothing) {
   CPatternListArea patterns;
   LoadLists(path, songs, patterns);
   rig.OpenPorts();
-  EXPECT_EQ(SendBulkItem(user, path, BulkItemKind::Song, 0, 1, songs, patterns), 1);
+  EXPECT_EQ(rig.link.SendBulkItem(path, BulkItemKind::Song, 0, 1, songs, patterns), 1);
   EXPECT_TRUE(rig.ports.sent.empty());
   EXPECT_EQ(user.ranges, (std::vector<std::pair<int32_t, int32_t>>{{0, 0}}));
   EXPECT_EQ(user.positions, (std::vector<int32_t>{0}));
@@ -223,7 +223,7 @@ TEST_P(OneSongSend, RefusesASongShortOfBlocksOrWithADamagedOneBeforeTheFirstByte
   CPatternListArea patterns;
   LoadLists(path, songs, patterns);
   rig.OpenPorts();
-  EXPECT_EQ(SendBulkItem(user, path, BulkItemKind::Song, 3, 7, songs, patterns), 0);
+  EXPECT_EQ(rig.link.SendBulkItem(path, BulkItemKind::Song, 3, 7, songs, patterns), 0);
   EXPECT_EQ(user.messages, std::vector<std::string>{"An error found in the bulk file."});
   EXPECT_EQ(user.details, std::vector<std::string>{GetParam().detail});
   EXPECT_TRUE(rig.ports.sent.empty());

@@ -7,8 +7,7 @@
 
 #include "ChildProcess.h"
 #include "DataBlock.h"
-#include "DeviceConnection.h"
-#include "DeviceLinkPorts.h"
+#include "Lumo8Link.h"
 #include "MessageTexts.h"
 #include "ListEntry.h"
 #include "Lumo8Memory.h"
@@ -16,7 +15,6 @@
 #include "MidiPortLibrary.h"
 #include "PlatformFile.h"
 #include "ReadBulkFileLists.h"
-#include "ReceiveAndConvertSong.h"
 #include "RecordingFrontEnd.h"
 #include "SaveBulkFile.h"
 #include "SendBulkFile.h"
@@ -58,11 +56,11 @@ class DeviceLinkEndToEnd : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(sandbox_.Create("lumo-e2e"));
     sandbox_.ExportEnvironment();
-    ASSERT_EQ(LoadPortLibrary(), 1) << PortLibraryPath();
+    ASSERT_EQ(link_.LoadPortLibrary(), 1) << PortLibraryPath();
   }
   void TearDown() override {
-    UnloadPortLibrary();
-    SetDeviceLinkPorts(-1, -1);
+    link_.UnloadPortLibrary();
+    link_.SetPorts(-1, -1);
   }
 
   std::string Path(const std::string& name) const { return sandbox_.Path(name); }
@@ -77,9 +75,9 @@ class DeviceLinkEndToEnd : public ::testing::Test {
     }
     for (const std::string& fault : faults) args.insert(args.end(), {"--fault", fault});
     ASSERT_TRUE(sandbox_.StartSimulator("LUMO8", args));
-    SetDeviceLinkPorts(FindPort(&GetMidiInCaps, CountMidiInPorts()), FindPort(&GetMidiOutCaps, CountMidiOutPorts()));
-    ASSERT_NE(DeviceLinkPorts().inDevice, -1);
-    ASSERT_NE(DeviceLinkPorts().outDevice, -1);
+    link_.SetPorts(FindPort(&GetMidiInCaps, CountMidiInPorts()), FindPort(&GetMidiOutCaps, CountMidiOutPorts()));
+    ASSERT_NE(link_.Ports().inDevice, -1);
+    ASSERT_NE(link_.Ports().outDevice, -1);
   }
 
   // Stops the simulator; its memory as it saved it.
@@ -110,6 +108,7 @@ class DeviceLinkEndToEnd : public ::testing::Test {
 
   CSimulatorSandbox sandbox_;
   CRecordingFrontEnd user_;
+  CLumo8Link link_{user_};
 };
 
 TEST_F(DeviceLinkEndToEnd, ConnectsReadsBothListsAndLeaves) {
@@ -117,10 +116,10 @@ TEST_F(DeviceLinkEndToEnd, ConnectsReadsBothListsAndLeaves) {
   StartDevice(&memory);
   CSongListArea songs;
   CPatternListArea patterns;
-  ASSERT_EQ(ConnectDevice(user_), 1);
-  ASSERT_EQ(RequestSongList(user_, songs), 1);
-  ASSERT_EQ(RequestPatternList(user_, patterns), 1);
-  EXPECT_EQ(LeaveBulkMode(user_), 1);
+  ASSERT_EQ(link_.ConnectDevice(), 1);
+  ASSERT_EQ(link_.RequestSongList(songs), 1);
+  ASSERT_EQ(link_.RequestPatternList(patterns), 1);
+  EXPECT_EQ(link_.LeaveBulkMode(), 1);
   EXPECT_TRUE(user_.messages.empty());
   const auto songList = memory.SongList();
   const auto styleList = memory.StyleList();
@@ -136,12 +135,12 @@ TEST_F(DeviceLinkEndToEnd, ClearsOneSongAndEveryUserStyle) {
   StartDevice(&memory);
   CSongListArea songs;
   CPatternListArea patterns;
-  ASSERT_EQ(ConnectDevice(user_), 1);
-  ClearSong(3);
-  ASSERT_EQ(RequestSongList(user_, songs), 1);
-  for (int pattern = 0; pattern < 64; ++pattern) ClearUserStyle(pattern);
-  ASSERT_EQ(RequestPatternList(user_, patterns), 1);
-  EXPECT_EQ(LeaveBulkMode(user_), 1);
+  ASSERT_EQ(link_.ConnectDevice(), 1);
+  link_.ClearSong(3);
+  ASSERT_EQ(link_.RequestSongList(songs), 1);
+  for (int pattern = 0; pattern < 64; ++pattern) link_.ClearUserStyle(pattern);
+  ASSERT_EQ(link_.RequestPatternList(patterns), 1);
+  EXPECT_EQ(link_.LeaveBulkMode(), 1);
   EXPECT_EQ(songs, CSongListArea{});
   EXPECT_EQ(patterns, CPatternListArea{});
   EXPECT_EQ(StopDevice().UsedBlocks(), 0);
@@ -152,18 +151,18 @@ TEST_F(DeviceLinkEndToEnd, SavedBackupEqualsTheDevicesOwnImageAndRestoresAnEmpty
   StartDevice(&memory);
   CSongListArea songs;
   CPatternListArea patterns;
-  ASSERT_EQ(ConnectDevice(user_), 1);
-  ASSERT_EQ(SaveBulkFile(user_, Path("BACKUP.BLK"), songs, patterns), 1);
-  EXPECT_EQ(LeaveBulkMode(user_), 1);
+  ASSERT_EQ(link_.ConnectDevice(), 1);
+  ASSERT_EQ(link_.SaveBulkFile(Path("BACKUP.BLK"), songs, patterns), 1);
+  EXPECT_EQ(link_.LeaveBulkMode(), 1);
   StopDevice();
   const Bytes backup = Contents(Path("BACKUP.BLK"));
   EXPECT_EQ(backup, Contents(Path("device.blk")));
   EXPECT_EQ(backup.size(), 1376u + 208u * (5 + 3));
 
   StartDevice(nullptr);
-  ASSERT_EQ(ConnectDevice(user_), 1);
-  ASSERT_EQ(SendBulkFile(user_, Path("BACKUP.BLK")), 1);
-  EXPECT_EQ(LeaveBulkMode(user_), 1);
+  ASSERT_EQ(link_.ConnectDevice(), 1);
+  ASSERT_EQ(link_.SendBulkFile(Path("BACKUP.BLK")), 1);
+  EXPECT_EQ(link_.LeaveBulkMode(), 1);
   EXPECT_EQ(StopDevice().SaveBulkFile(), backup);
   ExpectCleanWire();
   EXPECT_TRUE(user_.messages.empty());
@@ -177,10 +176,10 @@ TEST_F(DeviceLinkEndToEnd, OneSongAndOnePatternGoToOtherPlaces) {
   ASSERT_EQ(ReadBulkFileLists(user_, Path("SOURCE.BLK"), fileSongs, filePatterns), 1);
 
   StartDevice(nullptr);
-  ASSERT_EQ(ConnectDevice(user_), 1);
-  ASSERT_EQ(SendBulkItem(user_, Path("SOURCE.BLK"), BulkItemKind::Song, 3, 7, fileSongs, filePatterns), 1);
-  ASSERT_EQ(SendBulkItem(user_, Path("SOURCE.BLK"), BulkItemKind::Pattern, 5, 60, fileSongs, filePatterns), 1);
-  EXPECT_EQ(LeaveBulkMode(user_), 1);
+  ASSERT_EQ(link_.ConnectDevice(), 1);
+  ASSERT_EQ(link_.SendBulkItem(Path("SOURCE.BLK"), BulkItemKind::Song, 3, 7, fileSongs, filePatterns), 1);
+  ASSERT_EQ(link_.SendBulkItem(Path("SOURCE.BLK"), BulkItemKind::Pattern, 5, 60, fileSongs, filePatterns), 1);
+  EXPECT_EQ(link_.LeaveBulkMode(), 1);
   const sim::CLumo8Memory target = StopDevice();
   ExpectCleanWire();
 
@@ -198,10 +197,10 @@ TEST_F(DeviceLinkEndToEnd, ConvertedSongEqualsTheOfflineConversionOfTheBackup) {
   StartDevice(&memory);
   CSongListArea songs;
   CPatternListArea patterns;
-  ASSERT_EQ(ConnectDevice(user_), 1);
-  ASSERT_EQ(SaveBulkFile(user_, Path("BACKUP.BLK"), songs, patterns), 1);
-  ASSERT_EQ(ReceiveAndConvertSong(user_, Path("SONG4.MID"), 3, songs, 1), 1);
-  EXPECT_EQ(LeaveBulkMode(user_), 1);
+  ASSERT_EQ(link_.ConnectDevice(), 1);
+  ASSERT_EQ(link_.SaveBulkFile(Path("BACKUP.BLK"), songs, patterns), 1);
+  ASSERT_EQ(link_.ReceiveAndConvertSong(Path("SONG4.MID"), 3, songs, 1), 1);
+  EXPECT_EQ(link_.LeaveBulkMode(), 1);
   StopDevice();
   const CProcessResult offline = RunProcess(std::string(LUMO_BIN_DIR) + "/lumodesk-cli",
                                             {"blk2smf", Path("BACKUP.BLK"), "4", Path("OFFLINE.MID"), "--kq-header"},
@@ -222,7 +221,7 @@ class DeviceLinkFaults : public DeviceLinkEndToEnd, public ::testing::WithParamI
 
 TEST_P(DeviceLinkFaults, ConnectingToAnUnwellDeviceTellsWhy) {
   StartDevice(nullptr, {GetParam().fault});
-  EXPECT_EQ(ConnectDevice(user_), 0);
+  EXPECT_EQ(link_.ConnectDevice(), 0);
   EXPECT_EQ(user_.messages, std::vector<std::string>{GetParam().message});
 }
 
@@ -238,10 +237,10 @@ TEST_F(DeviceLinkEndToEnd, NoisyDeviceStillConnectsAndListsItsMemory) {
   StartDevice(&memory, {"noise"});
   CSongListArea songs;
   CPatternListArea patterns;
-  ASSERT_EQ(ConnectDevice(user_), 1);
-  EXPECT_EQ(RequestSongList(user_, songs), 1);
-  EXPECT_EQ(RequestPatternList(user_, patterns), 1);
-  EXPECT_EQ(LeaveBulkMode(user_), 1);
+  ASSERT_EQ(link_.ConnectDevice(), 1);
+  EXPECT_EQ(link_.RequestSongList(songs), 1);
+  EXPECT_EQ(link_.RequestPatternList(patterns), 1);
+  EXPECT_EQ(link_.LeaveBulkMode(), 1);
   EXPECT_TRUE(user_.messages.empty());
   const auto songList = memory.SongList();
   EXPECT_TRUE(std::equal(songList.begin(), songList.end(), songs.begin()));
@@ -254,11 +253,11 @@ TEST_F(DeviceLinkEndToEnd, DumpThatBreaksOffLeavesNoFileAndTheEarlierOnesAsTheyW
   WriteFile(Path("OLD.MID"), {'o', 'l', 'd'});
   CSongListArea songs;
   CPatternListArea patterns;
-  ASSERT_EQ(ConnectDevice(user_), 1);
-  EXPECT_EQ(SaveBulkFile(user_, Path("NEW.BLK"), songs, patterns), 0);
-  EXPECT_EQ(SaveBulkFile(user_, Path("OLD.BLK"), songs, patterns), 0);
-  EXPECT_EQ(ReceiveAndConvertSong(user_, Path("OLD.MID"), 3, songs, 0), 0);
-  EXPECT_EQ(LeaveBulkMode(user_), 1);
+  ASSERT_EQ(link_.ConnectDevice(), 1);
+  EXPECT_EQ(link_.SaveBulkFile(Path("NEW.BLK"), songs, patterns), 0);
+  EXPECT_EQ(link_.SaveBulkFile(Path("OLD.BLK"), songs, patterns), 0);
+  EXPECT_EQ(link_.ReceiveAndConvertSong(Path("OLD.MID"), 3, songs, 0), 0);
+  EXPECT_EQ(link_.LeaveBulkMode(), 1);
   EXPECT_EQ(user_.messages, std::vector<std::string>(3, kMessageBulkNotReceived));
   EXPECT_FALSE(FileExists(Path("NEW.BLK")));
   EXPECT_EQ(Contents(Path("OLD.BLK")), (Bytes{'o', 'l', 'd'}));

@@ -22,12 +22,13 @@ TEST(StopSignals, TheFirstStopSignalIsKeptAndTheProgramGoesOn) {
     sent = signal;
     EXPECT_EQ(ExitCodeOfChild([] {
                 CStopSignals& stop = CStopSignals::Install();
-                if (stop.StopSignal() != 0 || CurrentStopRequest().StopSignal() != 0) return 1;
+                if (stop.StopSignal() != 0 || CStopSignals::Caught() != 0) return 1;
                 raise(sent);
                 raise(SIGINT);
                 char byte = 0;
                 if (read(stop.NotifyFd(), &byte, 1) != 1) return 2;
-                return CurrentStopRequest().StopSignal();
+                if (CStopSignals::Caught() != stop.StopSignal()) return 3;
+                return stop.StopSignal();
               }),
               signal);
   }
@@ -42,6 +43,9 @@ TEST(StopSignals, AWriteOverTheFileSizeLimitDoesNotEndTheProgram) {
             7);
 }
 
-TEST(StopSignals, WithoutThemNothingAsksToStop) { EXPECT_EQ(CurrentStopRequest().StopSignal(), 0); }
+TEST(StopSignals, WithoutThemNothingAsksToStop) {
+  EXPECT_EQ(NeverStopRequest().StopSignal(), 0);
+  EXPECT_EQ(ExitCodeOfChild([] { return CStopSignals::Caught(); }), 0);
+}
 
 }  // namespace

@@ -25,14 +25,11 @@
 #include "BulkRecordReader.h"
 #include "ChildProcess.h"
 #include "ConvertSongToSmf.h"
-#include "DeviceConnection.h"
-#include "DeviceLinkPorts.h"
+#include "Lumo8Link.h"
 #include "ListEntry.h"
 #include "MidiPortCaps.h"
 #include "MidiPortLibrary.h"
-#include "MillisecondClock.h"
 #include "PlatformFile.h"
-#include "ReceiveAndConvertSong.h"
 #include "RecordingFrontEnd.h"
 #include "SaveBulkFile.h"
 #include "SendBulkFile.h"
@@ -96,12 +93,12 @@ Bytes OfflineConversion(const std::string& bulkFile, int song) {
 }
 
 // The MIDI file send: the encoded song's blocks, 60 ms apart, as the program sends them.
-void SendSmfSong(const CSongData& song, int target) {
+void SendSmfSong(CLumo8Link& link, const CSongData& song, int target) {
   for (const CDataBlock& block : BuildSongSendBlocks(song, target)) {
-    SendSysEx(block.data(), static_cast<int32_t>(block.size()), DeviceLinkPorts().outDevice);
-    DelayMs(60);
+    link.SendSysEx(block.data(), static_cast<int32_t>(block.size()), link.Ports().outDevice);
+    link.DelayMs(60);
   }
-  DelayMs(400);
+  link.DelayMs(400);
 }
 
 const std::string kCli = std::string(LUMO_BIN_DIR) + "/lumodesk-cli";
@@ -152,13 +149,15 @@ class Soak : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(sandbox.Create("lumo-soak"));
     sandbox.ExportEnvironment();
-    ASSERT_EQ(LoadPortLibraryFrom(std::string(LUMO_BIN_DIR) + "/libPortLink.so"), 1);
+    ASSERT_EQ(link.LoadPortLibraryFrom(std::string(LUMO_BIN_DIR) + "/libPortLink.so"), 1);
   }
   void TearDown() override {
-    UnloadPortLibrary();
-    SetDeviceLinkPorts(kNoDevice, kNoDevice);
+    link.UnloadPortLibrary();
+    link.SetPorts(kNoDevice, kNoDevice);
   }
   CSimulatorSandbox sandbox;
+  CRecordingFrontEnd idle;
+  CLumo8Link link{idle};
 };
 
 TEST_F(Soak, TenRoundsOfEveryTransferAgainstANoisyDeviceLoseNothingAlsoWhenStoppedOrCrowded) {
@@ -174,6 +173,7 @@ TEST_F(Soak, TenRoundsOfEveryTransferAgainstANoisyDeviceLoseNothingAlsoWhenStopp
   const int songBlocks = ListEntry::At(fixture.data(), kSong).Size();
   ASSERT_GT(songBlocks, 0);
   CStopSignals& stop = CStopSignals::Install();
+  link.SetStopRequest(stop);
   const uint32_t seed = Seed();
   SCOPED_TRACE("LUMO_SOAK_SEED=" + std::to_string(seed));
   std::mt19937 random(seed);
@@ -200,9 +200,9 @@ TEST_F(Soak, TenRoundsOfEveryTransferAgainstANoisyDeviceLoseNothingAlsoWhenStopp
                                        {"--active-sensing", "--fault", "noise", "--memory", memory, "--save-memory",
                                         deviceMemory, "--stats", stats},
                                        ErrorOutput::Shown));
-    SetDeviceLinkPorts(PortNamed(true), PortNamed(false));
-    ASSERT_NE(DeviceLinkPorts().inDevice, kNoDevice);
-    ASSERT_NE(DeviceLinkPorts().outDevice, kNoDevice);
+    link.SetPorts(PortNamed(true), PortNamed(false));
+    ASSERT_NE(link.Ports().inDevice, kNoDevice);
+    ASSERT_NE(link.Ports().outDevice, kNoDevice);
 
     // Two programs started together on one device: one saves, the other is refused at once and
     // writes nothing.
@@ -224,6 +224,7 @@ TEST_F(Soak, TenRoundsOfEveryTransferAgainstANoisyDeviceLoseNothingAlsoWhenStopp
     std::vector<std::string> expectedFiles = FilesIn(sandbox.Folder());
 
     CInterruptingFrontEnd user;
+    link.SetFrontEnd(user);
     CSongListArea songs{};
     CPatternListArea patterns{};
     // The transfer as the program runs it; the chosen one is first stopped by SIGINT at its
@@ -233,24 +234,25 @@ TEST_F(Soak, TenRoundsOfEveryTransferAgainstANoisyDeviceLoseNothingAlsoWhenStopp
         user.stopAtStep = stopAtStep;
         EXPECT_EQ(run(), 0);
         EXPECT_EQ(stop.StopSignal(), SIGINT);
-        EXPECT_EQ(LeaveBulkMode(user), 1);
+        EXPECT_EQ(link.LeaveBulkMode(), 1);
         EXPECT_EQ(FilesIn(sandbox.Folder()), expectedFiles) << "a stopped transfer leaves no file";
         stop.Clear();
-        EXPECT_EQ(ConnectDevice(user), 1);
+        EXPECT_EQ(link.ConnectDevice(), 1);
       }
       EXPECT_EQ(run(), 1);
     };
-    ASSERT_EQ(ConnectDevice(user), 1);
-    transfer(0, [&] { return SaveBulkFile(user, backup, songs, patterns); });
+    ASSERT_EQ(link.ConnectDevice(), 1);
+    transfer(0, [&] { return link.SaveBulkFile(backup, songs, patterns); });
     expectedFiles.push_back("BACKUP" + tag + ".BLK");
     std::sort(expectedFiles.begin(), expectedFiles.end());
-    transfer(1, [&] { return SendBulkFile(user, backup); });
-    transfer(2, [&] { return ReceiveAndConvertSong(user, song, kSong, songs, 0); });
-    SendSmfSong(encoded, kSong);
-    ASSERT_EQ(RequestSongList(user, songs), 1);
+    transfer(1, [&] { return link.SendBulkFile(backup); });
+    transfer(2, [&] { return link.ReceiveAndConvertSong(song, kSong, songs, 0); });
+    SendSmfSong(link, encoded, kSong);
+    ASSERT_EQ(link.RequestSongList(songs), 1);
     EXPECT_EQ(ListEntry::At(songs.data(), kSong).Size(), encodedBlocks);
-    EXPECT_EQ(LeaveBulkMode(user), 1);
+    EXPECT_EQ(link.LeaveBulkMode(), 1);
     EXPECT_EQ(user.messages, std::vector<std::string>{});
+    link.SetFrontEnd(idle);
     // SIGTERM makes it write its memory and counters.
     ASSERT_EQ(sandbox.StopSimulator(), 0);
 

@@ -25,6 +25,8 @@ class CDesktopApp {
   bool StartUp();
   // Exit code of the program.
   int ShutDown();
+  // What a running transfer polls to stop at its next message (the program's stop signals).
+  void SetStopRequest(IStopRequest& stop) { link_.SetStopRequest(stop); }
 
   CMainFrame* MainFrame() const { return frame_.get(); }
   // The manual's window once Help has been asked for, else null.

@@ -17,8 +17,9 @@ namespace {
 // A session's logout (SIGTERM), a closed terminal (SIGHUP) or Ctrl+C ends the program as
 // File > Exit does, so the bulk mode is switched off and the chosen ports are kept. A transfer
 // that is running sees the same request and stops at its next message, first.
-void EndOnTerminationSignals(QApplication& application) {
+void EndOnTerminationSignals(QApplication& application, CDesktopApp& program) {
   CStopSignals& stop = CStopSignals::Install();
+  program.SetStopRequest(stop);
   if (stop.NotifyFd() < 0) return;
   auto* notifier = new QSocketNotifier(stop.NotifyFd(), QSocketNotifier::Read, &application);
   QObject::connect(notifier, &QSocketNotifier::activated, &application, [fd = stop.NotifyFd()] {
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
   CDesktopApp program;
   // Without the port library the program ends here, with no window and no message.
   if (!program.StartUp()) return program.ShutDown();
-  EndOnTerminationSignals(application);
+  EndOnTerminationSignals(application, program);
   QObject::connect(&application, &QApplication::lastWindowClosed, &application, &QApplication::quit);
   if (printReady) {
     std::printf("ready\n");

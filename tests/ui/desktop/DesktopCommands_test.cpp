@@ -160,10 +160,12 @@ class DesktopCommands : public ::testing::Test {
   std::string Path(const std::string& name) const { return sandbox.Path(name); }
 
   // Starts the program, runs one command from its picture button (or its menu entry when the
-  // view has no button for it) while `user` answers, then ends the program.
-  void RunCommand(int commandId, CScriptedUser& user) {
+  // view has no button for it) while `user` answers, then ends the program. `stop`, when given, is
+  // the stop request the program polls, as its main hands it the stop signals.
+  void RunCommand(int commandId, CScriptedUser& user, IStopRequest* stop = nullptr) {
     CDesktopApp program;
     ASSERT_TRUE(program.StartUp());
+    if (stop) program.SetStopRequest(*stop);
     CMainFrame* frame = program.MainFrame();
     ASSERT_TRUE(frame && frame->isVisible());
     bool clicked = false;
@@ -327,7 +329,7 @@ TEST_F(DesktopCommands, ASignalDuringASaveStopsItAndLeavesTheOldBackupAsItWas) {
     QTimer::singleShot(1500, [] { raise(SIGTERM); });
     CScriptedUser::Click(1)(w);  // Start
   });
-  RunCommand(kCmdSaveLumoData, user);
+  RunCommand(kCmdSaveLumoData, user, &stop);
   EXPECT_EQ(stop.StopSignal(), SIGTERM);
   // No completion notice and no message: the user asked for the stop.
   ASSERT_EQ(user.Seen().size(), 3u);
