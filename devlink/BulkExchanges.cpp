@@ -28,8 +28,8 @@ constexpr uint32_t kDumpMarginMs = 2000;
 // Waits for the next data message of a dump. Messages that are not data (another program's SysEx
 // on a shared cable) are handed on like any other but restart no wait: only the device's own data
 // says the dump is still running.
-AwaitResult AwaitDumpMessage(CLumo8Link& link, uint8_t* buffer208, int32_t& length, uint32_t silenceFrom, uint32_t deadline,
-                             const DumpMessageHandler& onMessage, DumpResult& ended) {
+AwaitResult AwaitDumpMessage(CLumo8Link& link, uint8_t* buffer208, int32_t& length, uint32_t silenceFrom,
+                             uint32_t deadline, const DumpMessageHandler& onMessage, DumpResult& ended) {
   const int32_t capacity = ReplyCapacity(ReplyKind::DataBlock);
   for (;;) {
     const uint32_t now = link.MillisecondClock();
@@ -58,7 +58,8 @@ AwaitResult AwaitDumpMessage(CLumo8Link& link, uint8_t* buffer208, int32_t& leng
   }
 }
 
-DumpResult ReceiveDump(CLumo8Link& link, int32_t expectedBlocks, uint8_t* buffer208, const DumpMessageHandler& onMessage) {
+DumpResult ReceiveDump(CLumo8Link& link, int32_t expectedBlocks, uint8_t* buffer208,
+                       const DumpMessageHandler& onMessage) {
   const uint32_t start = link.MillisecondClock();
   const uint32_t deadline = start + DumpTimeLimitMs(expectedBlocks);
   DumpResult ended = DumpResult::Complete;
