@@ -317,15 +317,14 @@ class CLinkRig {
     return out;
   }
 
- private:
-  int slot_;
-
- public:
   CFakeClock clock;
   CFakePorts ports;
   CLinkFrontEnd frontEnd;
   CLumo8Link link{frontEnd, clock};
   int bound = 0;
+
+ private:
+  int slot_;
 };
 
 }  // namespace linktest
