@@ -22,6 +22,7 @@ class CEncodedSong : public IEncodedSong {
 }  // namespace
 
 int CDeviceLink::LoadPortLibrary() { return link_.LoadPortLibrary(); }
+std::string CDeviceLink::PortLibraryPath() { return ::PortLibraryPath(); }
 void CDeviceLink::UnloadPortLibrary() { link_.UnloadPortLibrary(); }
 
 void CDeviceLink::UsePortSelection() { link_.SetPorts(state_.PortSelection.inIndex, state_.PortSelection.outIndex); }

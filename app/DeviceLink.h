@@ -28,6 +28,9 @@ class CDeviceLink : public IDeviceOperations, public IPortLibrary {
   // one of them.
   int HoldPorts();
 
+  // Where LoadPortLibrary looks for the port library, for the message when it is missing.
+  static std::string PortLibraryPath();
+
   // Without a hold, the ports are locked from here to LeaveBulkMode.
   int ConnectDevice() override;
   int LeaveBulkMode() override;

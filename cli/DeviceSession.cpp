@@ -1,6 +1,5 @@
 #include "DeviceSession.h"
 
-#include "MidiPortLibrary.h"
 #include "StopSignals.h"
 
 CDeviceSession::CDeviceSession(CCliContext& cliContext)
@@ -20,7 +19,7 @@ CDeviceSession::~CDeviceSession() {
 int CDeviceSession::Open(bool holdPorts) {
   CLumo8App app(state, link, settings);
   if (!app.StartUp(ports)) {
-    frontEnd.ShowMessage("Can't load the port library " + PortLibraryPath() + ".");
+    frontEnd.ShowMessage("Can't load the port library " + CDeviceLink::PortLibraryPath() + ".");
     return 0;
   }
   open_ = true;
