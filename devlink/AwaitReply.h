@@ -1,6 +1,7 @@
 #pragma once
 // The one receive loop of every exchange: take messages from the ring until one matches, the
 // device has been silent for 3000 ms, or the reply's rule says a wrong message ends the wait.
+// The list and mode acknowledgement waits pass over other makers' exclusive messages.
 
 #include <cstdint>
 

@@ -44,6 +44,12 @@ Bytes WithClockAt(Bytes m, size_t at) {
 const Bytes kOn(kBulkModeOn.begin(), kBulkModeOn.end());
 const Bytes kOff(kBulkModeOff.begin(), kBulkModeOff.end());
 const Bytes kOtherMaker = {0xF0, 0x41, 0x10, 0x42, 0x12, 0xF7};
+// Other senders a shared cable carries: the same maker's other model, a universal message, the
+// device's model byte under another maker, and one too short to name either.
+const Bytes kOtherModel = {0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7};
+const Bytes kUniversal = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
+const Bytes kOtherMakerWithTheModelByte = {0xF0, 0x41, 0x00, 0x5F, 0x12, 0xF7};
+const Bytes kTooShortToName = {0xF0, 0xF7};
 
 struct ReplyCase {
   const char* name;
@@ -100,8 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {{10, kOff}, {2990, kOff}, {5970, kOff}, {8950, kOff}, {11930, kOff}, {14910, kOff},
                    {17890, kOff}, {20870, kOff}, {23850, kOff}, {26830, kOff}, {29810, kOff}},
                   AwaitResult::TimedOut, 30001},
-        ReplyCase{"ModeAcknowledgementTakesAnyMessage", ReplyKind::ModeAcknowledgement,
-                  {{10, kOtherMaker}}, AwaitResult::Matched, 10},
+        ReplyCase{"ModeAcknowledgementTakesAnyMessageOfTheDevice", ReplyKind::ModeAcknowledgement,
+                  {{10, kOff}}, AwaitResult::Matched, 10},
+        ReplyCase{"ModeAcknowledgementPassesOverAnotherMakersMessage", ReplyKind::ModeAcknowledgement,
+                  {{10, kOtherMaker}, {40, kOn}}, AwaitResult::Matched, 40},
+        ReplyCase{"ModeAcknowledgementOfOnlyOtherSendersEndsAfterSilenceFromTheStart",
+                  ReplyKind::ModeAcknowledgement, {{10, kOtherMaker}, {2000, kUniversal}},
+                  AwaitResult::TimedOut, 3001},
         ReplyCase{"ModeAcknowledgementEndsAfterSilence", ReplyKind::ModeAcknowledgement, {},
                   AwaitResult::TimedOut, 3001},
         ReplyCase{"SongListMatches", ReplyKind::SongList, {{10, SongListReply()}}, AwaitResult::Matched, 10},
@@ -112,10 +123,33 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"SongListAfterAnotherMessageFails", ReplyKind::SongList,
                   {{10, kOn}, {20, SongListReply()}}, AwaitResult::Failed, 10},
         ReplyCase{"SongListMissingTimesOut", ReplyKind::SongList, {}, AwaitResult::TimedOut, 3001},
+        ReplyCase{"SongListAfterAnotherMakersMessageMatches", ReplyKind::SongList,
+                  {{10, kOtherMaker}, {20, SongListReply()}}, AwaitResult::Matched, 20},
+        ReplyCase{"SongListAfterSeveralOtherSendersMatches", ReplyKind::SongList,
+                  {{10, kOtherModel}, {20, kUniversal}, {30, WithClockAt(kOtherMakerWithTheModelByte, 1)},
+                   {40, kTooShortToName}, {2900, SongListReply()}},
+                  AwaitResult::Matched, 2900},
+        ReplyCase{"SongListAfterAnotherSenderThenTheDevicesOtherMessageFails", ReplyKind::SongList,
+                  {{10, kOtherMaker}, {20, kOff}, {30, SongListReply()}}, AwaitResult::Failed, 20},
+        // Other senders do not restart the silence: the wait ends 3000 ms after the request.
+        ReplyCase{"SongListAmongOnlyOtherSendersTimesOutFromTheRequest", ReplyKind::SongList,
+                  {{10, kOtherMaker}, {1000, kOtherMaker}, {2000, kOtherMaker}, {2999, kOtherMaker},
+                   {3200, kOtherMaker}},
+                  AwaitResult::TimedOut, 3001},
+        ReplyCase{"SongListAfterTheReplyDeadlineTimesOutEvenWhenOtherSendersCameFirst",
+                  ReplyKind::SongList, {{10, kOtherMaker}, {3100, SongListReply()}},
+                  AwaitResult::TimedOut, 3001},
         ReplyCase{"PatternListNamingEitherHalfMatches", ReplyKind::PatternList,
                   {{10, PatternListReply(0x01, 0x01)}}, AwaitResult::Matched, 10},
         ReplyCase{"PatternListWithAnotherAddressFails", ReplyKind::PatternList,
                   {{10, PatternListReply(0x02, 0x00)}}, AwaitResult::Failed, 10},
+        ReplyCase{"PatternListAfterOtherSendersMatches", ReplyKind::PatternList,
+                  {{10, kOtherMaker}, {500, kUniversal}, {600, PatternListReply(0x01, 0x00)}},
+                  AwaitResult::Matched, 600},
+        ReplyCase{"PatternListAfterTheDevicesOtherMessageFails", ReplyKind::PatternList,
+                  {{10, kOn}, {20, PatternListReply(0x01, 0x00)}}, AwaitResult::Failed, 10},
+        ReplyCase{"PatternListAmongOnlyOtherSendersTimesOutFromTheRequest", ReplyKind::PatternList,
+                  {{10, kOtherModel}, {1500, kOtherMaker}, {2990, kUniversal}}, AwaitResult::TimedOut, 3001},
         ReplyCase{"DataBlockTakesAnyMessage", ReplyKind::DataBlock, {{10, kOtherMaker}},
                   AwaitResult::Matched, 10}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -129,6 +163,24 @@ TEST(ReplyLoopBuffer, IsZeroFilledFirst) {
   ASSERT_EQ(AwaitReply(buffer.data(), 16, {ReplyKind::ModeConfirmationOn, true}), AwaitResult::Matched);
   Bytes expected = kOn;
   expected.resize(16, 0x00);
+  EXPECT_EQ(buffer, expected);
+}
+
+// A list reply cut short must not end in another program's bytes: the list would carry them.
+TEST(ReplyLoopBuffer, ListReplyAfterAnotherSendersLongerMessageLandsOnAZeroedBuffer) {
+  Bytes longForeign = {0xF0, 0x41};
+  longForeign.resize(300, 0x55);
+  longForeign.push_back(0xF7);
+  const Bytes shortReply = {0xF0, 0x43, 0x00, 0x5F, 0x02, 0x40, 0x05, 0x00, 0x00, 0x01, 0x02, 0xF7};
+  CScriptedDevice device;
+  device.At(10, longForeign);
+  device.At(20, shortReply);
+  CLinkRig rig(&device);
+  rig.OpenPorts();
+  std::vector<uint8_t> buffer(336, 0xAA);
+  ASSERT_EQ(AwaitReply(buffer.data(), 336, {ReplyKind::SongList, true}), AwaitResult::Matched);
+  Bytes expected = shortReply;
+  expected.resize(336, 0x00);
   EXPECT_EQ(buffer, expected);
 }
 

@@ -190,17 +190,9 @@ TEST_F(CliTransferSafety, SysExOfAnotherProgramOnTheCableDoesNotKeepADumpGoing) 
        {std::vector<std::string>{"save", sandbox.Path("CHATTER.BLK")},
         std::vector<std::string>{"convert", "1", sandbox.Path("CHATTER.MID")}}) {
     SCOPED_TRACE(args[0]);
-    // A list request fails on any message in front of its reply, as the device protocol has it,
-    // so a chatter message that lands there ends the command before its dump; such a run says
-    // nothing about the dump and is tried again. Under the sanitizers well over half the runs end
-    // so, hence the many tries.
-    const std::string listFailed = "lumodesk-cli: The list cannot be properly received.\n";
-    long long started = NowMs();
-    CProcessResult run = Cli(args);
-    for (int again = 0; again < 25 && run.exitCode == 1 && run.err == listFailed; ++again) {
-      started = NowMs();
-      run = Cli(args);
-    }
+    // The list requests pass over the chatter in front of their replies: one try is enough.
+    const long long started = NowMs();
+    const CProcessResult run = Cli(args);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_LT(NowMs() - started, 60000);
     std::printf("[ measured ] %s with chatter on the cable took %lld ms\n", args[0].c_str(), NowMs() - started);
