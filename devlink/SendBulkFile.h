@@ -9,6 +9,9 @@
 // message up to its F7. 1 when the file was read to its end; 0 (after telling owner) when it
 // cannot be opened or verify finds anything in it, and then nothing is sent.
 int SendBulkFile(IFrontEnd& owner, const std::string& fileName);
+// SendBulkFile's check alone, for a road that asks its questions only of a file that may go:
+// 1 when verify finds nothing in it; 0 after telling owner (the message and the first finding).
+int CheckBulkFileForSend(IFrontEnd& owner, const std::string& fileName);
 
 enum class BulkItemKind { Song = 0, Pattern = 1 };
 
