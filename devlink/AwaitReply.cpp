@@ -22,7 +22,8 @@ struct CReplyRule {
   OnMismatch onMismatch;
   bool limitedInAll;
   // Exclusive messages of other makers or models (another program on a shared cable) are passed
-  // over without restarting the wait; only the device's own messages can match or fail it.
+  // over before matching; only the device's own messages can match or fail the wait. (They never
+  // restart a wait either.)
   bool passOverOtherSenders;
 };
 
@@ -101,7 +102,8 @@ AwaitResult AwaitReply(uint8_t* buffer, int32_t capacity, const CAwaitOptions& o
       PollPause();
       continue;
     }
-    if (rule.passOverOtherSenders && IsFromAnotherSender(buffer, taken)) {
+    const bool otherSender = IsFromAnotherSender(buffer, taken);
+    if (rule.passOverOtherSenders && otherSender) {
       // The reply must land on the same buffer as if nothing had come before it.
       if (options.zeroFill) std::memset(buffer, 0, static_cast<size_t>(capacity));
       continue;
@@ -117,7 +119,9 @@ AwaitResult AwaitReply(uint8_t* buffer, int32_t capacity, const CAwaitOptions& o
     }
     switch (rule.onMismatch) {
       case OnMismatch::RestartWait:
-        t0 = MillisecondClock();
+        // Only the device's own messages say it is there: another program's would keep a wait
+        // for an absent device going for the whole limit.
+        if (!otherSender) t0 = MillisecondClock();
         break;
       case OnMismatch::KeepWaiting:
         break;

@@ -1,7 +1,8 @@
 #pragma once
 // The one receive loop of every exchange: take messages from the ring until one matches, the
 // device has been silent for 3000 ms, or the reply's rule says a wrong message ends the wait.
-// The list and mode acknowledgement waits pass over other makers' exclusive messages.
+// The list and mode acknowledgement waits pass over other makers' exclusive messages, and no
+// wait restarts on one.
 
 #include <cstdint>
 
@@ -25,7 +26,8 @@ struct CAwaitOptions {
 
 // Silence after which a wait ends.
 inline constexpr uint32_t kReplySilenceMs = 3000;
-// The identity and bulk mode waits restart on every unrelated message; this bounds them in all.
+// The identity and bulk mode waits restart on every other message of the device; this bounds
+// them in all.
 inline constexpr uint32_t kRestartingWaitLimitMs = 30000;
 
 // The buffer size a reply of this kind is received into.
