@@ -82,6 +82,8 @@ int CDeviceLink::ReadBulkFileLists(const std::string& path) {
 
 int CDeviceLink::SendBulkFile(const std::string& path) { return link_.SendBulkFile(path); }
 
+int CDeviceLink::CheckBulkFileForSend(const std::string& path) { return ::CheckBulkFileForSend(owner_, path); }
+
 int CDeviceLink::SendBulkItem(const std::string& path, EntryKind kind, int32_t index, int32_t target) {
   return link_.SendBulkItem(path, kind == EntryKind::Songs ? BulkItemKind::Song : BulkItemKind::Pattern, index,
                             target, state_.FileSongList, state_.FilePatternList);

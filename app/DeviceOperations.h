@@ -42,6 +42,9 @@ class IDeviceOperations {
   // Fills the file tables of the program's state.
   virtual int ReadBulkFileLists(const std::string& path) = 0;
   virtual int SendBulkFile(const std::string& path) = 0;
+  // What SendBulkFile checks before its first byte, so that a file it would refuse is refused
+  // before the user is asked anything.
+  virtual int CheckBulkFileForSend(const std::string& path) = 0;
   // kind 0: song index of the file into device song target; kind 1: the same for patterns.
   virtual int SendBulkItem(const std::string& path, EntryKind kind, int32_t index, int32_t target) = 0;
 

@@ -40,6 +40,10 @@ CLibrarySource SourceOf(const std::string& path) {
 
 std::string LibraryItemLabel(int64_t id) { return "item " + std::to_string(id); }
 
+std::string LibraryItemShownName(const std::string& name) {
+  return name.find_first_not_of(' ') == std::string::npos ? kShownNoName : name;
+}
+
 CLibraryService::CLibraryService(IFrontEnd& frontEnd, std::string path)
     : frontEnd_(frontEnd), path_(path.empty() ? DefaultLibraryPath() : std::move(path)) {}
 

@@ -80,3 +80,5 @@ class CLibraryService {
 
 // How messages name an item: "item 12".
 std::string LibraryItemLabel(int64_t id);
+// An item's name as lists show it: "(no name)" for one that is empty or only the padding spaces.
+std::string LibraryItemShownName(const std::string& name);

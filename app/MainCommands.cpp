@@ -64,7 +64,9 @@ void CMainCommands::OnSendLumoData() {
     if (std::optional<SendChoice> choice = frontEnd_.ShowSendChoiceDlg()) {
       switch (*choice) {
         case SendChoice::AllData:
-          if (frontEnd_.ShowReplaceWarningDlg(state_) && frontEnd_.AskReady(ReadyQuestion::Send)) {
+          // A file the send would refuse is refused before the user is asked to erase the device.
+          if (device_.CheckBulkFileForSend(*path) && frontEnd_.ShowReplaceWarningDlg(state_) &&
+              frontEnd_.AskReady(ReadyQuestion::Send)) {
             frontEnd_.RepaintMainWindow();
             if (device_.SendBulkFile(*path) == 1) frontEnd_.ShowCompletion(CompletionNotice::SendComplete);
           }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "PlatformFile.h"
+#include "StopSignals.h"
 #include "TerminalText.h"
 #include "TransferProgress.h"
 
@@ -34,7 +35,8 @@ std::unique_ptr<CNotice> CCliAppFrontEnd::ShowNotice(NoticeKind kind) {
 
 bool CCliAppFrontEnd::Confirm(const std::string& question) {
   if (context_.Confirmed(question)) return true;
-  ShowMessage(kMessageNotConfirmed);
+  // Stopped at the question: the command ends as the signal says, with no advice to add --yes.
+  if (CStopSignals::Caught() == 0) ShowMessage(kMessageNotConfirmed);
   return false;
 }
 

@@ -94,7 +94,8 @@ void PrintAdded(const std::vector<CLibraryFileAdded>& files, bool printReport, b
       if (!json) {
         char line[96];
         std::snprintf(line, sizeof line, "%-7s  %-5s  %5lld  %-8s  %4d blocks  from ", item.outcome.newItem ? "new" : "already",
-                      LibraryKindName(item.kind), static_cast<long long>(item.outcome.id), item.name.c_str(),
+                      LibraryKindName(item.kind), static_cast<long long>(item.outcome.id),
+                      LibraryItemShownName(item.name).c_str(),
                       static_cast<int>(item.blocks));
         std::printf("%s\n", PrintableText(line + file.path + SlotText(item.kind, item.source.slot)).c_str());
       }
@@ -172,7 +173,7 @@ void AddList(CLI::App& library, CCliContext& context) {
     for (const CLibraryItem& item : items) {
       char line[96];
       std::snprintf(line, sizeof line, "%6lld  %-5s  %-8s  %4d blocks  %3d source%s  ", static_cast<long long>(item.id),
-                    LibraryKindName(item.kind), item.name.c_str(), static_cast<int>(item.blocks),
+                    LibraryKindName(item.kind), LibraryItemShownName(item.name).c_str(), static_cast<int>(item.blocks),
                     static_cast<int>(item.sourceCount), item.sourceCount == 1 ? " " : "s");
       std::printf("%s\n", PrintableText(line + item.newestSource.path + SlotText(item.kind, item.newestSource.slot) +
                                         ", added " + TimeText(item.newestSource.addedTime))
@@ -199,7 +200,7 @@ void AddShow(CLI::App& library, CCliContext& context) {
       return run.Done(true);
     }
     std::printf("item     %lld\nkind     %s\n", static_cast<long long>(item.id), LibraryKindName(item.kind));
-    std::printf("%s\n", PrintableText("name     " + item.name).c_str());
+    std::printf("%s\n", PrintableText("name     " + LibraryItemShownName(item.name)).c_str());
     std::printf("size     %d blocks (%d.%d%% of the memory)\n", static_cast<int>(item.blocks),
                 static_cast<int>(item.blocks / 10), static_cast<int>(item.blocks % 10));
     if (item.kind == ELibraryKind::Song) {

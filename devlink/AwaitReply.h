@@ -1,5 +1,7 @@
 #pragma once
 // What the one receive loop of every exchange (CLumo8Link::AwaitReply) waits for and how long.
+// The list and mode acknowledgement waits pass over other makers' exclusive messages, and no
+// wait restarts on one.
 
 #include <cstdint>
 
@@ -23,7 +25,8 @@ struct CAwaitOptions {
 
 // Silence after which a wait ends.
 inline constexpr uint32_t kReplySilenceMs = 3000;
-// The identity and bulk mode waits restart on every unrelated message; this bounds them in all.
+// The identity and bulk mode waits restart on every other message of the device; this bounds
+// them in all.
 inline constexpr uint32_t kRestartingWaitLimitMs = 30000;
 
 // The buffer size a reply of this kind is received into.

@@ -64,12 +64,9 @@ int FailSend(IFrontEnd& owner) {
 
 }  // namespace
 
-int CLumo8Link::SendBulkFile(const std::string& fileName) {
-  IFrontEnd& owner = *frontEnd_;
-  const int32_t outDevice = ports_.outDevice;
-  CBulkRecordReader reader;
+int CheckBulkFileForSend(IFrontEnd& owner, const std::string& fileName) {
   CBulkFileVerdict verdict;
-  if (!reader.Open(fileName) || !VerifyBulkFile(fileName, verdict)) {
+  if (!VerifyBulkFile(fileName, verdict)) {
     owner.ShowMessage(kMessageCannotOpenFile);
     return 0;
   }
@@ -81,6 +78,19 @@ int CLumo8Link::SendBulkFile(const std::string& fileName) {
     owner.ShowMessageDetail(verdict.findings.front().Describe());
     return 0;
   }
+  return 1;
+}
+
+int CLumo8Link::SendBulkFile(const std::string& fileName) {
+  IFrontEnd& owner = *frontEnd_;
+  const int32_t outDevice = ports_.outDevice;
+  CBulkRecordReader reader;
+  // Checked again here: the file may have changed while the questions were open.
+  if (!reader.Open(fileName)) {
+    owner.ShowMessage(kMessageCannotOpenFile);
+    return 0;
+  }
+  if (!CheckBulkFileForSend(owner, fileName)) return 0;
   const int64_t fileSize = reader.FileSize();
   std::unique_ptr<CNotice> notice = owner.ShowNotice(NoticeKind::SendProgress);
   notice->SetRange(0, ProgressValue(fileSize));

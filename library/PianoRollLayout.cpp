@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "MessageTexts.h"
+
 namespace {
 
 constexpr uint32_t kPartColours[16] = {0xE6194B, 0x3CB44B, 0xFFE119, 0x4363D8, 0xF58231, 0x911EB4, 0x46F0F0, 0xF032E6,
@@ -20,7 +22,7 @@ std::string TitleText(const CSongNotes& song) {
   std::string name = song.name;
   while (!name.empty() && name.back() == ' ') name.pop_back();  // names are space-padded
   char text[128];
-  std::snprintf(text, sizeof text, "%s  %d.%d bpm  %d bars  %d:%02d", name.empty() ? "(no name)" : name.c_str(),
+  std::snprintf(text, sizeof text, "%s  %d.%d bpm  %d bars  %d:%02d", name.empty() ? kShownNoName : name.c_str(),
                 tempo / 10, tempo % 10, song.figures.bars, seconds / 60, seconds % 60);
   return text;
 }

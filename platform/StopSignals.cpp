@@ -14,6 +14,7 @@ namespace {
 std::atomic<int> g_caught{0};
 static_assert(std::atomic<int>::is_always_lock_free, "the handler must not take a lock");
 int g_notifyWrite = -1;
+std::atomic<int> g_notifyRead{-1};
 
 void OnStopSignal(int signal) {
   int none = 0;
@@ -47,10 +48,13 @@ CStopSignals::CStopSignals() {
 
 CStopSignals& CStopSignals::Install() {
   static CStopSignals signals;
+  g_notifyRead = signals.NotifyFd();
   return signals;
 }
 
 int CStopSignals::Caught() { return g_caught; }
+
+int InstalledStopNotifyFd() { return g_notifyRead; }
 
 int CStopSignals::StopSignal() { return g_caught; }
 

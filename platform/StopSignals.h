@@ -25,6 +25,11 @@ class CStopSignals final : public IStopRequest {
   int notifyRead_ = -1;
 };
 
+// The installed handlers' NotifyFd, for a read that must end when a stop is asked for (poll it
+// beside the input); -1 while CStopSignals::Install has not run, when the signals still end the
+// process at once.
+int InstalledStopNotifyFd();
+
 // SIGXFSZ ignored: a write over the file size limit then fails like a full disk instead of
 // ending the program. Every program calls it first thing; CStopSignals::Install does it too.
 void IgnoreFileSizeLimitSignal();

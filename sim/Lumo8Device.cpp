@@ -166,6 +166,8 @@ std::vector<std::uint8_t> CLumo8Device::WithNoise(const std::vector<std::uint8_t
 
 void CLumo8Device::Reply(std::vector<std::uint8_t> message) {
   if (options_.faults.silent) return;
+  // Right in front of every answer, where a program waiting for that answer meets it for sure.
+  if (options_.faults.chatter) txQueue_.push_back({kChatterMessage, std::nullopt});
   txQueue_.push_back({std::move(message), std::nullopt});
 }
 

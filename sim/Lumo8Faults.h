@@ -11,7 +11,7 @@ struct CLumo8Faults {
   bool noBulkMode = false;   // answers the identity request but never enters bulk mode
   int dropAfterBlocks = -1;  // every dump stops after this many blocks (-1: off)
   bool noise = false;        // F8/FE inside its messages and a channel message before each
-  bool chatter = false;      // an unrelated SysEx message every second
+  bool chatter = false;      // an unrelated SysEx message every second and before every answer
   bool endlessDump = false;  // dumps start over when they reach their end and never finish
   // The Nth song or style block stored (from 1, over the whole run) is kept with one data byte
   // changed and a checksum to match, as a failing memory cell would (-1: off).

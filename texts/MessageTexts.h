@@ -61,3 +61,6 @@ inline constexpr const char kNoticePortsStored[] = "The ports have been stored i
 inline constexpr const char kMessageNoInPortNamed[] = "There is no MIDI IN port named \"";
 inline constexpr const char kMessageNoOutPortNamed[] = "There is no MIDI OUT port named \"";
 inline constexpr const char kMessageCannotWriteOutput[] = "Can't write the output.";
+
+// How a song or style without a name is shown where names are listed.
+inline constexpr const char kShownNoName[] = "(no name)";

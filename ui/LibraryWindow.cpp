@@ -78,7 +78,7 @@ void CLibraryWindow::Refresh() {
   for (size_t i = 0; i < items_.size(); ++i) {
     const CLibraryItem& item = items_[i];
     const int row = static_cast<int>(i);
-    table_->setItem(row, 0, new QTableWidgetItem(QString::fromLatin1(item.name.c_str())));
+    table_->setItem(row, 0, new QTableWidgetItem(QString::fromLatin1(LibraryItemShownName(item.name).c_str())));
     table_->setItem(row, 1, new QTableWidgetItem(LibraryKindName(item.kind)));
     table_->setItem(row, 2, new QTableWidgetItem(QString("%1 blocks").arg(item.blocks)));
     table_->setItem(row, 3, new QTableWidgetItem(QString::number(item.sourceCount)));

@@ -193,6 +193,7 @@ int CFakeDevice::ReadBulkFileLists(const std::string& path) {
 }
 
 int CFakeDevice::SendBulkFile(const std::string& path) { return Result("send file " + path, sendFile); }
+int CFakeDevice::CheckBulkFileForSend(const std::string& path) { return Result("send check " + path, sendCheck); }
 
 int CFakeDevice::SendBulkItem(const std::string& path, EntryKind kind, int32_t index, int32_t target) {
   const char* what = kind == EntryKind::Songs ? "song " : "pattern ";

@@ -75,7 +75,7 @@ class CFakeDevice : public IDeviceOperations {
   CFakeDevice(CAppState& state, Log& log) : state_(state), log_(log) {}
 
   int connect = 1, leave = 1, songList = 1, patternList = 1, save = 1, check = 1, readLists = 1, sendFile = 1,
-      sendItem = 1, convert = 1, readBack = 1;
+      sendCheck = 1, sendItem = 1, convert = 1, readBack = 1;
   // What the next successful list requests deliver.
   SongTable deviceSongs{};
   PatternTable devicePatterns{};
@@ -102,6 +102,7 @@ class CFakeDevice : public IDeviceOperations {
   int CheckBulkFile(const std::string& path) override;
   int ReadBulkFileLists(const std::string& path) override;
   int SendBulkFile(const std::string& path) override;
+  int CheckBulkFileForSend(const std::string& path) override;
   int SendBulkItem(const std::string& path, EntryKind kind, int32_t index, int32_t target) override;
   int ReceiveAndConvertSong(const std::string& path, int32_t song) override;
   int ReadBackSong(int32_t song, std::vector<std::vector<uint8_t>>& blocks) override;

@@ -132,12 +132,12 @@ INSTANTIATE_TEST_SUITE_P(
                    f.replaceWarning = true;
                  },
                  {"connect", "file:open bulk /x/B.BLK", "check /x/B.BLK", "read lists /x/B.BLK", "dialog:send choice",
-                  "dialog:replace warning go on", "ready:send start", "send file /x/B.BLK", "done:send complete",
-                  "disconnect"}},
+                  "send check /x/B.BLK", "dialog:replace warning go on", "ready:send start", "send file /x/B.BLK",
+                  "done:send complete", "disconnect"}},
         RoadCase{"allDataReturnFromWarning",
                  [](CFakeDevice&, CScriptedFrontEnd& f) { f.sendChoice = SendChoice::AllData; },
                  {"connect", "file:open bulk /x/B.BLK", "check /x/B.BLK", "read lists /x/B.BLK", "dialog:send choice",
-                  "dialog:replace warning return", "disconnect"}},
+                  "send check /x/B.BLK", "dialog:replace warning return", "disconnect"}},
         RoadCase{"allDataReadyCancelled",
                  [](CFakeDevice&, CScriptedFrontEnd& f) {
                    f.sendChoice = SendChoice::AllData;
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                    f.ready = false;
                  },
                  {"connect", "file:open bulk /x/B.BLK", "check /x/B.BLK", "read lists /x/B.BLK", "dialog:send choice",
-                  "dialog:replace warning go on", "ready:send cancel", "disconnect"}},
+                  "send check /x/B.BLK", "dialog:replace warning go on", "ready:send cancel", "disconnect"}},
         RoadCase{"allDataSendFails",
                  [](CFakeDevice& d, CScriptedFrontEnd& f) {
                    f.sendChoice = SendChoice::AllData;
@@ -153,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                    d.sendFile = 0;
                  },
                  {"connect", "file:open bulk /x/B.BLK", "check /x/B.BLK", "read lists /x/B.BLK", "dialog:send choice",
-                  "dialog:replace warning go on", "ready:send start", "send file /x/B.BLK fails", "disconnect"}},
+                  "send check /x/B.BLK", "dialog:replace warning go on", "ready:send start",
+                  "send file /x/B.BLK fails", "disconnect"}},
         RoadCase{"noFileChosen", [](CFakeDevice&, CScriptedFrontEnd& f) { f.files.clear(); },
                  {"connect", "file:open bulk cancel", "disconnect"}},
         RoadCase{"checkFailsDisconnects", [](CFakeDevice& d, CScriptedFrontEnd&) { d.check = 0; },

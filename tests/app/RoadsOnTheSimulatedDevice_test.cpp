@@ -117,13 +117,13 @@ TEST_F(RoadsOnTheSimulatedDevice, SendAllOfAWrongOrDamagedFileShowsTheMessageAnd
   EXPECT_EQ(log, (Log{"file:open bulk " + midi, "message:An error found in the bulk file."}));
 
   // This one holds the device's blocks, but also records that are none and lists that count
-  // blocks it does not hold: refused before the preamble would erase the device.
+  // blocks it does not hold: refused before the preamble would erase the device, and before the
+  // user is asked to let it.
   const std::string damaged = kFixtures + "song1004.blk";
   log.clear();
   frontEnd.files[FilePurpose::BulkFileToSend] = damaged;
   commands.OnSendLumoData();
-  EXPECT_EQ(log, (Log{"file:open bulk " + damaged, "dialog:send choice", "dialog:replace warning go on",
-                      "ready:send start", "message:An error found in the bulk file."}));
+  EXPECT_EQ(log, (Log{"file:open bulk " + damaged, "dialog:send choice", "message:An error found in the bulk file."}));
   EXPECT_EQ(cable.device.Memory().SaveBulkFile(), before);
   EXPECT_EQ(cable.device.Stats().blocksIn, 0u);
   EXPECT_FALSE(cable.device.InBulkMode());

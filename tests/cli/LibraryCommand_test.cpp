@@ -30,13 +30,13 @@ TEST_F(LibraryCommand, AddingTheSameBackupTwiceAddsNothing) {
   CProcessResult first = Cli({"library", "add", backup});
   ASSERT_EQ(first.exitCode, 0) << first.err;
   EXPECT_EQ(first.out,
-            "new      song       1              14 blocks  from " + backup + " song 4\n"
+            "new      song       1  (no name)    14 blocks  from " + backup + " song 4\n"
             "new      style      2  Style 06     2 blocks  from " + backup + " style 6\n"
             "2 new, 0 already in the library\n");
   CProcessResult second = Cli({"library", "add", backup});
   ASSERT_EQ(second.exitCode, 0) << second.err;
   EXPECT_EQ(second.out,
-            "already  song       1              14 blocks  from " + backup + " song 4\n"
+            "already  song       1  (no name)    14 blocks  from " + backup + " song 4\n"
             "already  style      2  Style 06     2 blocks  from " + backup + " style 6\n"
             "0 new, 2 already in the library\n");
   CProcessResult list = Cli({"--json", "library", "list"});
@@ -51,7 +51,10 @@ TEST_F(LibraryCommand, AddingTheSameBackupTwiceAddsNothing) {
   EXPECT_EQ(show.out.rfind("{\"id\":2,\"kind\":\"style\",\"name\":\"Style 06\",\"blocks\":2,\"sources\":1,"
                            "\"sourceList\":[{\"path\":\"" + backup + "\",\"slot\":6,", 0), 0u)
       << show.out;
+  // The song has no name: the text lines say so, the JSON keeps the name as stored.
   EXPECT_EQ(list.out.rfind("[{\"id\":1,\"kind\":\"song\",\"name\":\"        \",\"blocks\":14,", 0), 0u) << list.out;
+  CProcessResult named = Cli({"library", "show", "1"});
+  EXPECT_NE(named.out.find("\nname     (no name)\n"), std::string::npos) << named.out;
 }
 
 TEST_F(LibraryCommand, ASongOfTwoBackupsInOtherSlotsIsOneItemWithTwoSources) {
@@ -66,7 +69,7 @@ TEST_F(LibraryCommand, ASongOfTwoBackupsInOtherSlotsIsOneItemWithTwoSources) {
   ASSERT_EQ(Cli({"library", "add", a}).exitCode, 0);
   CProcessResult add = Cli({"library", "add", b});
   ASSERT_EQ(add.exitCode, 0) << add.err;
-  EXPECT_EQ(add.out, "already  song       1              14 blocks  from " + b + " song 17\n0 new, 1 already in the library\n");
+  EXPECT_EQ(add.out, "already  song       1  (no name)    14 blocks  from " + b + " song 17\n0 new, 1 already in the library\n");
 
   CProcessResult show = Cli({"library", "show", "1"});
   ASSERT_EQ(show.exitCode, 0) << show.err;
@@ -75,7 +78,7 @@ TEST_F(LibraryCommand, ASongOfTwoBackupsInOtherSlotsIsOneItemWithTwoSources) {
 
   CProcessResult list = Cli({"library", "list", "--kind", "song"});
   ASSERT_EQ(list.exitCode, 0) << list.err;
-  EXPECT_EQ(list.out.rfind("     1  song               14 blocks    2 sources  " + b + " song 17, added ", 0), 0u)
+  EXPECT_EQ(list.out.rfind("     1  song   (no name)    14 blocks    2 sources  " + b + " song 17, added ", 0), 0u)
       << list.out;
   EXPECT_EQ(list.out.find("style"), std::string::npos);
 }
@@ -274,12 +277,12 @@ TEST_F(LibraryCommand, AddsAMidiFileAsSmf2blkEncodesItWithItsReport) {
   const std::string midi = std::string(LUMO_FIXTURES_DIR) + "/app/smf1002.mid";
   CProcessResult add = Cli({"library", "add", "--report", midi});
   ASSERT_EQ(add.exitCode, 0) << add.err;
-  EXPECT_NE(add.out.find("new      song       1              14 blocks  from " + midi + "\n"), std::string::npos) << add.out;
+  EXPECT_NE(add.out.find("new      song       1  (no name)    14 blocks  from " + midi + "\n"), std::string::npos) << add.out;
   EXPECT_NE(add.out.find("report: "), std::string::npos) << add.out;
   // The same song as smf2blk makes it, so that bulk file brings nothing new.
   ASSERT_EQ(Cli({"smf2blk", midi, "3", folder / "song.blk"}).exitCode, 0);
   CProcessResult again = Cli({"library", "add", folder / "song.blk"});
-  EXPECT_EQ(again.out, "already  song       1              14 blocks  from " + folder / "song.blk" + " song 3\n0 new, 1 already in the library\n");
+  EXPECT_EQ(again.out, "already  song       1  (no name)    14 blocks  from " + folder / "song.blk" + " song 3\n0 new, 1 already in the library\n");
 
   CProcessResult missing = Cli({"library", "add", folder / "missing.mid"});
   EXPECT_EQ(missing.exitCode, 1);

@@ -43,6 +43,12 @@ Bytes WithClockAt(Bytes m, size_t at) {
 const Bytes kOn(kBulkModeOn.begin(), kBulkModeOn.end());
 const Bytes kOff(kBulkModeOff.begin(), kBulkModeOff.end());
 const Bytes kOtherMaker = {0xF0, 0x41, 0x10, 0x42, 0x12, 0xF7};
+// Other senders a shared cable carries: the same maker's other model, a universal message, the
+// device's model byte under another maker, and one too short to name either.
+const Bytes kOtherModel = {0xF0, 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0xF7};
+const Bytes kUniversal = {0xF0, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
+const Bytes kOtherMakerWithTheModelByte = {0xF0, 0x41, 0x00, 0x5F, 0x12, 0xF7};
+const Bytes kTooShortToName = {0xF0, 0xF7};
 
 struct ReplyCase {
   const char* name;
@@ -70,8 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReplyCase{"IdentityWithAnyVersionBytesMatches", ReplyKind::Identity,
                   {{10, IdentityReply(0x7F, {0x12, 0x34, 0x56, 0x78})}}, AwaitResult::Matched, 10},
-        ReplyCase{"IdentityOfAnotherFamilyRestartsTheWait", ReplyKind::Identity,
-                  {{10, IdentityReply(0x10)}}, AwaitResult::TimedOut, 3011},
+        ReplyCase{"IdentityOfAnotherDeviceNumberIsPassedOver", ReplyKind::Identity,
+                  {{10, IdentityReply(0x10)}}, AwaitResult::TimedOut, 3001},
+        ReplyCase{"IdentityWaitRestartsOnTheDevicesOtherMessage", ReplyKind::Identity,
+                  {{10, kOff}}, AwaitResult::TimedOut, 3011},
         ReplyCase{"IdentityWithClockBytesInsideMatches", ReplyKind::Identity,
                   {{10, WithClockAt(IdentityReply(), 4)}}, AwaitResult::Matched, 10},
         ReplyCase{"IdentityAfterAnUnrelatedMessageStillMatches", ReplyKind::Identity,
@@ -80,17 +88,27 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"ShortMessageOverAnEarlierReplyDoesNotMatch", ReplyKind::Identity,
                   {{10, IdentityReply(0x10, {0x01, 0x02, 0x03, 0x04})},
                    {20, {0xF0, 0x7E, 0x7F, 0x06, 0x02, 0x43, 0x00, 0x41, 0x02, 0x55, 0xF7}}},
-                  AwaitResult::TimedOut, 3021},
-        ReplyCase{"IdentityWaitGivesUpAfterThirtySecondsOfChatter", ReplyKind::Identity,
-                  {{10, kOtherMaker}, {2010, kOtherMaker}, {4010, kOtherMaker}, {6010, kOtherMaker},
-                   {8010, kOtherMaker}, {10010, kOtherMaker}, {12010, kOtherMaker}, {14010, kOtherMaker},
-                   {16010, kOtherMaker}, {18010, kOtherMaker}, {20010, kOtherMaker}, {22010, kOtherMaker},
-                   {24010, kOtherMaker}, {26010, kOtherMaker}, {28010, kOtherMaker}, {30010, kOtherMaker}},
+                  AwaitResult::TimedOut, 3001},
+        ReplyCase{"IdentityWaitGivesUpAfterThirtySecondsOfTheDevicesOtherMessages", ReplyKind::Identity,
+                  {{10, kOff}, {2010, kOff}, {4010, kOff}, {6010, kOff}, {8010, kOff}, {10010, kOff},
+                   {12010, kOff}, {14010, kOff}, {16010, kOff}, {18010, kOff}, {20010, kOff}, {22010, kOff},
+                   {24010, kOff}, {26010, kOff}, {28010, kOff}, {30010, kOff}},
                   AwaitResult::TimedOut, 30001},
+        // A cable that chatters while the device is away: given up as if it were quiet.
+        ReplyCase{"IdentityWaitAmongOnlyOtherSendersTimesOutFromTheRequest", ReplyKind::Identity,
+                  {{10, kOtherMaker}, {1000, kOtherModel}, {2000, kOtherMaker}, {2999, kOtherMaker},
+                   {3200, kOtherMaker}},
+                  AwaitResult::TimedOut, 3001},
         ReplyCase{"ModeConfirmationOnSkipsOffAndTakesOn", ReplyKind::ModeConfirmationOn,
                   {{10, kOff}, {50, kOn}}, AwaitResult::Matched, 50},
         ReplyCase{"ModeConfirmationOnTimesOutWhenOnlyOffComes", ReplyKind::ModeConfirmationOn,
                   {{10, kOff}}, AwaitResult::TimedOut, 3011},
+        ReplyCase{"ModeConfirmationOnAfterAnotherSenderMatches", ReplyKind::ModeConfirmationOn,
+                  {{10, kOtherMaker}, {30, kOn}}, AwaitResult::Matched, 30},
+        // The device that refuses bulk mode answers Off once; the chatter after it keeps nothing going.
+        ReplyCase{"ModeConfirmationOnIsNotKeptGoingByOtherSenders", ReplyKind::ModeConfirmationOn,
+                  {{10, kOtherMaker}, {20, kOff}, {1000, kOtherMaker}, {2000, kOtherMaker}, {3000, kOtherMaker}},
+                  AwaitResult::TimedOut, 3021},
         ReplyCase{"ModeConfirmationOffTakesOff", ReplyKind::ModeConfirmationOff, {{10, kOff}},
                   AwaitResult::Matched, 10},
         ReplyCase{"ModeConfirmationWithClockInsideMatches", ReplyKind::ModeConfirmationOn,
@@ -99,8 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {{10, kOff}, {2990, kOff}, {5970, kOff}, {8950, kOff}, {11930, kOff}, {14910, kOff},
                    {17890, kOff}, {20870, kOff}, {23850, kOff}, {26830, kOff}, {29810, kOff}},
                   AwaitResult::TimedOut, 30001},
-        ReplyCase{"ModeAcknowledgementTakesAnyMessage", ReplyKind::ModeAcknowledgement,
-                  {{10, kOtherMaker}}, AwaitResult::Matched, 10},
+        ReplyCase{"ModeAcknowledgementTakesAnyMessageOfTheDevice", ReplyKind::ModeAcknowledgement,
+                  {{10, kOff}}, AwaitResult::Matched, 10},
+        ReplyCase{"ModeAcknowledgementPassesOverAnotherMakersMessage", ReplyKind::ModeAcknowledgement,
+                  {{10, kOtherMaker}, {40, kOn}}, AwaitResult::Matched, 40},
+        ReplyCase{"ModeAcknowledgementOfOnlyOtherSendersEndsAfterSilenceFromTheStart",
+                  ReplyKind::ModeAcknowledgement, {{10, kOtherMaker}, {2000, kUniversal}},
+                  AwaitResult::TimedOut, 3001},
         ReplyCase{"ModeAcknowledgementEndsAfterSilence", ReplyKind::ModeAcknowledgement, {},
                   AwaitResult::TimedOut, 3001},
         ReplyCase{"SongListMatches", ReplyKind::SongList, {{10, SongListReply()}}, AwaitResult::Matched, 10},
@@ -111,10 +134,33 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"SongListAfterAnotherMessageFails", ReplyKind::SongList,
                   {{10, kOn}, {20, SongListReply()}}, AwaitResult::Failed, 10},
         ReplyCase{"SongListMissingTimesOut", ReplyKind::SongList, {}, AwaitResult::TimedOut, 3001},
+        ReplyCase{"SongListAfterAnotherMakersMessageMatches", ReplyKind::SongList,
+                  {{10, kOtherMaker}, {20, SongListReply()}}, AwaitResult::Matched, 20},
+        ReplyCase{"SongListAfterSeveralOtherSendersMatches", ReplyKind::SongList,
+                  {{10, kOtherModel}, {20, kUniversal}, {30, WithClockAt(kOtherMakerWithTheModelByte, 1)},
+                   {40, kTooShortToName}, {2900, SongListReply()}},
+                  AwaitResult::Matched, 2900},
+        ReplyCase{"SongListAfterAnotherSenderThenTheDevicesOtherMessageFails", ReplyKind::SongList,
+                  {{10, kOtherMaker}, {20, kOff}, {30, SongListReply()}}, AwaitResult::Failed, 20},
+        // Other senders do not restart the silence: the wait ends 3000 ms after the request.
+        ReplyCase{"SongListAmongOnlyOtherSendersTimesOutFromTheRequest", ReplyKind::SongList,
+                  {{10, kOtherMaker}, {1000, kOtherMaker}, {2000, kOtherMaker}, {2999, kOtherMaker},
+                   {3200, kOtherMaker}},
+                  AwaitResult::TimedOut, 3001},
+        ReplyCase{"SongListAfterTheReplyDeadlineTimesOutEvenWhenOtherSendersCameFirst",
+                  ReplyKind::SongList, {{10, kOtherMaker}, {3100, SongListReply()}},
+                  AwaitResult::TimedOut, 3001},
         ReplyCase{"PatternListNamingEitherHalfMatches", ReplyKind::PatternList,
                   {{10, PatternListReply(0x01, 0x01)}}, AwaitResult::Matched, 10},
         ReplyCase{"PatternListWithAnotherAddressFails", ReplyKind::PatternList,
                   {{10, PatternListReply(0x02, 0x00)}}, AwaitResult::Failed, 10},
+        ReplyCase{"PatternListAfterOtherSendersMatches", ReplyKind::PatternList,
+                  {{10, kOtherMaker}, {500, kUniversal}, {600, PatternListReply(0x01, 0x00)}},
+                  AwaitResult::Matched, 600},
+        ReplyCase{"PatternListAfterTheDevicesOtherMessageFails", ReplyKind::PatternList,
+                  {{10, kOn}, {20, PatternListReply(0x01, 0x00)}}, AwaitResult::Failed, 10},
+        ReplyCase{"PatternListAmongOnlyOtherSendersTimesOutFromTheRequest", ReplyKind::PatternList,
+                  {{10, kOtherModel}, {1500, kOtherMaker}, {2990, kUniversal}}, AwaitResult::TimedOut, 3001},
         ReplyCase{"DataBlockTakesAnyMessage", ReplyKind::DataBlock, {{10, kOtherMaker}},
                   AwaitResult::Matched, 10}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -128,6 +174,24 @@ TEST(ReplyLoopBuffer, IsZeroFilledFirst) {
   ASSERT_EQ(rig.link.AwaitReply(buffer.data(), 16, {ReplyKind::ModeConfirmationOn, true}), AwaitResult::Matched);
   Bytes expected = kOn;
   expected.resize(16, 0x00);
+  EXPECT_EQ(buffer, expected);
+}
+
+// A list reply cut short must not end in another program's bytes: the list would carry them.
+TEST(ReplyLoopBuffer, ListReplyAfterAnotherSendersLongerMessageLandsOnAZeroedBuffer) {
+  Bytes longForeign = {0xF0, 0x41};
+  longForeign.resize(300, 0x55);
+  longForeign.push_back(0xF7);
+  const Bytes shortReply = {0xF0, 0x43, 0x00, 0x5F, 0x02, 0x40, 0x05, 0x00, 0x00, 0x01, 0x02, 0xF7};
+  CScriptedDevice device;
+  device.At(10, longForeign);
+  device.At(20, shortReply);
+  CLinkRig rig(&device);
+  rig.OpenPorts();
+  std::vector<uint8_t> buffer(336, 0xAA);
+  ASSERT_EQ(rig.link.AwaitReply(buffer.data(), 336, {ReplyKind::SongList, true}), AwaitResult::Matched);
+  Bytes expected = shortReply;
+  expected.resize(336, 0x00);
   EXPECT_EQ(buffer, expected);
 }
 

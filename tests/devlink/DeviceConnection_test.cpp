@@ -179,6 +179,17 @@ TEST_F(Connection, MissingSongListIsToldAndLeavesZeros) {
   EXPECT_TRUE(rig.ports.inOpen);  // the ports stay as they were
 }
 
+// Another program's message just before the device's answer to Bulk Mode On: were it taken as
+// that answer, the device's own would be left for the query, and the query's for the list.
+TEST_F(Connection, AnotherProgramsMessageAtTheModeSwitchLeavesNoAnswerForALaterWait) {
+  device.On({0xF0, 0x43, 0x20, 0x5F, 0x05, 0x00, 0x00}, {SongListReply()});
+  device.At(23, {0xF0, 0x7D, 0x01, 0x02, 0x03, 0xF7});  // Bulk Mode On goes out at 21, its answer at 26
+  ASSERT_EQ(rig.link.ConnectDevice(), 1);
+  CSongListArea list;
+  EXPECT_EQ(rig.link.RequestSongList(list), 1);
+  EXPECT_TRUE(user.messages.empty());
+}
+
 TEST_F(Connection, PatternListHalvesGoWhereTheyWereAskedFor) {
   // The second reply names half 0, yet it answers the request for half 1.
   device.On({0xF0, 0x43, 0x20, 0x5F, 0x05, 0x01, 0x00}, {PatternListReply(0, 0x11)});

@@ -105,8 +105,11 @@ TEST_F(CliDeviceCommands, AnExistingFileIsReplacedOnlyWhenConfirmed) {
 }
 
 TEST_F(CliDeviceCommands, SendingEverythingWantsAConfirmationAndChangesNothingWithout) {
+  // A file the send takes (the fixture as the device saves it), so that the question is reached.
+  StartSimulator(kFixtures + "song1004.blk");
+  const std::string saved = Write("saved.BLK", StopSimulatorAndReadMemory());
   StartSimulator();
-  CProcessResult send = Cli({"send", kFixtures + "song1004.blk"});
+  CProcessResult send = Cli({"send", saved});
   EXPECT_EQ(send.exitCode, 1);
   EXPECT_EQ(send.err, "lumodesk-cli: Not confirmed; nothing was changed. Add --yes to confirm.\n");
   EXPECT_TRUE(ItemBlocks(StopSimulatorAndReadMemory(), kAddressSong, 0).empty());
@@ -327,6 +330,7 @@ TEST_F(CliDeviceCommands, SetupIsWhatTheProgramReadsAtItsNextStartAndTheReverse)
     int CheckBulkFile(const std::string&) override { return 0; }
     int ReadBulkFileLists(const std::string&) override { return 0; }
     int SendBulkFile(const std::string&) override { return 0; }
+    int CheckBulkFileForSend(const std::string&) override { return 0; }
     int SendBulkItem(const std::string&, EntryKind, int32_t, int32_t) override { return 0; }
     int ReceiveAndConvertSong(const std::string&, int32_t) override { return 0; }
     int ReadBackSong(int32_t, std::vector<std::vector<uint8_t>>&) override { return 0; }

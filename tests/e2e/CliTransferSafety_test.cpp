@@ -6,9 +6,13 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -190,17 +194,9 @@ TEST_F(CliTransferSafety, SysExOfAnotherProgramOnTheCableDoesNotKeepADumpGoing) 
        {std::vector<std::string>{"save", sandbox.Path("CHATTER.BLK")},
         std::vector<std::string>{"convert", "1", sandbox.Path("CHATTER.MID")}}) {
     SCOPED_TRACE(args[0]);
-    // A list request fails on any message in front of its reply, as the device protocol has it,
-    // so a chatter message that lands there ends the command before its dump; such a run says
-    // nothing about the dump and is tried again. Under the sanitizers well over half the runs end
-    // so, hence the many tries.
-    const std::string listFailed = "lumodesk-cli: The list cannot be properly received.\n";
-    long long started = NowMs();
-    CProcessResult run = Cli(args);
-    for (int again = 0; again < 25 && run.exitCode == 1 && run.err == listFailed; ++again) {
-      started = NowMs();
-      run = Cli(args);
-    }
+    // The list requests pass over the chatter in front of their replies: one try is enough.
+    const long long started = NowMs();
+    const CProcessResult run = Cli(args);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_LT(NowMs() - started, 60000);
     std::printf("[ measured ] %s with chatter on the cable took %lld ms\n", args[0].c_str(), NowMs() - started);
@@ -305,4 +301,124 @@ INSTANTIATE_TEST_SUITE_P(
                       CInterruption{"SendSmfOnHangUp", {"send-smf", "SMF", "5", "--verify"}, SIGHUP, 129}),
     [](const ::testing::TestParamInfo<CInterruption>& info) { return std::string(info.param.name); });
 
+
+// --- Stopped at the typed "yes" -----------------------------------------------------------------
+
+// lumodesk-cli on a terminal of its own (a pseudo-terminal), as a user at the keyboard runs it.
+class CTerminalRun {
+ public:
+  ~CTerminalRun() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+  }
+  bool Start(const std::string& program, const std::vector<std::string>& args, const Environment& extra) {
+    // Everything the child needs is made before the fork: after it only exec may run.
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e) {
+      const std::string entry = *e;
+      if (!extra.count(entry.substr(0, entry.find('=')))) environment.push_back(entry);
+    }
+    for (const auto& [name, value] : extra) environment.push_back(name + "=" + value);
+    std::vector<std::string> argv = {program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> argPointers, envPointers;
+    for (std::string& a : argv) argPointers.push_back(a.data());
+    for (std::string& e : environment) envPointers.push_back(e.data());
+    argPointers.push_back(nullptr);
+    envPointers.push_back(nullptr);
+    pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
+    if (pid_ == 0) {
+      execve(program.c_str(), argPointers.data(), envPointers.data());
+      _exit(127);
+    }
+    return pid_ > 0;
+  }
+  // Reads what the program writes until `text` has appeared; false when it did not in timeoutMs.
+  bool WaitForOutput(const std::string& text, int timeoutMs) {
+    const long long deadline = NowMs() + timeoutMs;
+    while (output_.find(text) == std::string::npos) {
+      if (NowMs() >= deadline || !ReadSome(static_cast<int>(deadline - NowMs()))) return false;
+    }
+    return true;
+  }
+  void Type(const std::string& keys) { [[maybe_unused]] ssize_t n = write(master_, keys.data(), keys.size()); }
+  void Signal(int signal) { kill(pid_, signal); }
+  // Its exit code as a shell gives it (128 + the signal that ended it), -1 when it did not end in
+  // timeoutMs (it is then killed).
+  int Wait(int timeoutMs) {
+    const long long deadline = NowMs() + timeoutMs;
+    for (;;) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        while (ReadSome(0)) {
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      if (NowMs() >= deadline) return -1;
+      ReadSome(20);  // drained, so the program never blocks on a full terminal
+    }
+  }
+  const std::string& Output() const { return output_; }
+
+ private:
+  bool ReadSome(int timeoutMs) {
+    pollfd fd = {master_, POLLIN, 0};
+    if (poll(&fd, 1, timeoutMs) <= 0) return false;
+    char bytes[512];
+    const ssize_t n = read(master_, bytes, sizeof bytes);
+    if (n <= 0) return false;
+    output_.append(bytes, static_cast<size_t>(n));
+    return true;
+  }
+
+  pid_t pid_ = -1;
+  int master_ = -1;
+  std::string output_;
+};
+
+struct CPromptStop {
+  const char* name;
+  const char* keys;  // typed at the question; empty: the signal is sent
+  int signal;
+  int exitCode;
+};
+
+class StoppedAtTheQuestion : public CliTransferSafety, public ::testing::WithParamInterface<CPromptStop> {};
+
+TEST_P(StoppedAtTheQuestion, EndsAtOnceAsTheSignalSaysAndSendsNothing) {
+  const CPromptStop& c = GetParam();
+  StartSimulator({});
+  // The device's own backup, which the send takes to its question.
+  const std::string backup = sandbox.Path("MEMORY.BLK");
+  ASSERT_EQ(Cli({"save", backup}).exitCode, 0);
+  CTerminalRun run;
+  ASSERT_TRUE(run.Start(kCli, WithPort({"send", backup}), sandbox.ProgramEnvironment()));
+  ASSERT_TRUE(run.WaitForOutput("Type \"yes\" to go on: ", 60000)) << run.Output();
+  if (*c.keys) {
+    run.Type(c.keys);
+  } else {
+    run.Signal(c.signal);
+  }
+  // Without Enter: a read that only a line could end would keep it waiting until killed.
+  EXPECT_EQ(run.Wait(20000), c.exitCode) << run.Output();
+  EXPECT_EQ(run.Output().find("Transmission complete."), std::string::npos) << run.Output();
+  EXPECT_EQ(run.Output().find("--yes"), std::string::npos) << run.Output();
+  ASSERT_EQ(sandbox.StopSimulator(), 0);
+  // Not one block reached the device, and it was taken out of bulk mode.
+  const std::map<std::string, uint64_t> stats = ReadStats(sandbox.Path("stats.json"));
+  ASSERT_EQ(stats.count("blocks_in"), 1u);
+  EXPECT_EQ(stats.at("blocks_in"), 0u);
+  ASSERT_EQ(stats.count("bulk_mode"), 1u);
+  EXPECT_EQ(stats.at("bulk_mode"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, StoppedAtTheQuestion,
+    ::testing::Values(CPromptStop{"CtrlCTyped", "\x03", SIGINT, 130}, CPromptStop{"Terminate", "", SIGTERM, 143},
+                      CPromptStop{"HangUp", "", SIGHUP, 129}),
+    [](const ::testing::TestParamInfo<CPromptStop>& info) { return std::string(info.param.name); });
 }  // namespace

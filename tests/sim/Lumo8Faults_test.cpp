@@ -137,6 +137,18 @@ TEST(Lumo8Faults, ChatterSendsAnUnrelatedSysExEverySecond) {
   EXPECT_GE(std::count_if(dump.begin(), dump.end(), [](const Bytes& m) { return m[1] == 0x7D; }), 1);
 }
 
+// Where a wait for an answer must step over it: in front of each one, whenever it is asked.
+TEST(Lumo8Faults, ChatterComesInFrontOfEveryAnswer) {
+  CDeviceCable cable(WithFault("chatter"));
+  cable.EnterBulkMode();
+  cable.Wait(1500);  // past the first chatter of the clock
+  cable.Send(kBulkQuery);
+  const auto answer = CDeviceCable::SysExMessages(cable.Wait(100));
+  ASSERT_EQ(answer.size(), 2u);
+  EXPECT_EQ(answer[0][1], 0x7D);
+  EXPECT_EQ(answer[1], kBulkOn);
+}
+
 TEST(Lumo8Faults, EndlessDumpNeverEndsUntilBulkModeIsSwitchedOff) {
   CDeviceCable cable(WithFault("endless-dump"));
   Fill(cable);

@@ -46,4 +46,25 @@ TEST(LibraryWindowTest, ListsTheItemsAndShowsTheChosenSongsPianoRoll) {
   EXPECT_TRUE(frontEnd.messages.empty());
 }
 
+// The tiny song's notes without its name event, as a song stored on the device unnamed.
+TEST(LibraryWindowTest, ShowsASongWithoutANameAsNoName) {
+  CTempFolder folder;
+  const std::string midi = folder.Write("unnamed.mid", MakeSmf(0, 480,
+                                                                {{{0, {0x90, 60, 100}}, {960, {0x80, 60, 0}}}}));
+  CSongData song;
+  EncodeSmfFile(midi, song);
+  CRecordingFrontEnd frontEnd;
+  CLibraryService library(frontEnd, folder / "library.sqlite");
+  ASSERT_TRUE(library.Open());
+  std::vector<CLibraryFileAdded> added;
+  ASSERT_TRUE(library.AddFiles({folder.Write("unnamed.blk", BuildSongBulkFile(song, 0))}, added));
+  ASSERT_EQ(added.size(), 1u);
+  ASSERT_EQ(added[0].items.size(), 1u);
+  ASSERT_EQ(added[0].items[0].name.find_first_not_of(' '), std::string::npos) << added[0].items[0].name;
+
+  CLibraryWindow window(library, frontEnd, nullptr);
+  ASSERT_EQ(window.Table()->rowCount(), 1);
+  EXPECT_EQ(window.Table()->item(0, 0)->text(), "(no name)");
+}
+
 }  // namespace
