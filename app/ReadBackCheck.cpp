@@ -1,9 +1,5 @@
 #include "ReadBackCheck.h"
 
-#include <unistd.h>
-
-#include <filesystem>
-
 #include "DataBlock.h"
 #include "PlatformFile.h"
 #include "ReadBackSong.h"
@@ -36,15 +32,22 @@ bool CReadBackCheck::CheckSong(int song, const std::vector<CBlockBytes>& sent, C
 }
 
 bool CReadBackCheck::CheckMemory(const std::string& sentFile, CBulkFileDiff& diff) {
-  const std::string saved =
-      (std::filesystem::temp_directory_path() / ("lumodesk-verify-" + std::to_string(getpid()) + ".BLK")).string();
-  if (!device_.ConnectDevice()) return false;
+  // In a folder of our own: a save writes through a link, so a fixed name in the shared temporary
+  // folder would let another user point it at any of ours.
+  const std::string folder = CreatePrivateTempFolder("lumodesk-verify-");
+  if (folder.empty()) return false;
+  const std::string saved = folder + "/read-back.BLK";
+  if (!device_.ConnectDevice()) {
+    RemoveEmptyFolder(folder);
+    return false;
+  }
   const int got = device_.SaveBulkFile(saved);
   // Out of bulk mode even after a failed save, so the device is usable again.
   const int left = device_.LeaveBulkMode();
   std::vector<uint8_t> sentBytes, savedBytes;
   const bool read = got && left && ReadWholeFile(sentFile, sentBytes) && ReadWholeFile(saved, savedBytes);
   RemoveFile(saved);
+  RemoveEmptyFolder(folder);
   if (!read) return false;
   CBulkFileContents before, after;
   if (!ReadBulkFileContents(sentBytes, before) || !ReadBulkFileContents(savedBytes, after)) return false;

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 CPlatformFile::~CPlatformFile() { Close(); }
@@ -110,6 +112,18 @@ int ReadWholeFile(const std::string& path, std::vector<uint8_t>& contents) {
 }
 
 int RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 1 : 0; }
+
+std::string CreatePrivateTempFolder(const std::string& prefix) {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
+  if (error) return {};
+  std::string pattern = (folder / (prefix + "XXXXXX")).string();
+  // mkdtemp makes the folder with mode 0700.
+  if (::mkdtemp(pattern.data()) == nullptr) return {};
+  return pattern;
+}
+
+int RemoveEmptyFolder(const std::string& path) { return ::rmdir(path.c_str()) == 0 ? 1 : 0; }
 
 int FileExists(const std::string& path) {
   struct stat st {};

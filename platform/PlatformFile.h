@@ -36,6 +36,12 @@ class CPlatformFile {
 
 int ReadWholeFile(const std::string& path, std::vector<uint8_t>& contents);
 int RemoveFile(const std::string& path);
+// A new folder only this user can enter, in the system's temporary folder, named prefix plus six
+// random characters; empty when it cannot be made. Files put there cannot be swapped for links by
+// another user, as a fixed name in the shared temporary folder could be.
+std::string CreatePrivateTempFolder(const std::string& prefix);
+// Removes an empty folder: 1 removed, 0 not.
+int RemoveEmptyFolder(const std::string& path);
 int FileExists(const std::string& path);
 // The size of a regular file that can be read, -1 otherwise (missing, FIFO, device, folder).
 int64_t RegularFileSize(const std::string& path);

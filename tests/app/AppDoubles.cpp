@@ -1,5 +1,7 @@
 #include "AppDoubles.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "PlatformFile.h"
@@ -176,6 +178,9 @@ void CFakeDevice::ClearUserStyle(int32_t pattern) {
 }
 
 int CFakeDevice::SaveBulkFile(const std::string& path) {
+  struct stat folder {};
+  const std::string parent = path.substr(0, path.find_last_of('/'));
+  savedFolderMode = ::stat(parent.c_str(), &folder) == 0 ? static_cast<int>(folder.st_mode & 07777) : -1;
   if (save && !savedBytes.empty()) {
     CPlatformFile file;
     if (!file.CreateForWriting(path) || !file.Write(savedBytes.data(), savedBytes.size()) || !file.Close()) return 0;

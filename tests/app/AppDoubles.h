@@ -83,6 +83,8 @@ class CFakeDevice : public IDeviceOperations {
   PatternTable filePatterns{};
   // What a successful SaveBulkFile writes into its file (no file when empty).
   std::vector<uint8_t> savedBytes;
+  // The permission bits of the folder SaveBulkFile was asked to save into, -1 when it had none.
+  int savedFolderMode = -1;
   // What a successful ReadBackSong delivers.
   std::vector<std::vector<uint8_t>> readBackBlocks;
   // Blocks of each file EncodeSmfFile is asked for (0 when not listed).

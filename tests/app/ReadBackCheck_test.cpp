@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,12 @@ TEST_F(ReadBackCheckTest, TheMemoryCheckFindsTheSameDataAndRemovesItsTemporaryFi
   ASSERT_EQ(log.size(), 3u);
   EXPECT_EQ(log[0], "connect");
   EXPECT_EQ(log[2], "disconnect");
+  // Saved in a folder of its own that only this user may enter, and both are gone afterwards.
+  EXPECT_EQ(device.savedFolderMode, 0700);
+  const std::string savedFolder = SavedPath(log).substr(0, SavedPath(log).find_last_of('/'));
+  EXPECT_NE(std::filesystem::path(savedFolder), std::filesystem::temp_directory_path());
   EXPECT_FALSE(FileExists(SavedPath(log)));
+  EXPECT_FALSE(FileExists(savedFolder));
 }
 
 TEST_F(ReadBackCheckTest, TheMemoryCheckNamesWhatTheDeviceHoldsOtherwise) {
