@@ -4,8 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -18,15 +16,11 @@
 #include "RecordingFrontEnd.h"
 #include "SongBlocks.h"
 #include "SongData.h"
+#include "TempFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path MakeFolder() {
-  std::string pattern = (fs::temp_directory_path() / "lumo-bench-library-XXXXXX").string();
-  return mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
-}
 
 // Four tracks of 11 blocks of chords, controllers and bends each, and the header's six blocks.
 CSongData DenseSong(int seed) {
@@ -72,7 +66,8 @@ void RemoveLibrary(const fs::path& path) {
 
 // Every song new to the library: the library starts empty each time.
 void BM_AddFullMemoryBackupToAnEmptyLibrary(benchmark::State& state) {
-  const fs::path folder = MakeFolder();
+  const CTempFolder temp("lumo-bench-library");
+  const fs::path folder = temp.Path();
   const std::string backup = FullBackup(folder);
   const fs::path library = folder / "library.sqlite";
   CRecordingFrontEnd frontEnd;
@@ -91,13 +86,13 @@ void BM_AddFullMemoryBackupToAnEmptyLibrary(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["blocks"] = static_cast<double>(blocks);
-  fs::remove_all(folder);
 }
 BENCHMARK(BM_AddFullMemoryBackupToAnEmptyLibrary)->Unit(benchmark::kMillisecond);
 
 // The same backup once more: everything is already there.
 void BM_AddFullMemoryBackupAlreadyInTheLibrary(benchmark::State& state) {
-  const fs::path folder = MakeFolder();
+  const CTempFolder temp("lumo-bench-library");
+  const fs::path folder = temp.Path();
   const std::string backup = FullBackup(folder);
   CRecordingFrontEnd frontEnd;
   CLibraryService service(frontEnd, (folder / "library.sqlite").string());
@@ -106,12 +101,12 @@ void BM_AddFullMemoryBackupAlreadyInTheLibrary(benchmark::State& state) {
   for (auto _ : state) {
     if (!service.AddFiles({backup}, added)) state.SkipWithError("the backup was not added");
   }
-  fs::remove_all(folder);
 }
 BENCHMARK(BM_AddFullMemoryBackupAlreadyInTheLibrary)->Unit(benchmark::kMillisecond);
 
 void BM_ListTenThousandItems(benchmark::State& state) {
-  const fs::path folder = MakeFolder();
+  const CTempFolder temp("lumo-bench-library");
+  const fs::path folder = temp.Path();
   CSongLibrary library;
   std::string error;
   if (!library.Open((folder / "library.sqlite").string(), error)) state.SkipWithError(error.c_str());
@@ -142,7 +137,6 @@ void BM_ListTenThousandItems(benchmark::State& state) {
     benchmark::DoNotOptimize(items.data());
   }
   state.counters["items"] = static_cast<double>(items.size());
-  fs::remove_all(folder);
 }
 BENCHMARK(BM_ListTenThousandItems)->Unit(benchmark::kMillisecond);
 

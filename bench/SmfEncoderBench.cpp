@@ -19,6 +19,7 @@
 #include "SmfEncoder.h"
 #include "SongBlocks.h"
 #include "SongData.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -104,18 +105,11 @@ Bytes UnendedNotes(int notes, uint32_t seed) {
 
 class CBenchFile {
  public:
-  explicit CBenchFile(const Bytes& contents)
-      : path_((std::filesystem::temp_directory_path() /
-               ("lumo-bench-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++) + ".mid"))
-                  .string()) {
-    std::ofstream(path_, std::ios::binary)
-        .write(reinterpret_cast<const char*>(contents.data()), static_cast<std::streamsize>(contents.size()));
-  }
-  ~CBenchFile() { std::remove(path_.c_str()); }
+  explicit CBenchFile(const Bytes& contents) : path_(folder_.Write("bench.mid", contents)) {}
   const std::string& Path() const { return path_; }
 
  private:
-  static inline int counter_ = 0;
+  CTempFolder folder_{"lumo-bench"};
   std::string path_;
 };
 

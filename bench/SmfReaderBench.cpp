@@ -12,6 +12,7 @@
 
 #include "PlatformFile.h"
 #include "SmfFile.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ std::vector<uint8_t> DenseFormatOneFile(size_t targetBytes) {
 
 void LoadConvertAndIndexDenseFile(benchmark::State& state) {
   const std::vector<uint8_t> image = DenseFormatOneFile(10u << 20);
-  const std::string path = "/tmp/lumo-bench-dense-" + std::to_string(::getpid()) + ".mid";
+  const CTempFolder temp("lumo-bench-dense");
+  const std::string path = temp / "dense.mid";
   {
     CPlatformFile out;
     if (!out.CreateForWriting(path) || !out.Write(image.data(), image.size()) || !out.Close()) {
@@ -87,7 +89,6 @@ void LoadConvertAndIndexDenseFile(benchmark::State& state) {
       break;
     }
   }
-  RemoveFile(path);
   state.counters["events"] = static_cast<double>(events);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(image.size()));
 }

@@ -10,15 +10,16 @@
 #include <cstdlib>
 #include <string>
 
+#include "TempFolder.h"
+
 namespace fuzz {
 
-// One file per process, rewritten for every input: the readers under test take paths.
+// One file per process, rewritten for every input: the readers under test take paths. It lies in
+// memory where it can (/dev/shm), and its folder goes when the process ends normally.
 inline const std::string& InputPath() {
-  static const std::string path = [] {
-    const char* dir = std::getenv("TMPDIR");
-    std::string folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : (dir && *dir ? dir : "/tmp");
-    return folder + "/lumo-fuzz-" + std::to_string(getpid()) + ".bin";
-  }();
+  static const CTempFolder folder("lumo-fuzz", access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "");
+  static const std::string path = folder.Made() ? folder / "input.bin" : std::string();
+  if (path.empty()) std::abort();
   return path;
 }
 

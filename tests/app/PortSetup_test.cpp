@@ -6,6 +6,7 @@
 #include "AppDoubles.h"
 #include "Lumo8App.h"
 #include "PortSetupDlg.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -68,14 +69,11 @@ class Lumo8AppTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // Unique per run: two test runs at once must not share a settings file.
-    std::string pattern = (std::filesystem::temp_directory_path() / "lumo-app-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
-    path = (folder / "lumodesk.ini").string();
+    ASSERT_TRUE(folder.Made());
+    path = folder / "lumodesk.ini";
   }
-  void TearDown() override { std::filesystem::remove_all(folder); }
 
-  std::filesystem::path folder;
+  CTempFolder folder{"lumo-app"};
   std::string path;
   Log log;
   CAppState state;

@@ -18,6 +18,7 @@
 #include "Lumo8Device.h"
 #include "MainCommands.h"
 #include "SmfSendDlg.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -34,29 +35,24 @@ class CSimulatedCable : public linktest::IFakeDevice {
 class RoadsOnTheSimulatedDevice : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "lumo-roads-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder = pattern;
+    ASSERT_TRUE(folder.Made());
     ASSERT_EQ(rig.Attach(link.Link()), 1);
     state.PortSelection = {"LUMO8", 0, "LUMO8", 0};
   }
-  void TearDown() override {
-    link.Link().UnloadPortLibrary();
-    fs::remove_all(folder);
-  }
+  void TearDown() override { link.Link().UnloadPortLibrary(); }
 
   void LoadMemory(const std::string& path) {
     sim::CMemoryLoadReport report;
     ASSERT_TRUE(cable.device.Memory().LoadBulkFile(Bytes(path), report));
   }
-  std::string Path(const std::string& name) const { return (folder / name).string(); }
+  std::string Path(const std::string& name) const { return folder.Path(name); }
   const std::vector<sim::CBlock>& SongBlocks(int song) {
     return cable.device.Memory().Blocks({sim::EItemKind::Song, song});
   }
 
   CSimulatedCable cable;
   linktest::CLinkRig rig{&cable};
-  fs::path folder;
+  CTempFolder folder{"lumo-roads"};
   CAppState state;
   Log log;
   CScriptedFrontEnd frontEnd{log};

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "../devlink/TempFolder.h"
 #include "CliRunner.h"
+#include "TempFolder.h"
 
 namespace {
 

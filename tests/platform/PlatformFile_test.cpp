@@ -12,23 +12,14 @@
 #include <filesystem>
 #include <string>
 
+#include "TempFolder.h"
+
 namespace {
 
-class TempFolder {
- public:
-  TempFolder() {
-    char pattern[] = "/tmp/lumo-test-XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~TempFolder() { std::filesystem::remove_all(path_); }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  size_t EntryCount() const {
-    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(path_), {}));
-  }
-
- private:
-  std::string path_;
-};
+// How many files and folders are in it.
+size_t EntryCount(const CTempFolder& folder) {
+  return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder.Path()), {}));
+}
 
 void WriteText(const std::string& path, const std::string& text) {
   CPlatformFile file;
@@ -44,7 +35,7 @@ std::string ReadText(const std::string& path) {
 }
 
 TEST(PlatformFile, ReadsBackWhatWasWrittenAndReportsMissingFiles) {
-  TempFolder folder;
+  CTempFolder folder;
   WriteText(folder / "a.bin", "hello");
   EXPECT_EQ(ReadText(folder / "a.bin"), "hello");
 
@@ -57,13 +48,13 @@ TEST(PlatformFile, ReadsBackWhatWasWrittenAndReportsMissingFiles) {
 }
 
 TEST(PlatformFile, AFolderIsNotAFileToRead) {
-  TempFolder folder;
+  CTempFolder folder;
   CPlatformFile file;
   EXPECT_EQ(file.OpenForReading(folder / "."), 0);
 }
 
 TEST(AtomicFileWriter, ReplacesTheTargetOnlyOnCommit) {
-  TempFolder folder;
+  CTempFolder folder;
   const std::string target = folder / "backup.blk";
   WriteText(target, "old backup");
 
@@ -74,18 +65,18 @@ TEST(AtomicFileWriter, ReplacesTheTargetOnlyOnCommit) {
     EXPECT_EQ(ReadText(target), "old backup");
   }  // abandoned
   EXPECT_EQ(ReadText(target), "old backup");
-  EXPECT_EQ(folder.EntryCount(), 1u) << "the temporary file must be gone";
+  EXPECT_EQ(EntryCount(folder), 1u) << "the temporary file must be gone";
 
   CAtomicFileWriter writer(target);
   ASSERT_EQ(writer.Open(), 1);
   ASSERT_EQ(writer.Write("new backup", 10), 1);
   ASSERT_EQ(writer.Commit(), 1);
   EXPECT_EQ(ReadText(target), "new backup");
-  EXPECT_EQ(folder.EntryCount(), 1u);
+  EXPECT_EQ(EntryCount(folder), 1u);
 }
 
 TEST(AtomicFileWriter, FailsCleanlyWhenTheFolderDoesNotExist) {
-  TempFolder folder;
+  CTempFolder folder;
   CAtomicFileWriter writer(folder / "missing/out.mid");
   EXPECT_EQ(writer.Open(), 0);
   EXPECT_EQ(writer.Commit(), 0);
@@ -94,7 +85,7 @@ TEST(AtomicFileWriter, FailsCleanlyWhenTheFolderDoesNotExist) {
 // Opening a FIFO for reading waits for a writer, and a device reads forever: both must be refused
 // at once. The test would hang on the FIFO without the refusal, so it runs in a child with an alarm.
 TEST(PlatformFile, FifosAndDevicesAreRefusedAtOnceAsInputs) {
-  TempFolder folder;
+  CTempFolder folder;
   const std::string fifo = folder / "pipe.mid";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   for (const std::string& path : {fifo, std::string("/dev/zero"), std::string("/dev/null")}) {
@@ -116,7 +107,7 @@ TEST(PlatformFile, FifosAndDevicesAreRefusedAtOnceAsInputs) {
 }
 
 TEST(PlatformFile, SameFileComparesInodesNotNames) {
-  TempFolder folder;
+  CTempFolder folder;
   WriteText(folder / "song.mid", "x");
   WriteText(folder / "other.mid", "x");
   ASSERT_EQ(::symlink("song.mid", (folder / "link.mid").c_str()), 0);
@@ -129,7 +120,7 @@ TEST(PlatformFile, SameFileComparesInodesNotNames) {
 }
 
 TEST(AtomicFileWriter, WritesThroughASymbolicLinkAndKeepsTheLink) {
-  TempFolder folder;
+  CTempFolder folder;
   ::mkdir((folder / "real").c_str(), 0700);
   WriteText(folder / "real/backup.blk", "old");
   ASSERT_EQ(::symlink("real/backup.blk", (folder / "link.blk").c_str()), 0);
@@ -156,7 +147,7 @@ TEST(AtomicFileWriter, WritesThroughASymbolicLinkAndKeepsTheLink) {
 }
 
 TEST(AtomicFileWriter, RefusesToReplaceADeviceAFifoOrASocket) {
-  TempFolder folder;
+  CTempFolder folder;
   const std::string fifo = folder / "pipe.blk";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const std::string socketPath = folder / "port.sock";
@@ -179,12 +170,12 @@ TEST(AtomicFileWriter, RefusesToReplaceADeviceAFifoOrASocket) {
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
   ASSERT_EQ(::lstat(socketPath.c_str(), &st), 0);
   EXPECT_TRUE(S_ISSOCK(st.st_mode));
-  EXPECT_EQ(folder.EntryCount(), 3u) << "no temporary file left beside them";
+  EXPECT_EQ(EntryCount(folder), 3u) << "no temporary file left beside them";
 }
 
 // A target name at the folder's limit must still get a temporary name the system accepts.
 TEST(AtomicFileWriter, TemporaryNamesStayWithinTheNameLimit) {
-  TempFolder folder;
+  CTempFolder folder;
   const long limit = ::pathconf((folder / ".").c_str(), _PC_NAME_MAX);
   ASSERT_GT(limit, 20);
   // ASCII, and a name of two-byte characters whose cut must not split one.
@@ -203,7 +194,7 @@ TEST(AtomicFileWriter, TemporaryNamesStayWithinTheNameLimit) {
     ASSERT_EQ(writer.Commit(), 1);
     EXPECT_EQ(ReadText(target), "ok");
   }
-  EXPECT_EQ(folder.EntryCount(), 2u);
+  EXPECT_EQ(EntryCount(folder), 2u);
 }
 
 }  // namespace

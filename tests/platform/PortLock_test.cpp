@@ -10,18 +10,19 @@
 #include <filesystem>
 #include <string>
 
+#include "TempFolder.h"
+
 namespace {
 
 // A run-time folder of the test's own.
 class PortLockTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/lumo-lock-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
+    ASSERT_TRUE(temp_.Made());
+    folder_ = temp_.Path();
     setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  CTempFolder temp_{"lumo-lock"};
   std::string folder_;
 };
 

@@ -7,12 +7,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "TempFolder.h"
+
 namespace {
 
 TEST(SettingsFile, RoundTripsEntriesThroughTheFileAndCreatesItsFolder) {
-  char pattern[] = "/tmp/lumo-settings-XXXXXX";
-  std::string folder = mkdtemp(pattern);
-  std::string path = folder + "/sub/lumodesk.ini";
+  const CTempFolder folder("lumo-settings");
+  std::string path = folder / "sub/lumodesk.ini";
 
   CSettingsFile first(path);
   ASSERT_EQ(first.Load(), 1) << "a missing file is an empty one";
@@ -26,7 +27,6 @@ TEST(SettingsFile, RoundTripsEntriesThroughTheFileAndCreatesItsFolder) {
   EXPECT_EQ(second.GetString("MidiDevice", "MidiInDevice"), "USB MIDI Interface  1");
   EXPECT_EQ(second.GetString("MidiDevice", "MidiOutDevice"), "LUMO8 Simulator");
   EXPECT_FALSE(second.Get("MIDIMap", "CurrentInstrument").has_value());
-  std::filesystem::remove_all(folder);
 }
 
 TEST(SettingsFile, PathComesFromTheEnvironment) {
@@ -53,9 +53,8 @@ void WriteAll(const std::string& path, const std::string& text) {
 
 // Rewriting the stored ports must not lose what an owner or another program put in the file.
 TEST(SettingsFile, KeepsCommentsUnknownLinesOrderAndLineEndingsWhenRewritten) {
-  char pattern[] = "/tmp/lumo-settings-XXXXXX";
-  const std::string folder = mkdtemp(pattern);
-  const std::string path = folder + "/lumodesk.ini";
+  const CTempFolder folder("lumo-settings");
+  const std::string path = folder / "lumodesk.ini";
   const struct {
     const char* what;
     std::string before;
@@ -90,13 +89,11 @@ TEST(SettingsFile, KeepsCommentsUnknownLinesOrderAndLineEndingsWhenRewritten) {
     ASSERT_EQ(again.Load(), 1);
     EXPECT_EQ(again.GetString("MidiDevice", "MidiInDevice"), "New In");
   }
-  std::filesystem::remove_all(folder);
 }
 
 TEST(SettingsFile, RefusesToStoreAValueWithALineBreakAndLeavesTheFileAlone) {
-  char pattern[] = "/tmp/lumo-settings-XXXXXX";
-  const std::string folder = mkdtemp(pattern);
-  const std::string path = folder + "/lumodesk.ini";
+  const CTempFolder folder("lumo-settings");
+  const std::string path = folder / "lumodesk.ini";
   WriteAll(path, "[MidiDevice]\nMidiInDevice=In\n");
   for (const char* value : {"In\n[Other]", "In\rX"}) {
     CSettingsFile settings(path);
@@ -105,7 +102,6 @@ TEST(SettingsFile, RefusesToStoreAValueWithALineBreakAndLeavesTheFileAlone) {
     EXPECT_EQ(settings.Save(), 0);
     EXPECT_EQ(ReadAll(path), "[MidiDevice]\nMidiInDevice=In\n");
   }
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -171,14 +171,8 @@ void CSocketTestPeer::PauseReading(bool paused) {
   Wake();
 }
 
-CTempSocketFolder::CTempSocketFolder() {
-  char pattern[] = "/tmp/lumo-midi-XXXXXX";
-  path_ = mkdtemp(pattern);
-  setenv("LUMO_MIDI_SOCKET_DIR", path_.c_str(), 1);
+CTempSocketFolder::CTempSocketFolder() : folder_("lumo-midi") {
+  setenv("LUMO_MIDI_SOCKET_DIR", folder_.Path().c_str(), 1);
 }
 
-CTempSocketFolder::~CTempSocketFolder() {
-  unsetenv("LUMO_MIDI_SOCKET_DIR");
-  std::error_code error;
-  std::filesystem::remove_all(path_, error);
-}
+CTempSocketFolder::~CTempSocketFolder() { unsetenv("LUMO_MIDI_SOCKET_DIR"); }

@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "TempFolder.h"
+
 class CSocketTestPeer {
  public:
   explicit CSocketTestPeer(std::string path);  // listens on path
@@ -49,9 +51,9 @@ class CTempSocketFolder {
  public:
   CTempSocketFolder();
   ~CTempSocketFolder();
-  const std::string& Path() const { return path_; }
-  std::string SocketPath(const std::string& name) const { return path_ + "/" + name + ".sock"; }
+  const std::string& Path() const { return folder_.Path(); }
+  std::string SocketPath(const std::string& name) const { return folder_ / (name + ".sock"); }
 
  private:
-  std::string path_;
+  CTempFolder folder_;
 };

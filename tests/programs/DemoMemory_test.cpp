@@ -3,36 +3,28 @@
 
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "ChildProcess.h"
+#include "TempFolder.h"
 
 namespace {
 
 class DemoMemoryTool : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/lumo-demo-memory-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  void SetUp() override { ASSERT_TRUE(folder_.Made()); }
 
-  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  std::string Path(const std::string& name) const { return folder_.Path(name); }
   std::string WriteFile(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
-    return Path(name);
+    return folder_.WriteText(name, bytes);
   }
   CProcessResult Run(const std::vector<std::string>& args) const {
     return RunProcess(std::string(LUMO_BIN_DIR) + "/lumodesk-demo-memory", args, {}, 60000);
   }
 
-  std::filesystem::path folder_;
+  CTempFolder folder_{"lumo-demo-memory"};
 };
 
 TEST_F(DemoMemoryTool, CountsFilesWithNothingToSendInItsOneSummaryLine) {

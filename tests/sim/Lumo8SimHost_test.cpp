@@ -17,23 +17,11 @@
 #include <sstream>
 
 #include "DeviceCable.h"
+#include "TempFolder.h"
 
 namespace {
 
 const std::string kSimulator = std::string(LUMO_BIN_DIR) + "/lumo8-sim";
-
-class CTempFolder {
- public:
-  CTempFolder() {
-    char pattern[] = "/tmp/lumo-sim-XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~CTempFolder() { std::filesystem::remove_all(path_); }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 // The simulator started with its socket folder in a temporary folder; killed if still running.
 class CSimProcess {

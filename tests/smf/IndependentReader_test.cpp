@@ -13,6 +13,7 @@
 #include "BuildSmfTrack.h"
 #include "SmfFile.h"
 #include "SmfImage.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -99,13 +100,12 @@ TEST(SmfWriter, WritesFilesAnIndependentReaderReadsBackEventForEvent) {
   }
   CSmfFile file;
   ASSERT_EQ(file.AddTrack(BuildSmfTrack(0, list)), 1);
-  char folder[] = "/tmp/lumo-smf-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  const std::string path = std::string(folder) + "/written.mid";
+  const CTempFolder folder("lumo-smf");
+  ASSERT_TRUE(folder.Made());
+  const std::string path = folder / "written.mid";
   ASSERT_EQ(file.Save(path), 1);
   int exitCode = 0;
   const std::string dump = IndependentDump(path, exitCode);
-  std::filesystem::remove_all(folder);
   ASSERT_EQ(exitCode, 0) << dump;
   EXPECT_EQ(dump,
             "0 0 FF 03 04 53 6F 6E 67\n"

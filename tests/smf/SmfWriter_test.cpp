@@ -8,6 +8,7 @@
 #include "BuildSmfTrack.h"
 #include "PlatformFile.h"
 #include "SmfFile.h"
+#include "TempFolder.h"
 #include "VarLen.h"
 
 namespace {
@@ -144,22 +145,8 @@ TEST(SmfWriter, RefusesDeltasAFileCannotHoldInsteadOfWritingWrongTimes) {
   EXPECT_EQ(file.WriteToMemory(bytes), 1);
 }
 
-class TempFolder {
- public:
-  TempFolder() {
-    char pattern[] = "/tmp/lumo-smf-XXXXXX";
-    path_ = mkdtemp(pattern);
-  }
-  ~TempFolder() { std::filesystem::remove_all(path_); }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 TEST(SmfWriter, SavesTheSameBytesToAFileAndLeavesNothingWhenItCannot) {
-  TempFolder folder;
+  CTempFolder folder;
   CSmfFile file;
   file.AddTrack(BuildSmfTrack(0, ListOf({{0, {0x90, 0x3C, 0x64}}})));
   const std::string path = folder / "song.mid";

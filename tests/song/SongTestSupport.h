@@ -2,11 +2,8 @@
 // Shared pieces of the song tests: events as readable text, songs made from inline streams, and
 // a front end that records what the program says.
 
-#include <stdlib.h>
-
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +12,7 @@
 #include "RecordingFrontEnd.h"
 #include "SmfEvent.h"
 #include "SongData.h"
+#include "TempFolder.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -40,26 +38,6 @@ inline std::vector<std::string> EventTexts(const CPtrBlock& list) {
 struct COwnedList {
   CPtrBlock list;
   ~COwnedList() { DeleteListEvents(list); }
-};
-
-// A folder of the test's own, removed with it: concurrent test runs never share a file name.
-class CTempFolder {
- public:
-  CTempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lumo-song-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~CTempFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  CTempFolder(const CTempFolder&) = delete;
-  CTempFolder& operator=(const CTempFolder&) = delete;
-  bool Made() const { return !path_.empty(); }
-  std::string Path(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
 };
 
 // Installs a recording front end as the program's own for the length of a test.

@@ -14,15 +14,15 @@ constexpr int kListeningWithinMs = 10000;
 }  // namespace
 
 CSimulatorSandbox::~CSimulatorSandbox() {
+  // Before the folder goes with its socket.
   simulator_.Stop();
-  if (!folder_.empty()) std::filesystem::remove_all(folder_);
 }
 
 bool CSimulatorSandbox::Create(const std::string& prefix) {
   // Short, because a socket's path in it must fit in 108 bytes.
-  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-  if (mkdtemp(pattern.data()) == nullptr) return false;
-  folder_ = pattern;
+  temp_.emplace(prefix);
+  if (!temp_->Made()) return false;
+  folder_ = temp_->Path();
   std::error_code error;
   std::filesystem::create_directory(folder_ / "sockets", error);
   environment_ = {{"LUMO_MIDI_SOCKET_DIR", Path("sockets")},

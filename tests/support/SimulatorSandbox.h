@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ChildProcess.h"
+#include "TempFolder.h"
 
 class CSimulatorSandbox {
  public:
@@ -44,6 +46,7 @@ class CSimulatorSandbox {
   std::vector<uint8_t> StopSimulatorAndReadMemory();
 
  private:
+  std::optional<CTempFolder> temp_;
   std::filesystem::path folder_;
   Environment environment_;
   CBackgroundProcess simulator_;

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "ChildProcess.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -28,12 +29,10 @@ TEST(OnAnXServer, TheMainWindowShowsWhatTheScreenshotShows) {
   const QImage expected(QString::fromStdString(std::string(LUMO_SCREENSHOTS_DIR) + "/main-window.png"));
   ASSERT_FALSE(expected.isNull()) << "the screenshot program writes it first";
 
-  std::string pattern = (fs::temp_directory_path() / "lumo-x-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path folder = pattern;
-  fs::create_directories(folder / "sockets");
-  const Environment environment{{"LUMO_MIDI_SOCKET_DIR", (folder / "sockets").string()},
-                                {"LUMODESK_SETTINGS", (folder / "lumodesk.ini").string()},
+  const CTempFolder folder("lumo-x");
+  ASSERT_TRUE(folder.Made());
+  const Environment environment{{"LUMO_MIDI_SOCKET_DIR", folder.SubFolder("sockets")},
+                                {"LUMODESK_SETTINGS", folder / "lumodesk.ini"},
                                 {"QT_QPA_PLATFORM", "xcb"}};
   CBackgroundProcess program;
   ASSERT_TRUE(program.Start(kBin + "/lumodesk", {"--print-ready"}, environment, "ready"));
@@ -63,7 +62,6 @@ TEST(OnAnXServer, TheMainWindowShowsWhatTheScreenshotShows) {
   EXPECT_EQ(differing, 0);
   if (differing != 0) shown.save(QString::fromStdString((fs::temp_directory_path() / "lumodesk-shown.png").string()));
   EXPECT_EQ(program.Stop(), 0);
-  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -10,11 +10,10 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "PtrBlock.h"
 #include "SmfEvent.h"
 #include "SongData.h"
+#include "TempFolder.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -80,25 +79,15 @@ inline Bytes MakeSmf(int format, int division, const std::vector<std::vector<Smf
   return file;
 }
 
-// A file in the test's own temporary folder, removed with the object.
+// A file in a temporary folder of its own, removed with the object.
 class CTempFile {
  public:
-  explicit CTempFile(const std::string& name)
-      : path_(std::filesystem::temp_directory_path() /
-              ("smfimport-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++) + "-" +
-               name)) {}
+  explicit CTempFile(const std::string& name) : name_(name) {}
   CTempFile(const std::string& name, const Bytes& contents) : CTempFile(name) { Write(contents); }
-  ~CTempFile() {
-    std::error_code ignored;
-    std::filesystem::remove(path_, ignored);
-  }
-  void Write(const Bytes& contents) const {
-    std::ofstream(path_, std::ios::binary)
-        .write(reinterpret_cast<const char*>(contents.data()), static_cast<std::streamsize>(contents.size()));
-  }
-  std::string Path() const { return path_.string(); }
+  void Write(const Bytes& contents) const { folder_.Write(name_, contents); }
+  std::string Path() const { return folder_ / name_; }
 
  private:
-  static inline int counter_ = 0;
-  std::filesystem::path path_;
+  CTempFolder folder_{"lumo-smfimport"};
+  std::string name_;
 };
