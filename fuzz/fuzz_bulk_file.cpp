@@ -96,7 +96,7 @@ void LoadIntoDevice(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Kept for the whole run, so emptied for every input: a run is millions of them.
   static CRecordingFrontEnd quiet;
-  quiet.messages.clear();
+  quiet.Clear();
   SetCurrentFrontEnd(&quiet);
   const std::string& path = fuzz::WriteInputFile(data, size);
   // Which song and pattern the item sends pick: taken from the end, where records rarely are.

@@ -45,7 +45,7 @@ void EncodeAsSong(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Kept for the whole run, so emptied for every input: a run is millions of them.
   static CRecordingFrontEnd frontEnd;
-  frontEnd.messages.clear();
+  frontEnd.Clear();
   SetCurrentFrontEnd(&frontEnd);
   ReadAndWriteBack(data, size);
   EncodeAsSong(data, size);

@@ -14,7 +14,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Kept for the whole run, so emptied for every input: a run is millions of them.
   static CRecordingFrontEnd frontEnd;
-  frontEnd.messages.clear();
+  frontEnd.Clear();
   SetCurrentFrontEnd(&frontEnd);
   if (size == 0) return 0;
   const int addHeader = data[0] & 1;

@@ -1,8 +1,11 @@
 #pragma once
-// A front end for tests, benchmarks and fuzz harnesses: remembers every message, answers the
-// ready questions as told and shows nothing.
+// A front end for tests, benchmarks and fuzz harnesses: remembers every message, detail, cursor,
+// notice and progress step, answers the ready questions as told and shows nothing.
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FrontEnd.h"
@@ -10,18 +13,46 @@
 class CRecordingFrontEnd : public IFrontEnd {
  public:
   std::vector<std::string> messages;
+  std::vector<std::string> details;
+  std::vector<std::string> events;  // messages, cursors and notices as the user met them, in order
+  // The SetRange and SetPos calls of every notice, in order.
+  std::vector<std::pair<int32_t, int32_t>> ranges;
+  std::vector<int32_t> positions;
   bool ready = true;
 
-  void ShowMessage(std::string_view text, std::string_view) override { messages.emplace_back(text); }
-  void SetCursor(CursorKind) override {}
+  // Forgets everything recorded (a front end kept for many runs).
+  void Clear() {
+    messages.clear();
+    details.clear();
+    events.clear();
+    ranges.clear();
+    positions.clear();
+  }
+
+  void ShowMessage(std::string_view text, std::string_view) override {
+    messages.emplace_back(text);
+    events.push_back("message " + std::string(text));
+  }
+  void ShowMessageDetail(std::string_view detail) override { details.emplace_back(detail); }
+  void SetCursor(CursorKind cursor) override {
+    events.push_back(cursor == CursorKind::Wait ? "cursor wait" : "cursor arrow");
+  }
   bool AskReady(ReadyQuestion) override { return ready; }
   void ShowCompletion(CompletionNotice) override {}
-  std::unique_ptr<CNotice> ShowNotice(NoticeKind) override { return std::make_unique<CSilentNotice>(); }
+  std::unique_ptr<CNotice> ShowNotice(NoticeKind kind) override {
+    events.push_back("notice " + std::to_string(static_cast<int>(kind)));
+    return std::make_unique<CRecordedNotice>(*this);
+  }
 
  private:
-  class CSilentNotice : public CNotice {
+  class CRecordedNotice : public CNotice {
    public:
-    void SetRange(int32_t, int32_t) override {}
-    void SetPos(int32_t) override {}
+    explicit CRecordedNotice(CRecordingFrontEnd& owner) : owner_(owner) {}
+    ~CRecordedNotice() override { owner_.events.push_back("notice closed"); }
+    void SetRange(int32_t start, int32_t total) override { owner_.ranges.emplace_back(start, total); }
+    void SetPos(int32_t position) override { owner_.positions.push_back(position); }
+
+   private:
+    CRecordingFrontEnd& owner_;
   };
 };
