@@ -3,66 +3,15 @@
 // should take what its pacing asks for and almost no processor time.
 
 #include <benchmark/benchmark.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
-#include "BulkExchanges.h"
-#include "Lumo8Link.h"
 #include "JackServer.h"
-#include "Lumo8Memory.h"
-#include "MidiPortCaps.h"
-#include "MidiPortLibrary.h"
-#include "RecordingFrontEnd.h"
-#include "SendBulkFile.h"
 #include "SimulatorSandbox.h"
+#include "SimulatorSend.h"
 
 namespace {
-
-constexpr int kBlocks = 1000;
-
-int32_t FindPort(int32_t (*caps)(CMidiPortCaps&, int32_t), int32_t count, const std::string& name) {
-  for (int32_t device = 0; device < count; ++device) {
-    CMidiPortCaps found;
-    if (caps(found, device) == 0 && found.productName == name) return device;
-  }
-  return -1;
-}
-
-// Fifty blocks for each of the 20 songs: the whole memory.
-std::string WriteFullBulkFile(const std::string& folder) {
-  sim::CLumo8Memory memory;
-  sim::CBlockData data{};
-  for (int block = 0; block < kBlocks; ++block) {
-    data.fill(static_cast<uint8_t>(block & 0x7F));
-    memory.AppendBlock({sim::EItemKind::Song, block / 50},
-                       sim::MakeBlock(0x01, static_cast<uint8_t>(block / 50), static_cast<uint8_t>(block % 50), data));
-  }
-  std::vector<uint8_t> file = memory.SaveBulkFile();
-  file.resize(1376 + 208 * kBlocks);  // without the three system blocks
-  const std::string path = folder + "/FULL.BLK";
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()),
-                                              static_cast<std::streamsize>(file.size()));
-  return path;
-}
-
-// One counter of the simulator's JSON stats, -1 when it is not there.
-double StatsCounter(const std::string& stats, const std::string& name) {
-  const std::string key = "\"" + name + "\": ";
-  const size_t at = stats.find(key);
-  return at == std::string::npos ? -1 : std::stod(stats.substr(at + key.size()));
-}
-
-double ProcessCpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 void SendFullMemoryToTheSimulatorOverJack(benchmark::State& state) {
   CJackServer jack;
@@ -70,49 +19,17 @@ void SendFullMemoryToTheSimulatorOverJack(benchmark::State& state) {
   CSimulatorSandbox sandbox;
   if (!sandbox.Create("lumo-bench")) return state.SkipWithError("no temporary folder");
   sandbox.UseJackServer(jack.Name());
-  sandbox.ExportEnvironment();
-  const std::string bulkFile = WriteFullBulkFile(sandbox.Folder().string());
 
+  // Fifty blocks for each of the 20 songs: the whole memory.
   const std::string name = "LUMO8 Bench " + std::to_string(getpid());
-  if (!sandbox.StartSimulator(name, {"--system-port", "--stats", sandbox.Path("stats.json")}, ErrorOutput::Shown))
-    return state.SkipWithError("lumo8-sim --system-port did not start");
-  CRecordingFrontEnd frontEnd;
-  CLumo8Link link(frontEnd);
-  if (!link.LoadPortLibrary()) return state.SkipWithError("libPortLink.so not found beside the program");
-  link.SetPorts(FindPort(&GetMidiInCaps, CountMidiInPorts(), name + ":out"),
-                FindPort(&GetMidiOutCaps, CountMidiOutPorts(), name + " in:in"));
-
-  const double pacingMs = kAfterPreambleMs + kBlocks * kAfterBlockMs + kAfterLastBlockMs;
-  double wallMs = 0;
-  double cpuMs = 0;
-  int sent = 0;
-  if (link.ConnectDevice()) {
-    for (auto _ : state) {
-      const auto wallStart = std::chrono::steady_clock::now();
-      const double cpuStart = ProcessCpuSeconds();
-      sent = link.SendBulkFile(bulkFile);
-      cpuMs = (ProcessCpuSeconds() - cpuStart) * 1000;
-      const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
-      wallMs = wall.count() * 1000;
-      state.SetIterationTime(wall.count());
-    }
-    link.LeaveBulkMode();
-  }
-  link.UnloadPortLibrary();
-  sandbox.StopSimulator();
-
-  std::ifstream statsIn(sandbox.Path("stats.json"));
-  const std::string stats((std::istreambuf_iterator<char>(statsIn)), {});
-  if (!frontEnd.messages.empty() || sent != 1) return state.SkipWithError("the device did not answer");
-
-  state.counters["pacing_ms"] = pacingMs;
-  state.counters["wall_ms"] = wallMs;
-  state.counters["over_pacing_pct"] = (wallMs - pacingMs) / pacingMs * 100;
-  state.counters["cpu_pct_of_wall"] = cpuMs / wallMs * 100;
-  state.counters["sim_overruns_zero"] = stats.find("\"overruns\": 0,") != std::string::npos ? 1 : 0;
-  state.counters["sim_checksum_errors_zero"] = stats.find("\"checksum_errors\": 0,") != std::string::npos ? 1 : 0;
-  state.counters["sim_blocks_in"] = StatsCounter(stats, "blocks_in");
-  state.counters["sim_memory_full_drops_zero"] = stats.find("\"memory_full_drops\": 0,") != std::string::npos ? 1 : 0;
+  const CSimulatorSendSetup setup{1000, 50, "FULL.BLK", name, {"--system-port"}, name + ":out", name + " in:in",
+                                  "lumo8-sim --system-port did not start"};
+  CSimulatorSend send;
+  if (!send.Run(state, sandbox, setup)) return;
+  if (!send.Answered()) return state.SkipWithError("the device did not answer");
+  send.ReportCounters(state);
+  state.counters["sim_blocks_in"] = send.StatsCounter("blocks_in");
+  state.counters["sim_memory_full_drops_zero"] = send.StatsZero("memory_full_drops") ? 1 : 0;
 }
 
 BENCHMARK(SendFullMemoryToTheSimulatorOverJack)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
