@@ -9,7 +9,6 @@
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 class CTempFolder {
@@ -21,17 +20,12 @@ class CTempFolder {
     std::string pattern = (in / (prefix + "-XXXXXX")).string();
     if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
   }
-  ~CTempFolder() { Remove(); }
+  ~CTempFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
   CTempFolder(const CTempFolder&) = delete;
   CTempFolder& operator=(const CTempFolder&) = delete;
-  CTempFolder(CTempFolder&& other) noexcept : path_(std::exchange(other.path_, {})) {}
-  CTempFolder& operator=(CTempFolder&& other) noexcept {
-    if (this != &other) {
-      Remove();
-      path_ = std::exchange(other.path_, {});
-    }
-    return *this;
-  }
 
   bool Made() const { return !path_.empty(); }
   const std::string& Path() const { return path_; }
@@ -58,11 +52,5 @@ class CTempFolder {
   }
 
  private:
-  void Remove() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    path_.clear();
-  }
-
   std::string path_;
 };
