@@ -18,6 +18,7 @@
 #include "FrontEnd.h"
 #include "Lumo8Link.h"
 #include "MidiPortLibrary.h"
+#include "RecordingFrontEnd.h"
 
 namespace linktest {
 
@@ -240,43 +241,8 @@ class CFakeModule : public IPortModule {
   int slot_;
 };
 
-// A notice or message as the user saw it, in order.
-class CLinkFrontEnd : public IFrontEnd {
- public:
-  std::vector<std::string> messages;
-  std::vector<std::string> events;  // cursors, notices, progress
-
-  void ShowMessage(std::string_view text, std::string_view) override {
-    messages.emplace_back(text);
-    events.push_back("message " + std::string(text));
-  }
-  std::vector<std::string> details;
-  void ShowMessageDetail(std::string_view detail) override { details.emplace_back(detail); }
-  void SetCursor(CursorKind cursor) override {
-    events.push_back(cursor == CursorKind::Wait ? "cursor wait" : "cursor arrow");
-  }
-  bool AskReady(ReadyQuestion) override { return true; }
-  void ShowCompletion(CompletionNotice) override {}
-  std::unique_ptr<CNotice> ShowNotice(NoticeKind kind) override {
-    events.push_back("notice " + std::to_string(static_cast<int>(kind)));
-    return std::make_unique<CRecordedNotice>(*this);
-  }
-  // The SetPos values of every notice, in order.
-  std::vector<int32_t> positions;
-  std::vector<std::pair<int32_t, int32_t>> ranges;
-
- private:
-  class CRecordedNotice : public CNotice {
-   public:
-    explicit CRecordedNotice(CLinkFrontEnd& owner) : owner_(owner) {}
-    ~CRecordedNotice() override { owner_.events.push_back("notice closed"); }
-    void SetRange(int32_t start, int32_t total) override { owner_.ranges.emplace_back(start, total); }
-    void SetPos(int32_t position) override { owner_.positions.push_back(position); }
-
-   private:
-    CLinkFrontEnd& owner_;
-  };
-};
+// What the link told the user, in order.
+using CLinkFrontEnd = CRecordingFrontEnd;
 
 // A link bound to a fake library on a fake clock for one test; device numbers 0 for both ports.
 // Rigs on different slots have libraries, clocks, devices and links of their own.
