@@ -11,16 +11,11 @@
 #include "FuzzSupport.h"
 #include "Lumo8Device.h"
 #include "MidiInParser.h"
+#include "ShortMessageLength.h"
 
 namespace {
 
 using sim::CReceivedMessage;
-
-size_t DataBytesAfter(uint8_t status) {
-  if (status < 0xF0) return (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2;
-  if (status == 0xF2) return 2;
-  return status == 0xF1 || status == 0xF3 ? 1 : 0;
-}
 
 void CheckShape(const CReceivedMessage& m) {
   const std::vector<uint8_t>& b = m.bytes;
@@ -44,7 +39,7 @@ void CheckShape(const CReceivedMessage& m) {
       const bool channel = m.kind == CReceivedMessage::EKind::Channel;
       if (channel != (b.front() >= 0x80 && b.front() < 0xF0)) std::abort();
       if (!channel && (b.front() < 0xF1 || b.front() > 0xF6)) std::abort();
-      if (b.size() != 1 + DataBytesAfter(b.front()) || (b.size() > 1 && b.back() >= 0x80)) std::abort();
+      if (b.size() != ShortMessageLength(b.front()) || (b.size() > 1 && b.back() >= 0x80)) std::abort();
       break;
     }
   }

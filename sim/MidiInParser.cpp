@@ -1,32 +1,8 @@
 #include "MidiInParser.h"
 
+#include "ShortMessageLength.h"
+
 namespace sim {
-
-namespace {
-
-// Data bytes that follow a status byte.
-std::size_t DataBytesAfter(std::uint8_t status) {
-  switch (status & 0xF0) {
-    case 0xC0:
-    case 0xD0:
-      return 1;
-    case 0xF0:
-      break;
-    default:
-      return 2;
-  }
-  switch (status) {
-    case 0xF1:
-    case 0xF3:
-      return 1;
-    case 0xF2:
-      return 2;
-    default:
-      return 0;  // F4, F5 (undefined) and F6
-  }
-}
-
-}  // namespace
 
 void CMidiInParser::Feed(std::uint8_t byte, std::vector<CReceivedMessage>& completed) {
   if (byte >= 0xF8) return;  // realtime: never part of a message
@@ -62,7 +38,7 @@ void CMidiInParser::Feed(std::uint8_t byte, std::vector<CReceivedMessage>& compl
       return;
     }
     message_.push_back(runningStatus_);
-    expectedBytes_ = 1 + DataBytesAfter(runningStatus_);
+    expectedBytes_ = ShortMessageLength(runningStatus_);
   }
   message_.push_back(byte);
   CompleteIfWhole(completed);
@@ -86,7 +62,7 @@ void CMidiInParser::StartStatus(std::uint8_t status, std::vector<CReceivedMessag
   }
   runningStatus_ = status < 0xF0 ? status : 0;
   message_.push_back(status);
-  expectedBytes_ = 1 + DataBytesAfter(status);
+  expectedBytes_ = ShortMessageLength(status);
   CompleteIfWhole(completed);
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ShortMessageLength.h"
 #include "VarLen.h"
 
 // `bytes` is where the event starts, `available` how many bytes of the chunk image follow.
@@ -25,7 +26,7 @@ inline int32_t SmfEventSize(const uint8_t* bytes, size_t available, uint8_t& run
     runningUsed = 1;
   }
   if (status < 0xF0) {
-    const size_t withStatus = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 2 : 3;
+    const size_t withStatus = ShortMessageLength(status);
     const size_t size = withStatus - static_cast<size_t>(runningUsed);
     if (size > available) return 0;
     for (size_t i = static_cast<size_t>(1 - runningUsed); i < size; ++i) {

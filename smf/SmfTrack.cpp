@@ -6,6 +6,7 @@
 #include <limits>
 #include <new>
 
+#include "ShortMessageLength.h"
 #include "SmfEventSlabs.h"
 #include "SmfOutput.h"
 #include "VarLen.h"
@@ -157,7 +158,7 @@ CDelimitedEvent DelimitEvent(const uint8_t* bytes, size_t available, uint8_t& ru
     status = runningStatus;
   }
   if (status < 0xF0) {
-    const int dataBytes = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2;
+    const int dataBytes = ShortMessageLength(status) - 1;
     size_t at = running ? 0 : 1;
     int length = 1;
     bool bad = false;
@@ -288,8 +289,9 @@ int CSmfTrack::Read(CSmfReadPosition& position, double timeFactor, CSmfEventSlab
     const uint8_t first = *eventStart;
     const uint8_t status = first < 0x80 ? runningStatus : first;
     const size_t statusBytes = first < 0x80 ? 0 : 1;
-    const size_t size = statusBytes + ((status & 0xE0) == 0xC0 ? 1 : 2);
-    if (status >= 0x80 && status < 0xF0 && size <= available && (eventStart[size - 1] & 0x80) == 0 &&
+    const bool channelStatus = status >= 0x80 && status < 0xF0;
+    const size_t size = channelStatus ? statusBytes + ShortMessageLength(status) - 1 : 0;
+    if (channelStatus && size <= available && (eventStart[size - 1] & 0x80) == 0 &&
         (eventStart[statusBytes] & 0x80) == 0) [[likely]] {
       runningStatus = status;
       at = eventStart + size;

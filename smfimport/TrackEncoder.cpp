@@ -10,6 +10,9 @@
 #include "SmfEvent.h"
 #include "SmfImportReport.h"
 #include "SongData.h"
+#include "SongOpcodes.h"
+
+using namespace SongOp;
 
 namespace {
 
@@ -65,7 +68,7 @@ class CTrackEncoder {
 
 int CTrackEncoder::Encode(const CPtrBlock& events) {
   const std::vector<int32_t> partners = FindNotePartners(events);
-  stream_.insert(stream_.end(), {0xF0, 0x00});
+  stream_.insert(stream_.end(), {kTrackStart, 0x00});
   const int32_t count = events.GetCount();
   for (int32_t i = 0; i < count; ++i) {
     const CSmfEvent& event = *static_cast<const CSmfEvent*>(events.GetAt(i));
@@ -80,7 +83,7 @@ int CTrackEncoder::Encode(const CPtrBlock& events) {
         }
         break;
       case 0xA0:
-        Write(event.GetTime(), {0xFA, event.GetData1(), event.GetData2()});
+        Write(event.GetTime(), {kKeyPressure, event.GetData1(), event.GetData2()});
         break;
       case 0xB0:
         EncodeController(event);
@@ -89,20 +92,20 @@ int CTrackEncoder::Encode(const CPtrBlock& events) {
         EncodeProgram(event);
         break;
       case 0xD0:
-        Write(event.GetTime(), {0xFD, event.GetData1()});
+        Write(event.GetTime(), {kChannelPressure, event.GetData1()});
         break;
       case 0xE0: {
         const int32_t bend = event.GetBend();
-        Write(event.GetTime(), {0xFE, static_cast<uint8_t>(bend & 0x7F),
-                                static_cast<uint8_t>((bend >> 7) & 0x7F)});
+        Write(event.GetTime(), {kPitchBend, static_cast<uint8_t>(bend & kDataBits),
+                                static_cast<uint8_t>((bend >> 7) & kDataBits)});
         break;
       }
       case 0xFF:
         if (event.Matches(0xFF, 0x51) && event.GetLength() >= 6) {
           const int32_t tempo = event.GetTempo();
-          if (tempo < 0 || tempo > 0x3FFF) Count(&CSmfImportReport::tempoValuesClamped);
-          Write(event.GetTime(), {0xF5, static_cast<uint8_t>(tempo & 0x7F),
-                                  static_cast<uint8_t>((tempo >> 7) & 0x7F)});
+          if (tempo < 0 || tempo > kHighestTempo) Count(&CSmfImportReport::tempoValuesClamped);
+          Write(event.GetTime(), {kTempo, static_cast<uint8_t>(tempo & kDataBits),
+                                  static_cast<uint8_t>((tempo >> 7) & kDataBits)});
         } else if (event.Matches(0xFF, 0x58)) {
           EncodeTimeSignature(event);
         } else {
@@ -119,7 +122,7 @@ int CTrackEncoder::Encode(const CPtrBlock& events) {
         break;
     }
   }
-  stream_.push_back(0xF2);
+  stream_.push_back(kEndOfTrack);
   return 1;
 }
 
@@ -127,15 +130,15 @@ void CTrackEncoder::EncodeNote(const CSmfEvent& on, const CSmfEvent& off) {
   const auto gate = static_cast<uint32_t>(int64_t{off.GetTime()} - on.GetTime());
   const uint8_t key = on.GetData1();
   const uint8_t velocity = on.GetData2();
-  if (gate < 16) {
-    Write(on.GetTime(), {static_cast<uint8_t>(0xC0 + gate), key, velocity});
-  } else if (gate < 2048) {
-    Write(on.GetTime(),
-          {static_cast<uint8_t>(0xD0 + (gate >> 7)), static_cast<uint8_t>(gate & 0x7F), key, velocity});
+  if (gate <= kLongestShortGate) {
+    Write(on.GetTime(), {static_cast<uint8_t>(kShortGateNote + gate), key, velocity});
+  } else if (gate <= kLongestMediumGate) {
+    Write(on.GetTime(), {static_cast<uint8_t>(kMediumGateNote + (gate >> 7)), static_cast<uint8_t>(gate & kDataBits),
+                         key, velocity});
   } else {
     // Gates of 2^18 ticks and more keep their low 18 bits.
-    Write(on.GetTime(), {static_cast<uint8_t>(0xE0 + ((gate >> 14) & 0x0F)),
-                         static_cast<uint8_t>((gate >> 7) & 0x7F), static_cast<uint8_t>(gate & 0x7F),
+    Write(on.GetTime(), {static_cast<uint8_t>(kLongGateNote + ((gate >> 14) & kGateBits)),
+                         static_cast<uint8_t>((gate >> 7) & kDataBits), static_cast<uint8_t>(gate & kDataBits),
                          key, velocity});
   }
 }
@@ -181,32 +184,34 @@ void CTrackEncoder::EncodeController(const CSmfEvent& event) {
       } else if (mode_ == ParameterMode::Nrpn) {
         WriteParameter(time, nrpnMsb_, nrpnLsb_, true, value);
       } else {
-        Write(time, {0xFB, 0x06, value});
+        Write(time, {kControlChange, 0x06, value});
       }
       break;
     default:
-      Write(time, {0xFB, controller, value});
+      Write(time, {kControlChange, controller, value});
       break;
   }
 }
 
 void CTrackEncoder::WriteParameter(int32_t time, uint8_t msb, uint8_t lsb, bool nrpn, uint8_t value) {
   const bool isNull = lsb == 127;
-  const uint8_t flags = static_cast<uint8_t>((isNull ? 0x00 : 0x20) | (nrpn ? 0x01 : 0x00));
-  Write(time, {0xF3, flags, lsb, msb, 0x00, isNull ? uint8_t{0} : value});
+  const uint8_t flags =
+      static_cast<uint8_t>((isNull ? 0 : kParameterHasValueMsb) | (nrpn ? kParameterNonRegistered : 0));
+  Write(time, {kParameter, flags, lsb, msb, 0x00, isNull ? uint8_t{0} : value});
 }
 
 void CTrackEncoder::EncodeProgram(const CSmfEvent& event) {
   const int32_t time = event.GetTime();
   const uint8_t program = event.GetData1();
   if (bankMsb_ != kNoBank && bankLsb_ != kNoBank) {
-    Write(time, {0xFC, 0x01, static_cast<uint8_t>(bankMsb_), static_cast<uint8_t>(bankLsb_), program});
+    Write(time, {kProgramChange, kProgramHasBank, static_cast<uint8_t>(bankMsb_), static_cast<uint8_t>(bankLsb_),
+                 program});
   } else if (bankMsb_ != kNoBank) {
-    Write(time, {0xFB, 0x00, static_cast<uint8_t>(bankMsb_), 0xFC, 0x00, 0x00, 0x00, program});
+    Write(time, {kControlChange, 0x00, static_cast<uint8_t>(bankMsb_), kProgramChange, 0x00, 0x00, 0x00, program});
   } else if (bankLsb_ != kNoBank) {
-    Write(time, {0xFB, 0x20, static_cast<uint8_t>(bankLsb_), 0xFC, 0x00, 0x00, 0x00, program});
+    Write(time, {kControlChange, 0x20, static_cast<uint8_t>(bankLsb_), kProgramChange, 0x00, 0x00, 0x00, program});
   } else {
-    Write(time, {0xFC, 0x00, 0x00, 0x00, program});
+    Write(time, {kProgramChange, 0x00, 0x00, 0x00, program});
   }
   bankMsb_ = bankLsb_ = kNoBank;
 }
@@ -234,14 +239,14 @@ void CTrackEncoder::EncodeTimeSignature(const CSmfEvent& event) {
       return;
     }
     // The meter track's wait counts bars, not ticks.
-    stream_.insert(stream_.end(), {static_cast<uint8_t>(0xC0 + ((bars >> 7) & 0x0F)),
-                                   static_cast<uint8_t>(bars & 0x7F)});
+    stream_.insert(stream_.end(), {static_cast<uint8_t>(kMeterWait + ((bars >> 7) & kMeterWaitBits)),
+                                   static_cast<uint8_t>(bars & kDataBits)});
   }
   meterNumerator_ = numerator;
   meterDenominator_ = denominator;
   const uint32_t code = denominator == 0 ? 0 : (16 / denominator) & 7;
   stream_.insert(stream_.end(),
-                 {0xF7, static_cast<uint8_t>((((numerator - 1) & 0x0F) << 3) | static_cast<int32_t>(code))});
+                 {kMeterChange, static_cast<uint8_t>((((numerator - 1) & 0x0F) << 3) | static_cast<int32_t>(code))});
   position_ = time;
 }
 
@@ -259,9 +264,9 @@ int CTrackEncoder::EncodeSysEx(const CSmfEvent& event) {
   while (first < length && first < 4 && (bytes[first] & 0x80) != 0) ++first;
   if (first < length) ++first;
   const int32_t last = length - 1;  // exclusive
-  Write(event.GetTime(), {0xF6});
+  Write(event.GetTime(), {kSysExStart});
   if (last > first) stream_.insert(stream_.end(), bytes.begin() + first, bytes.begin() + last);
-  stream_.push_back(0xF7);
+  stream_.push_back(kSysExEnd);
   return 1;
 }
 
@@ -269,13 +274,13 @@ int CTrackEncoder::EncodeSysEx(const CSmfEvent& event) {
 
 void AppendWaitCodes(std::vector<uint8_t>& stream, int32_t position, int32_t time) {
   int64_t ticks = int64_t{time} - position;
-  while (ticks >= 32) {
-    const int64_t piece = std::min<int64_t>(ticks, 4095);
-    stream.push_back(static_cast<uint8_t>(0xA0 + (piece >> 7)));
-    stream.push_back(static_cast<uint8_t>(piece & 0x7F));
+  while (ticks > kLongestShortDelta) {
+    const int64_t piece = std::min<int64_t>(ticks, kLongestDelta);
+    stream.push_back(static_cast<uint8_t>(kLongDelta + (piece >> 7)));
+    stream.push_back(static_cast<uint8_t>(piece & kDataBits));
     ticks -= piece;
   }
-  if (ticks > 0) stream.push_back(static_cast<uint8_t>(0x80 + ticks));
+  if (ticks > 0) stream.push_back(static_cast<uint8_t>(kShortDelta + ticks));
 }
 
 int WriteWait(CSongData& song, int track, int32_t position, int32_t time) {

@@ -1,6 +1,6 @@
 #pragma once
 // The kinds of entries in a sequence-track stream (tracks 0-15 and the tempo track) and how many
-// bytes each takes, told by its first byte.
+// bytes each takes, told by its first byte. SongOpcodes.h names the codes.
 
 #include <cstddef>
 #include <cstdint>

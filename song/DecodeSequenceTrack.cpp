@@ -7,6 +7,7 @@
 #include "EmitTrackEvent.h"
 #include "ReportError.h"
 #include "SongData.h"
+#include "SongOpcodes.h"
 
 int DecodeSequenceTrack(const uint8_t* stream, int32_t length, CPtrBlock& output, int channel) {
   DeleteListEvents(output);
@@ -23,9 +24,9 @@ int DecodeSequenceTrack(const uint8_t* stream, int32_t length, CPtrBlock& output
     // An entry cut off by the end of the stream is not read.
     if (entryClass.length > end - position) break;
     switch (entryClass.kind) {
-      case TrackByteKind::ShortDelta: time = std::min(time + (entry[0] & 0x1F), kLatestTrackTime); break;
+      case TrackByteKind::ShortDelta: time = std::min(time + (entry[0] & SongOp::kDeltaBits), kLatestTrackTime); break;
       case TrackByteKind::LongDelta:
-        time = std::min(time + (entry[0] & 0x1F) * 128 + entry[1], kLatestTrackTime);
+        time = std::min(time + (entry[0] & SongOp::kDeltaBits) * 128 + entry[1], kLatestTrackTime);
         break;
       // A stray data byte is stepped over alone, so decoding picks up again at the next entry.
       case TrackByteKind::DataByte:

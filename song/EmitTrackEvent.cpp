@@ -7,8 +7,11 @@
 #include "AddEventAt.h"
 #include "ReportError.h"
 #include "SmfEvent.h"
+#include "SongOpcodes.h"
 #include "TempoAndMeterEvents.h"
 #include "VarLen.h"
+
+using namespace SongOp;
 
 namespace {
 
@@ -17,26 +20,25 @@ namespace {
 bool HasSevenBitData(const uint8_t* b, int32_t length) {
   auto clear = [b](std::initializer_list<int> indexes) {
     for (int i : indexes) {
-      if (b[i] & 0x80) return false;
+      if (b[i] > kDataBits) return false;
     }
     return true;
   };
-  const uint8_t b0 = b[0];
-  if (b0 >= 0xC0 && b0 < 0xD0) return clear({1, 2});
-  if (b0 >= 0xD0 && b0 < 0xE0) return clear({2, 3});
-  if (b0 >= 0xE0 && b0 < 0xF0) return clear({3, 4});
-  switch (b0) {
-    case 0xF3: return clear({2, 3, 4, 5});
-    case 0xF6:
+  switch (OpcodeOf(b[0])) {
+    case kShortGateNote: return clear({1, 2});
+    case kMediumGateNote: return clear({2, 3});
+    case kLongGateNote: return clear({3, 4});
+    case kParameter: return clear({2, 3, 4, 5});
+    case kSysExStart:
       for (int32_t i = 1; i < length - 1; ++i) {
-        if (b[i] & 0x80) return false;
+        if (b[i] > kDataBits) return false;
       }
       return true;
-    case 0xFA:
-    case 0xFB:
-    case 0xFE: return clear({1, 2});
-    case 0xFC: return clear({4}) && (b[1] == 0 || clear({2, 3}));
-    case 0xFD: return clear({1});
+    case kKeyPressure:
+    case kControlChange:
+    case kPitchBend: return clear({1, 2});
+    case kProgramChange: return clear({4}) && (b[1] == 0 || clear({2, 3}));
+    case kChannelPressure: return clear({1});
     default: return true;
   }
 }
@@ -58,7 +60,8 @@ int EmitNote(uint8_t key, uint8_t velocity, int32_t time, int32_t gate,
 int EmitTrackEvent(const uint8_t* b, int32_t length, int32_t time, CPtrBlock& events,
                    CNoteOffList& noteOffs, int channel) {
   const uint8_t b0 = b[0];
-  const bool channelMessage = b0 < 0xF0 || b0 == 0xF3 || b0 >= 0xFA;
+  // Notes, parameters and FA-FE are the track's channel messages.
+  const bool channelMessage = b0 < kTrackStart || b0 == kParameter || b0 >= kKeyPressure;
   if (channelMessage && (channel < 0 || channel > 15)) return 1;
   if (!HasSevenBitData(b, length)) return 1;
 
@@ -76,62 +79,62 @@ int EmitTrackEvent(const uint8_t* b, int32_t length, int32_t time, CPtrBlock& ev
   };
 
   int ok = 1;
-  if (b0 >= 0xC0 && b0 < 0xD0) {
-    ok = EmitNote(b[1], b[2], time, b0 & 0x0F, events, noteOffs, channel);
-  } else if (b0 >= 0xD0 && b0 < 0xE0) {
-    ok = EmitNote(b[2], b[3], time, (b0 & 0x0F) * 128 + b[1], events, noteOffs, channel);
-  } else if (b0 >= 0xE0 && b0 < 0xF0) {
-    ok = EmitNote(b[3], b[4], time, (b0 & 0x0F) * 16384 + b[1] * 128 + b[2], events, noteOffs, channel);
-  } else {
-    switch (b0) {
-      case 0xF3:
-        if ((b[1] & 0x1F) == 0) {
-          Make(0xB0 | n, 0x65, b[3], 3);
-          Make(0xB0 | n, 0x64, b[2], 3);
-        } else {
-          Make(0xB0 | n, 0x63, b[3], 3);
-          Make(0xB0 | n, 0x62, b[2], 3);
-        }
-        if (b[1] & 0x20) Make(0xB0 | n, 0x06, b[5], 3);
-        if (b[1] & 0x40) Make(0xB0 | n, 0x26, b[4], 3);
-        break;
-      case 0xF5: {
-        const auto tempo = TempoEventBytes(static_cast<uint32_t>(b[1] + b[2] * 128));
-        ok = AddEventAt(tempo.data(), static_cast<int32_t>(tempo.size()), time, events);
-        break;
+  const int32_t gateHigh = b0 & kGateBits;
+  switch (OpcodeOf(b0)) {
+    case kShortGateNote: ok = EmitNote(b[1], b[2], time, gateHigh, events, noteOffs, channel); break;
+    case kMediumGateNote:
+      ok = EmitNote(b[2], b[3], time, gateHigh * 128 + b[1], events, noteOffs, channel);
+      break;
+    case kLongGateNote:
+      ok = EmitNote(b[3], b[4], time, gateHigh * 16384 + b[1] * 128 + b[2], events, noteOffs, channel);
+      break;
+    case kParameter:
+      if ((b[1] & kParameterKindBits) == 0) {
+        Make(0xB0 | n, 0x65, b[3], 3);
+        Make(0xB0 | n, 0x64, b[2], 3);
+      } else {
+        Make(0xB0 | n, 0x63, b[3], 3);
+        Make(0xB0 | n, 0x62, b[2], 3);
       }
-      case 0xF6: {
-        // F6 body F7 becomes F0, the count of body + F7, body, F7.
-        uint8_t count[kMaxVarLenBytes];
-        const int countBytes = EncodeVarLen(static_cast<uint32_t>(length - 1), count);
-        std::vector<uint8_t> sysex;
-        try {
-          sysex.reserve(static_cast<size_t>(length + countBytes));
-        } catch (const std::bad_alloc&) {
-          ok = 0;
-          break;
-        }
-        sysex.push_back(0xF0);
-        sysex.insert(sysex.end(), count, count + countBytes);
-        sysex.insert(sysex.end(), b + 1, b + length);
-        ok = AddEventAt(sysex.data(), static_cast<int32_t>(sysex.size()), time, events);
-        break;
-      }
-      case 0xFA: Make(0xA0 | n, b[1], b[2], 3); break;
-      case 0xFB: Make(0xB0 | n, b[1], b[2], 3); break;
-      case 0xFC:
-        if (b[1] != 0) {
-          Make(0xB0 | n, 0x00, b[2], 3);
-          Make(0xB0 | n, 0x20, b[3], 3);
-        }
-        Make(0xC0 | n, b[4], 0, 2);
-        break;
-      case 0xFD: Make(0xD0 | n, b[1], 0, 2); break;
-      case 0xFE: Make(0xE0 | n, b[1], b[2], 3); break;
-      default: break;
+      if (b[1] & kParameterHasValueMsb) Make(0xB0 | n, 0x06, b[5], 3);
+      if (b[1] & kParameterHasValueLsb) Make(0xB0 | n, 0x26, b[4], 3);
+      break;
+    case kTempo: {
+      const auto tempo = TempoEventBytes(static_cast<uint32_t>(b[1] + b[2] * 128));
+      ok = AddEventAt(tempo.data(), static_cast<int32_t>(tempo.size()), time, events);
+      break;
     }
-    for (int i = 0; ok && i < madeCount; ++i) ok = AddEventAt(made[i], madeLengths[i], time, events);
+    case kSysExStart: {
+      // F6 body F7 becomes F0, the count of body + F7, body, F7.
+      uint8_t count[kMaxVarLenBytes];
+      const int countBytes = EncodeVarLen(static_cast<uint32_t>(length - 1), count);
+      std::vector<uint8_t> sysex;
+      try {
+        sysex.reserve(static_cast<size_t>(length + countBytes));
+      } catch (const std::bad_alloc&) {
+        ok = 0;
+        break;
+      }
+      sysex.push_back(0xF0);
+      sysex.insert(sysex.end(), count, count + countBytes);
+      sysex.insert(sysex.end(), b + 1, b + length);
+      ok = AddEventAt(sysex.data(), static_cast<int32_t>(sysex.size()), time, events);
+      break;
+    }
+    case kKeyPressure: Make(0xA0 | n, b[1], b[2], 3); break;
+    case kControlChange: Make(0xB0 | n, b[1], b[2], 3); break;
+    case kProgramChange:
+      if (b[1] != 0) {
+        Make(0xB0 | n, 0x00, b[2], 3);
+        Make(0xB0 | n, 0x20, b[3], 3);
+      }
+      Make(0xC0 | n, b[4], 0, 2);
+      break;
+    case kChannelPressure: Make(0xD0 | n, b[1], 0, 2); break;
+    case kPitchBend: Make(0xE0 | n, b[1], b[2], 3); break;
+    default: break;
   }
+  for (int i = 0; ok && i < madeCount; ++i) ok = AddEventAt(made[i], madeLengths[i], time, events);
   if (ok) return 1;
   while (events.GetCount() > firstNew) delete static_cast<CSmfEvent*>(events.RemoveAt(events.GetCount() - 1));
   ReportError(nullptr);

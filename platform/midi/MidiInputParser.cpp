@@ -1,23 +1,6 @@
 #include "MidiInputParser.h"
 
-namespace {
-
-uint8_t DataBytesOf(uint8_t status) {
-  switch (status & 0xF0) {
-    case 0xC0:
-    case 0xD0: return 1;
-    case 0xF0: break;
-    default: return 2;
-  }
-  switch (status) {
-    case 0xF1:
-    case 0xF3: return 1;
-    case 0xF2: return 2;
-    default: return 0;
-  }
-}
-
-}  // namespace
+#include "ShortMessageLength.h"
 
 void CMidiInputParser::Reset() {
   inSysEx_ = false;
@@ -69,7 +52,7 @@ void CMidiInputParser::StartStatus(uint8_t status, IMidiParserOutput& output) {
     output.OnSysExByte(status);
     return;
   }
-  dataNeeded_ = DataBytesOf(status);
+  dataNeeded_ = static_cast<uint8_t>(ShortMessageLength(status) - 1);
   if (dataNeeded_ == 0) {
     runningStatus_ = 0;
     output.OnShortMessage(status);

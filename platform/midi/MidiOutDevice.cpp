@@ -2,27 +2,8 @@
 
 #include "MidiDeviceList.h"
 #include "MidiResult.h"
+#include "ShortMessageLength.h"
 #include "ThreadMessageQueue.h"
-
-namespace {
-
-uint8_t ShortLengthOf(uint8_t status) {
-  if (status < 0x80) return 2;  // running status: two data bytes
-  switch (status & 0xF0) {
-    case 0xC0:
-    case 0xD0: return 2;
-    case 0xF0: break;
-    default: return 3;
-  }
-  switch (status) {
-    case 0xF1:
-    case 0xF3: return 2;
-    case 0xF2: return 3;
-    default: return 1;
-  }
-}
-
-}  // namespace
 
 int32_t CMidiOutDevice::Open(uint32_t device, MidiOutCallback callback, void* context,
                              std::unique_ptr<CMidiOutDevice>& opened) {
@@ -54,7 +35,8 @@ int32_t CMidiOutDevice::ShortMsg(uint32_t packed) {
   uint8_t status = packed & 0xFF;
   if (status == 0xF0 || status == 0xF7) return kMidiInvalidParam;  // those need a long message
   Outgoing message;
-  message.shortLength = ShortLengthOf(status);
+  // A data byte first is running status, with two data bytes.
+  message.shortLength = status < 0x80 ? 2 : ShortMessageLength(status);
   for (int i = 0; i < 3; ++i) message.shortBytes[i] = static_cast<uint8_t>(packed >> (8 * i));
   {
     std::lock_guard lock(mutex_);

@@ -1,23 +1,6 @@
 #include "MidiMessageSplitter.h"
 
-namespace {
-
-std::size_t LengthOf(std::uint8_t status) {
-  switch (status & 0xF0) {
-    case 0xC0:
-    case 0xD0: return 2;
-    case 0xF0: break;
-    default: return 3;
-  }
-  switch (status) {
-    case 0xF1:
-    case 0xF3: return 2;
-    case 0xF2: return 3;
-    default: return 1;
-  }
-}
-
-}  // namespace
+#include "ShortMessageLength.h"
 
 void CMidiMessageSplitter::Flush(const Emit& emit) {
   if (!message_.empty()) emit(message_);
@@ -53,12 +36,12 @@ void CMidiMessageSplitter::Feed(std::span<const std::uint8_t> bytes, const Emit&
     if (byte >= 0x80) {
       Flush(emit);
       runningStatus_ = byte < 0xF0 ? byte : 0;
-      expected_ = LengthOf(byte);
+      expected_ = ShortMessageLength(byte);
       message_.push_back(byte);
     } else if (message_.empty()) {
       if (runningStatus_ == 0) continue;  // a data byte nothing asked for
       message_.push_back(runningStatus_);
-      expected_ = LengthOf(runningStatus_);
+      expected_ = ShortMessageLength(runningStatus_);
       message_.push_back(byte);
     } else {
       message_.push_back(byte);

@@ -19,7 +19,8 @@ TEST(DecodeMeterTrack, PlacesEachMeterChangeWhereTheMeasuresBeforeItEnd) {
        {"0: FF 58 04 07 04 18 08", "107520: FF 58 04 10 02 18 08"}},
       {"unknown denominator codes are quarters", {0xF7, 0x0F, 0xC0, 0x01, 0xF7, 0x1C},
        {"0: FF 58 04 02 02 18 08", "960: FF 58 04 04 02 18 08"}},
-      {"track start and other bytes take two bytes", {0xF0, 0x00, 0x12, 0xF7, 0x85, 0x00, 0xF7, 0x14},
+      {"track start and other bytes take two bytes, counting no bars",
+       {0xF0, 0x00, 0x12, 0xF7, 0x85, 0x00, 0xBF, 0x01, 0xD0, 0x01, 0xF7, 0x14},
        {"0: FF 58 04 03 02 18 08"}},
       {"an entry cut off by the end", {0xF7, 0x14, 0xF7}, {"0: FF 58 04 03 02 18 08"}},
   };

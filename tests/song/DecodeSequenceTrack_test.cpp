@@ -116,6 +116,10 @@ TEST(ClassifyTrackByte, GivesEveryEntryItsLength) {
       {{0xFB}, TrackByteKind::ControlChange, 3},   {{0xFC}, TrackByteKind::ProgramChange, 5},
       {{0xFD}, TrackByteKind::ChannelPressure, 2}, {{0xFE}, TrackByteKind::PitchBend, 3},
       {{0xFF}, TrackByteKind::Ignored, 1},
+      // Both ends of every range.
+      {{0x7F}, TrackByteKind::DataByte, 1},        {{0x80}, TrackByteKind::ShortDelta, 1},
+      {{0xBF}, TrackByteKind::LongDelta, 2},       {{0xC0}, TrackByteKind::Note, 3},
+      {{0xDF}, TrackByteKind::Note, 4},            {{0xE0}, TrackByteKind::Note, 5},
       {{0xF6, 0x43, 0x10, 0xF7, 0xF7}, TrackByteKind::SystemExclusive, 4},
       {{0xF6, 0xF7}, TrackByteKind::SystemExclusive, 2},
       {{0xF6, 0x43, 0x10}, TrackByteKind::SystemExclusive, 4},  // no end: longer than what is left
