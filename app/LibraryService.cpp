@@ -16,6 +16,7 @@
 #include "ListEntry.h"
 #include "MessageWatch.h"
 #include "PlatformFile.h"
+#include "ShownNumber.h"
 #include "SmfEncoder.h"
 #include "SongBlocks.h"
 #include "SongData.h"
@@ -198,7 +199,7 @@ bool CLibraryService::ItemBulkFile(int64_t id, int number, ELibraryKind& kind, s
   CItemBlocks blocks;
   if (!ItemBlocks(id, item, blocks)) return false;
   kind = item.kind;
-  bytes = ComposeBulkFile({{item.kind, number - 1, item.name, std::move(blocks)}}, {});
+  bytes = ComposeBulkFile({{item.kind, IndexOfShownNumber(number), item.name, std::move(blocks)}}, {});
   return true;
 }
 
@@ -231,7 +232,7 @@ bool CLibraryService::Build(const std::string& path, const std::vector<CLibraryB
       return false;
     }
     composed.kind = slot.kind;
-    composed.slot = slot.number - 1;
+    composed.slot = IndexOfShownNumber(slot.number);
     composed.name = item.name;
     items.push_back(std::move(composed));
   }
