@@ -199,6 +199,11 @@ inline constexpr const char kNoticeConfirmingConnection[] = "Now confirming the 
 inline constexpr const char kNoticeSendingBulkData[] = "Now sending the bulk data...";
 inline constexpr const char kNoticeReceivingBulkData[] = "Now receiving the bulk data...";
 inline constexpr const char kNoticeConverting[] = "Now converting...";
+// The command line's progress bars: "sending   [###   ] 12/40  1 min 05 s left".
+inline constexpr const char kNoticeSending[] = "sending  ";
+inline constexpr const char kNoticeReceiving[] = "receiving";
+inline constexpr const char kNoticeMinutes[] = " min ";
+inline constexpr const char kNoticeSecondsLeft[] = " s left";
 
 // Button labels, radio buttons among them.
 inline constexpr const char kButtonOk[] = "OK";
