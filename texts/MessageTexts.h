@@ -135,6 +135,40 @@ inline constexpr const char kMessageItemsTake[] = "The songs and styles take ";
 inline constexpr const char kMessageItemsTakeMore[] = " more than the LUMO8's memory of ";
 inline constexpr const char kShownBlocks[] = " blocks";
 
+// What an import left out of a MIDI file, one line a kind with its count: "1 stray real-time byte
+// skipped at offset 23", "3 note-ons without a note-off", "the name "Long Name" cut to 8 characters".
+inline constexpr const char kNoticeLossStrayByteOne[] = "stray real-time byte skipped";
+inline constexpr const char kNoticeLossStrayByteMany[] = "stray real-time bytes skipped";
+inline constexpr const char kNoticeLossBadDataByteOne[] = "channel message with a data byte of 0x80 or more skipped";
+inline constexpr const char kNoticeLossBadDataByteMany[] = "channel messages with a data byte of 0x80 or more skipped";
+inline constexpr const char kNoticeLossLongNumberOne[] = "event with a variable-length number of over 4 bytes skipped";
+inline constexpr const char kNoticeLossLongNumberMany[] = "events with a variable-length number of over 4 bytes skipped";
+inline constexpr const char kNoticeLossUnreadableOne[] = "track skipped from an event that cannot be read";
+inline constexpr const char kNoticeLossUnreadableMany[] = "tracks skipped from an event that cannot be read";
+inline constexpr const char kNoticeLossCutShortOne[] = "track cut short where the file ends";
+inline constexpr const char kNoticeLossCutShortMany[] = "tracks cut short where the file ends";
+inline constexpr const char kNoticeLossNoNoteOffOne[] = "note-on without a note-off";
+inline constexpr const char kNoticeLossNoNoteOffMany[] = "note-ons without a note-off";
+inline constexpr const char kNoticeLossNotStoredOne[] = "event of a kind the device does not store";
+inline constexpr const char kNoticeLossNotStoredMany[] = "events of kinds the device does not store";
+inline constexpr const char kNoticeLossFirstTrackChannelOne[] = "channel event of the first track";
+inline constexpr const char kNoticeLossFirstTrackChannelMany[] = "channel events of the first track";
+inline constexpr const char kNoticeLossTrackBeyondOne[] = "track beyond the seventeenth";
+inline constexpr const char kNoticeLossTrackBeyondMany[] = "tracks beyond the seventeenth";
+inline constexpr const char kNoticeLossEventOfTrackBeyondOne[] = "event of tracks beyond the seventeenth";
+inline constexpr const char kNoticeLossEventOfTrackBeyondMany[] = "events of tracks beyond the seventeenth";
+inline constexpr const char kNoticeLossTempoClampedOne[] = "tempo value clamped";
+inline constexpr const char kNoticeLossTempoClampedMany[] = "tempo values clamped";
+inline constexpr const char kNoticeLossMeterDroppedOne[] = "time signature dropped";
+inline constexpr const char kNoticeLossMeterDroppedMany[] = "time signatures dropped";
+// " at offset 23", " at offsets 1, 2, 3 and 4 more"
+inline constexpr const char kNoticeLossAtOffset[] = " at offset ";
+inline constexpr const char kNoticeLossAtOffsets[] = " at offsets ";
+inline constexpr const char kNoticeLossAnd[] = " and ";
+inline constexpr const char kNoticeLossMore[] = " more";
+inline constexpr const char kNoticeLossName[] = "the name \"";
+inline constexpr const char kNoticeLossNameCut[] = "\" cut to 8 characters";
+
 // The command line's usage errors, after "lumodesk-cli: ".
 inline constexpr const char kMessageKqHeaderOnlyForSmf[] = "--kq-header: only a MIDI file has the voice data header";
 // "--song 3: give N=ID"
