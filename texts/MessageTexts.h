@@ -135,6 +135,57 @@ inline constexpr const char kMessageItemsTake[] = "The songs and styles take ";
 inline constexpr const char kMessageItemsTakeMore[] = " more than the LUMO8's memory of ";
 inline constexpr const char kShownBlocks[] = " blocks";
 
+// What a check of a bulk file finds in it, one finding a line: "record 3 (offset 1792): checksum
+// 0x12 where the bytes give 0x13", "offset 16: song02 "Verse": the list counts 4 blocks, the
+// file holds 3".
+inline constexpr const char kMessageFindingRecord[] = "record ";
+inline constexpr const char kMessageFindingOffset[] = " (offset ";
+inline constexpr const char kMessageFindingAtOffset[] = "offset ";
+inline constexpr const char kMessageFindingNotADataBlock[] =
+    "not a data block of a song, a user style or the system data (a message of ";
+inline constexpr const char kMessageFindingBytesBeginning[] = " bytes beginning ";
+// "the file ends inside this record: 100 of 208 bytes"
+inline constexpr const char kMessageFindingFileEndsInRecord[] = "the file ends inside this record: ";
+inline constexpr const char kMessageFindingOf[] = " of ";
+inline constexpr const char kMessageFindingBytes[] = " bytes";
+inline constexpr const char kMessageFindingNoF0[] = "the record does not begin with F0 but ";
+inline constexpr const char kMessageFindingNoF7[] = "no F7 ends the message within the record";
+// "the message is broken off by 0x90 at byte 12 before its F7"
+inline constexpr const char kMessageFindingBrokenOff[] = "the message is broken off by ";
+inline constexpr const char kMessageFindingAtByte[] = " at byte ";
+inline constexpr const char kMessageFindingBeforeF7[] = " before its F7";
+inline constexpr const char kMessageFindingShortHeader[] = "the bulk dump is too short to hold its header";
+// "the byte count 150 gives a message of 161 bytes, the record holds 208 bytes"
+inline constexpr const char kMessageFindingByteCount[] = "the byte count ";
+inline constexpr const char kMessageFindingGivesMessageOf[] = " gives a message of ";
+inline constexpr const char kMessageFindingRecordHolds[] = " bytes, the record holds ";
+// "checksum 0x12 where the bytes give 0x13"
+inline constexpr const char kMessageFindingChecksum[] = "checksum ";
+inline constexpr const char kMessageFindingBytesGive[] = " where the bytes give ";
+// "a data block with the byte count 100 instead of 147"
+inline constexpr const char kMessageFindingBlockByteCount[] = "a data block with the byte count ";
+inline constexpr const char kMessageFindingInsteadOf[] = " instead of ";
+// "a data block for song number 25, which the device does not have"
+inline constexpr const char kMessageFindingBlockFor[] = "a data block for ";
+inline constexpr const char kMessageFindingNumber[] = " number ";
+inline constexpr const char kMessageFindingNoSuchItem[] = ", which the device does not have";
+// "the file holds 1000 bytes, too few for the lists and one record"
+inline constexpr const char kMessageFindingFileHolds[] = "the file holds ";
+inline constexpr const char kMessageFindingTooFewBytes[] = " bytes, too few for the lists and one record";
+// "song02: the list counts 4 blocks, the file holds 3", "record 9 (offset 3040): a damaged block of song02"
+inline constexpr const char kMessageFindingListCounts[] = ": the list counts ";
+inline constexpr const char kMessageFindingFileHoldsBlocks[] = " blocks, the file holds ";
+inline constexpr const char kMessageFindingDamagedBlock[] = "a damaged block of ";
+
+// What reading a send back from the device finds: "verified", "block 3 differs", "the device
+// holds 4 blocks, 5 were sent".
+inline constexpr const char kNoticeVerified[] = "verified";
+inline constexpr const char kMessageReadBackBlock[] = "block ";
+inline constexpr const char kMessageReadBackDiffers[] = " differs";
+inline constexpr const char kMessageReadBackDeviceHolds[] = "the device holds ";
+inline constexpr const char kMessageReadBackWereSent[] = " were sent";
+inline constexpr const char kMessageReadBackOtherData[] = "the device holds other data than the file:";
+
 // What an import left out of a MIDI file, one line a kind with its count: "1 stray real-time byte
 // skipped at offset 23", "3 note-ons without a note-off", "the name "Long Name" cut to 8 characters".
 inline constexpr const char kNoticeLossStrayByteOne[] = "stray real-time byte skipped";
