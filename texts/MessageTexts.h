@@ -268,6 +268,15 @@ inline constexpr const char kCaptionKqHeader[] = "KQ voice data header";
 // "LUMO8 Free Memory 12.5%", "File Size 1.0%"
 inline constexpr const char kCaptionFreeMemory[] = "LUMO8 Free Memory ";
 inline constexpr const char kCaptionFileSize[] = "File Size ";
+// The piano roll's title and legend: "VERSE  120.0 bpm  8 bars  0:16", "Part 2  Program 49".
+inline constexpr const char kCaptionBpm[] = " bpm";
+inline constexpr const char kCaptionBars[] = " bars";
+inline constexpr const char kCaptionPart[] = "Part ";
+inline constexpr const char kCaptionPartProgram[] = "  Program ";
+// The file choosers' filters: what the chooser shows, then the pattern it lists.
+inline constexpr const char kCaptionBulkFileFilter[] = "Bulk Files (*.blk)|*.BLK|";
+inline constexpr const char kCaptionSmfFilter[] = "MIDI Files (*.mid)|*.mid|";
+inline constexpr const char kCaptionSmfOpenFilter[] = "MIDI Files (*.mid)|*.mid||";
 
 // The questions and notices of the transfers and of the dialogs that ask before one.
 inline constexpr const char kQuestionReadyToReceive[] =

@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "MessageTexts.h"
+#include "QtFrontEnd.h"
 #include "SongPictureDlg.h"
 
 namespace {
@@ -124,7 +125,7 @@ void CLibraryWindow::SendSelected() {
 void CLibraryWindow::ExportSelected() {
   const int64_t id = SelectedId();
   if (!id) return;
-  const QString path = QFileDialog::getSaveFileName(this, kCaptionExportSmf, {}, "MIDI Files (*.mid)");
+  const QString path = QFileDialog::getSaveFileName(this, kCaptionExportSmf, {}, FileDialogFilter(kCaptionSmfFilter));
   if (path.isEmpty()) return;
   if (library_.ExportSmf(id, path.toStdString(), false)) frontEnd_.ShowCompletion(CompletionNotice::SmfCreated);
 }
