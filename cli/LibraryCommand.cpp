@@ -117,7 +117,7 @@ void PrintAdded(const std::vector<CLibraryFileAdded>& files, bool printReport, b
   if (json) {
     std::printf("%s\n", out.c_str());
   } else {
-    std::printf("%d new, %d already in the library\n", fresh, already);
+    std::printf("%d%s%d%s\n", fresh, kNoticeNewItems, already, kNoticeAlreadyInLibrary);
   }
 }
 
@@ -393,7 +393,7 @@ void AddRemove(CLI::App& library, CCliContext& context) {
     CLibraryRun run(context);
     if (!run.Open()) return;
     const bool ok = run.service.Remove(*id);
-    if (ok && !context.options.quiet) std::printf("removed %s\n", LibraryItemLabel(*id).c_str());
+    if (ok && !context.options.quiet) std::printf("%s%s\n", kNoticeRemoved, LibraryItemLabel(*id).c_str());
     run.Done(ok);
   });
 }

@@ -219,6 +219,12 @@ inline constexpr const char kNoticeLossAnd[] = " and ";
 inline constexpr const char kNoticeLossMore[] = " more";
 inline constexpr const char kNoticeLossName[] = "the name \"";
 inline constexpr const char kNoticeLossNameCut[] = "\" cut to 8 characters";
+inline constexpr const char kNoticeLossNone[] = "nothing left out";
+
+// What the library's commands did: "3 new, 2 already in the library", "removed item 7".
+inline constexpr const char kNoticeNewItems[] = " new, ";
+inline constexpr const char kNoticeAlreadyInLibrary[] = " already in the library";
+inline constexpr const char kNoticeRemoved[] = "removed ";
 
 // The command line's usage errors, after "lumodesk-cli: ".
 inline constexpr const char kMessageKqHeaderOnlyForSmf[] = "--kq-header: only a MIDI file has the voice data header";
