@@ -9,6 +9,7 @@
 
 #include "AppState.h"
 #include "FrontEnd.h"
+#include "MessageTexts.h"
 
 class CPortSetupDlg;
 class CControlPanelDlg;
@@ -30,14 +31,14 @@ struct CFileChooser {
   bool promptOverwrite;
 };
 
-inline constexpr CFileChooser kSaveBulkFileChooser{FilePurpose::BulkFileToSave, true, "Bulk Files (*.blk)|*.BLK|",
-                                                   "*.BLK", "BLK", true, true};
-inline constexpr CFileChooser kOpenBulkFileChooser{FilePurpose::BulkFileToSend, false, "Bulk Files (*.blk)|*.BLK|",
-                                                   "*.BLK", "BLK", false, false};
-inline constexpr CFileChooser kSaveSmfChooser{FilePurpose::SmfToWrite, true, "MIDI Files (*.mid)|*.mid|", "*.MID",
-                                              "MID", true, true};
-inline constexpr CFileChooser kOpenSmfChooser{FilePurpose::SmfToSend, false, "MIDI Files (*.mid)|*.mid||", "*.MID",
-                                              "MID", true, false};
+inline constexpr CFileChooser kSaveBulkFileChooser{FilePurpose::BulkFileToSave, true, kCaptionBulkFileFilter, "*.BLK",
+                                                   "BLK", true, true};
+inline constexpr CFileChooser kOpenBulkFileChooser{FilePurpose::BulkFileToSend, false, kCaptionBulkFileFilter, "*.BLK",
+                                                   "BLK", false, false};
+inline constexpr CFileChooser kSaveSmfChooser{FilePurpose::SmfToWrite, true, kCaptionSmfFilter, "*.MID", "MID", true,
+                                              true};
+inline constexpr CFileChooser kOpenSmfChooser{FilePurpose::SmfToSend, false, kCaptionSmfOpenFilter, "*.MID", "MID", true,
+                                              false};
 
 // The answers of the send-choice dialog (its radio buttons in order).
 enum class SendChoice : int32_t { AllData = 0, OneSong = 1, OnePattern = 2 };

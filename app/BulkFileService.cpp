@@ -42,7 +42,7 @@ bool CBulkFileService::ReadLists(const std::string& path, CBulkFileLists& lists)
 }
 
 bool CBulkFileService::Verify(const std::string& path, CBulkFileVerdict& verdict) {
-  if (RegularFileSize(path) > kMaxBulkFileBytes) return Fail(kBulkFileTooLargeMessage);
+  if (RegularFileSize(path) > kMaxBulkFileBytes) return Fail(kMessageBulkFileTooLarge);
   if (!VerifyBulkFile(path, verdict)) return Fail(kMessageCannotOpenFile);
   return true;
 }
@@ -51,7 +51,7 @@ bool CBulkFileService::Diff(const std::string& pathA, const std::string& pathB, 
   CBulkFileContents a, b;
   auto load = [this](const std::string& path, CBulkFileContents& contents) {
     std::vector<uint8_t> bytes;
-    if (RegularFileSize(path) > kMaxBulkFileBytes) return Fail(path + ": " + kBulkFileTooLargeMessage);
+    if (RegularFileSize(path) > kMaxBulkFileBytes) return Fail(path + ": " + kMessageBulkFileTooLarge);
     if (!ReadWholeFile(path, bytes)) return Fail(path + ": " + kMessageCannotOpenFile);
     if (!ReadBulkFileContents(bytes, contents)) return Fail(path + ": " + kMessageBulkFileError);
     return true;

@@ -8,6 +8,7 @@
 #include "AppState.h"
 #include "DeviceOperations.h"
 #include "EntryListModel.h"
+#include "MessageTexts.h"
 
 class CBulkItemSendDlg {
  public:
@@ -27,7 +28,7 @@ class CBulkItemSendDlg {
   std::string SourceName() const { return EntryName(FileTable(state_, kind_), sourceIndex_); }
   std::string DestinationName() const { return EntryName(DeviceTable(state_, kind_), destinationIndex_); }
   int32_t FreeMemory() const { return freeMemory_; }
-  const char* SendButtonLabel() const { return kind_ == EntryKind::Songs ? "Send ->" : "Send >>"; }
+  const char* SendButtonLabel() const { return kind_ == EntryKind::Songs ? kButtonSendEntry : kButtonSendOn; }
 
  protected:
   CBulkItemSendDlg(EntryKind kind, std::string path, CAppState& state, IDeviceOperations& device,

@@ -5,6 +5,7 @@
 
 #include "AppState.h"
 #include "EntryListModel.h"
+#include "MessageTexts.h"
 
 class CBulkListDlg {
  public:
@@ -18,7 +19,7 @@ class CBulkListDlg {
   int SelectedIndex() const { return selectedIndex_; }
   const CEntryListModel& List() const { return list_; }
   std::string SelectedName() const { return EntryName(FileTable(state_, mode_), selectedIndex_); }
-  const char* ModeButtonLabel() const { return mode_ == EntryKind::Songs ? "USER STYLE" : "SONG"; }
+  const char* ModeButtonLabel() const { return mode_ == EntryKind::Songs ? kButtonUserStyles : kButtonSongs; }
 
  private:
   const CAppState& state_;

@@ -10,12 +10,14 @@ CControlPanelDlg::CControlPanelDlg(CAppState& state, IDeviceOperations& device, 
 
 std::string CControlPanelDlg::SelectedName() const { return EntryName(DeviceTable(state_, mode_), selectedIndex_); }
 
-const char* CControlPanelDlg::ModeButtonLabel() const { return mode_ == EntryKind::Songs ? "USER STYLE" : "SONG"; }
+const char* CControlPanelDlg::ModeButtonLabel() const {
+  return mode_ == EntryKind::Songs ? kButtonUserStyles : kButtonSongs;
+}
 const char* CControlPanelDlg::ClearOneLabel() const {
-  return mode_ == EntryKind::Songs ? "SONG CLEAR" : "USER STYLE CLEAR";
+  return mode_ == EntryKind::Songs ? kButtonSongClear : kButtonUserStyleClear;
 }
 const char* CControlPanelDlg::ClearAllLabel() const {
-  return mode_ == EntryKind::Songs ? "ALL SONG CLEAR" : "ALL USER STYLE CLEAR";
+  return mode_ == EntryKind::Songs ? kButtonAllSongClear : kButtonAllUserStyleClear;
 }
 
 int CControlPanelDlg::RequestCurrentList() {

@@ -4,6 +4,6 @@
 
 std::string FreeMemoryText(int32_t freeMemory) {
   char text[48];
-  std::snprintf(text, sizeof text, "LUMO8 Free Memory %.1f%%", freeMemory * 0.1);
+  std::snprintf(text, sizeof text, "%s%.1f%%", kCaptionFreeMemory, freeMemory * 0.1);
   return text;
 }

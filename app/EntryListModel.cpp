@@ -1,5 +1,7 @@
 #include "EntryListModel.h"
 
+#include "ShownNumber.h"
+
 void CEntryListModel::ResetContent() {
   lines_.clear();
   selection_ = -1;
@@ -24,8 +26,9 @@ namespace {
 
 int Fill(CEntryListModel& list, const uint8_t* table, int index, EntryKind kind) {
   list.ResetContent();
-  for (int32_t k = 1; k <= EntryCount(kind); ++k)
-    list.AddEntry(-1, FormatListLine(kind == EntryKind::Songs ? "song" : "ptrn", k, ListEntry::At(table, k - 1)));
+  for (int32_t i = 0; i < EntryCount(kind); ++i)
+    list.AddEntry(-1,
+                  FormatListLine(kind == EntryKind::Songs ? "song" : "ptrn", ShownNumber(i), ListEntry::At(table, i)));
   return list.SetCurSel(index);
 }
 

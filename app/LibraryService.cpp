@@ -16,6 +16,7 @@
 #include "ListEntry.h"
 #include "MessageWatch.h"
 #include "PlatformFile.h"
+#include "ShownNumber.h"
 #include "SmfEncoder.h"
 #include "SongBlocks.h"
 #include "SongData.h"
@@ -38,7 +39,7 @@ CLibrarySource SourceOf(const std::string& path) {
 
 }  // namespace
 
-std::string LibraryItemLabel(int64_t id) { return "item " + std::to_string(id); }
+std::string LibraryItemLabel(int64_t id) { return kShownLibraryItem + std::to_string(id); }
 
 std::string LibraryItemShownName(const std::string& name) {
   return name.find_first_not_of(' ') == std::string::npos ? kShownNoName : name;
@@ -135,7 +136,7 @@ bool CLibraryService::Show(int64_t id, CLibraryItem& item, std::vector<CLibraryS
     Fail(error);
     return false;
   }
-  if (!found) Fail("There is no " + LibraryItemLabel(id) + " in the library.");
+  if (!found) Fail(kMessageNoLibraryItem + LibraryItemLabel(id) + kMessageNoLibraryItemEnd);
   return found;
 }
 
@@ -146,7 +147,7 @@ bool CLibraryService::Remove(int64_t id) {
     Fail(error);
     return false;
   }
-  if (!found) Fail("There is no " + LibraryItemLabel(id) + " in the library.");
+  if (!found) Fail(kMessageNoLibraryItem + LibraryItemLabel(id) + kMessageNoLibraryItemEnd);
   return found;
 }
 
@@ -159,7 +160,7 @@ bool CLibraryService::ItemBlocks(int64_t id, CLibraryItem& item, CItemBlocks& bl
     Fail(error);
     return false;
   }
-  if (!found) Fail("There is no " + LibraryItemLabel(id) + " in the library.");
+  if (!found) Fail(kMessageNoLibraryItem + LibraryItemLabel(id) + kMessageNoLibraryItemEnd);
   return found;
 }
 
@@ -172,7 +173,7 @@ bool CLibraryService::WriteFile(const std::string& path, const std::vector<uint8
   }
   if (!writer.Write(bytes.data(), bytes.size()) || !writer.Commit()) {
     writer.Abandon();
-    Fail("Can't write the file.");
+    Fail(kMessageCannotWriteFile);
     return false;
   }
   return true;
@@ -183,7 +184,7 @@ bool CLibraryService::ExportSmf(int64_t id, const std::string& path, bool kqHead
   CItemBlocks blocks;
   if (!ItemBlocks(id, item, blocks)) return false;
   if (item.kind != ELibraryKind::Song) {
-    Fail(LibraryItemLabel(id) + " is a style; only songs become MIDI files.");
+    Fail(LibraryItemLabel(id) + kMessageStyleIsNoSmf);
     return false;
   }
   CSongData song;
@@ -198,7 +199,7 @@ bool CLibraryService::ItemBulkFile(int64_t id, int number, ELibraryKind& kind, s
   CItemBlocks blocks;
   if (!ItemBlocks(id, item, blocks)) return false;
   kind = item.kind;
-  bytes = ComposeBulkFile({{item.kind, number - 1, item.name, std::move(blocks)}}, {});
+  bytes = ComposeBulkFile({{item.kind, IndexOfShownNumber(number), item.name, std::move(blocks)}}, {});
   return true;
 }
 
@@ -216,29 +217,30 @@ bool CLibraryService::Build(const std::string& path, const std::vector<CLibraryB
     const char* kind = LibraryKindName(slot.kind);
     const int most = slot.kind == ELibraryKind::Song ? kSongCount : kPatternCount;
     if (slot.number < 1 || slot.number > most) {
-      Fail(std::string(kind) + " " + std::to_string(slot.number) + ": " + kind + "s are numbered 1-" + std::to_string(most) + ".");
+      Fail(std::string(kind) + " " + std::to_string(slot.number) + ": " + kind + kMessageSlotsAreNumbered +
+           std::to_string(most) + ".");
       return false;
     }
     if (!taken.insert({slot.kind, slot.number}).second) {
-      Fail(std::string(kind) + " " + std::to_string(slot.number) + " is given twice.");
+      Fail(std::string(kind) + " " + std::to_string(slot.number) + kMessageSlotGivenTwice);
       return false;
     }
     CComposedItem composed;
     CLibraryItem item;
     if (!ItemBlocks(slot.id, item, composed.blocks)) return false;
     if (item.kind != slot.kind) {
-      Fail(LibraryItemLabel(slot.id) + " is a " + LibraryKindName(item.kind) + ", not a " + kind + ".");
+      Fail(LibraryItemLabel(slot.id) + kMessageItemIsA + LibraryKindName(item.kind) + kMessageItemIsNotA + kind + ".");
       return false;
     }
     composed.kind = slot.kind;
-    composed.slot = slot.number - 1;
+    composed.slot = IndexOfShownNumber(slot.number);
     composed.name = item.name;
     items.push_back(std::move(composed));
   }
   const int32_t used = ComposedBlocks(items);
   if (used > kDeviceMemoryBlocks) {
-    Fail("The songs and styles take " + std::to_string(used) + " blocks, " + std::to_string(used - kDeviceMemoryBlocks) +
-         " more than the LUMO8's memory of " + std::to_string(kDeviceMemoryBlocks) + " blocks.");
+    Fail(kMessageItemsTake + std::to_string(used) + kShownBlocks + ", " + std::to_string(used - kDeviceMemoryBlocks) +
+         kMessageItemsTakeMore + std::to_string(kDeviceMemoryBlocks) + kShownBlocks + ".");
     return false;
   }
   CItemBlocks systemBlocks;
@@ -261,7 +263,7 @@ bool CLibraryService::SongNotes(int64_t id, CSongNotes& notes) {
   CItemBlocks blocks;
   if (!ItemBlocks(id, item, blocks)) return false;
   if (item.kind != ELibraryKind::Song) {
-    Fail(LibraryItemLabel(id) + " is a style; only songs have a piano roll.");
+    Fail(LibraryItemLabel(id) + kMessageStyleHasNoPianoRoll);
     return false;
   }
   return DecodeSongNotes(blocks, notes);  // the decoder said why when it gave up

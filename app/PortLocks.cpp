@@ -1,5 +1,6 @@
 #include "PortLocks.h"
 
+#include "MessageTexts.h"
 #include "MidiPortCaps.h"
 
 bool CPortLocks::Acquire(const CPortSelection& ports, std::string& busyPort) {
@@ -31,5 +32,5 @@ bool CPortLocks::Acquire(const CPortSelection& ports, std::string& busyPort) {
 }
 
 std::string PortInUseMessage(const std::string& portName) {
-  return "The MIDI port \"" + portName + "\" is in use by another program. Quit any applications using the device.";
+  return kMessagePortInUse + portName + kMessagePortInUseEnd;
 }

@@ -27,7 +27,7 @@ std::string CSmfSendDlg::FileName() const {
 
 std::string CSmfSendDlg::FileSizeText() const {
   char text[32];
-  std::snprintf(text, sizeof text, "File Size %.1f%%", songSize_ * 0.1);
+  std::snprintf(text, sizeof text, "%s%.1f%%", kCaptionFileSize, songSize_ * 0.1);
   return text;
 }
 

@@ -73,8 +73,8 @@ void CConsoleFrontEnd::ShowCompletion(CompletionNotice notice) {
 std::unique_ptr<CNotice> CConsoleFrontEnd::ShowNotice(NoticeKind kind) {
   if (quiet_) return std::make_unique<CSilentNotice>();
   switch (kind) {
-    case NoticeKind::SendProgress: return std::make_unique<CConsoleProgress>("sending  ", kind);
-    case NoticeKind::ReceiveProgress: return std::make_unique<CConsoleProgress>("receiving", kind);
+    case NoticeKind::SendProgress: return std::make_unique<CConsoleProgress>(kNoticeSending, kind);
+    case NoticeKind::ReceiveProgress: return std::make_unique<CConsoleProgress>(kNoticeReceiving, kind);
     default: return std::make_unique<CSilentNotice>();
   }
 }

@@ -5,6 +5,7 @@
 #include "CliContext.h"
 #include "DetectLumo8.h"
 #include "DeviceSession.h"
+#include "MessageTexts.h"
 #include "TerminalText.h"
 
 namespace {
@@ -21,7 +22,7 @@ int RunDetect(CCliContext& context) {
   CPortSelection detected{session.ports.InName(found->inIndex).value_or(""), found->inIndex,
                           session.ports.OutName(found->outIndex).value_or(""), found->outIndex};
   if (!context.options.quiet)
-    std::printf("MIDI IN Port: %s\nMIDI OUT Port: %s\n", PrintableText(detected.inName).c_str(),
+    std::printf("%s: %s\n%s: %s\n", kCaptionMidiInPort, PrintableText(detected.inName).c_str(), kCaptionMidiOutPort,
                 PrintableText(detected.outName).c_str());
   if (!context.options.yes) return kExitOk;
   WritePortNames(session.settings, detected);

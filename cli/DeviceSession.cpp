@@ -1,5 +1,6 @@
 #include "DeviceSession.h"
 
+#include "MessageTexts.h"
 #include "StopSignals.h"
 
 CDeviceSession::CDeviceSession(CCliContext& cliContext)
@@ -19,7 +20,7 @@ CDeviceSession::~CDeviceSession() {
 int CDeviceSession::Open(bool holdPorts) {
   CLumo8App app(state, link, settings);
   if (!app.StartUp(ports)) {
-    frontEnd.ShowMessage("Can't load the port library " + CDeviceLink::PortLibraryPath() + ".");
+    frontEnd.ShowMessage(kMessageCannotLoadPortLibrary + CDeviceLink::PortLibraryPath() + ".");
     return 0;
   }
   open_ = true;

@@ -5,10 +5,11 @@
 #include <string>
 
 #include "CountImportLosses.h"
+#include "MessageTexts.h"
 
 inline void PrintImportReport(const CSmfImportReport& report) {
   if (report.Lossless()) {
-    std::printf("report: nothing left out\n");
+    std::printf("report: %s\n", kNoticeLossNone);
     return;
   }
   for (const std::string& line : report.Lines()) std::printf("report: %s\n", line.c_str());

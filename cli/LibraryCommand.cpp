@@ -117,7 +117,7 @@ void PrintAdded(const std::vector<CLibraryFileAdded>& files, bool printReport, b
   if (json) {
     std::printf("%s\n", out.c_str());
   } else {
-    std::printf("%d new, %d already in the library\n", fresh, already);
+    std::printf("%d%s%d%s\n", fresh, kNoticeNewItems, already, kNoticeAlreadyInLibrary);
   }
 }
 
@@ -242,7 +242,7 @@ void AddExport(CLI::App& library, CCliContext& context) {
   command->callback([&context, arguments] {
     const bool bulk = EndsWithBlk(arguments->out);
     if (bulk && arguments->kqHeader) {
-      std::fprintf(stderr, "lumodesk-cli: --kq-header: only a MIDI file has the voice data header\n");
+      std::fprintf(stderr, "lumodesk-cli: %s\n", kMessageKqHeaderOnlyForSmf);
       context.exitCode = kExitUsage;
       return;
     }
@@ -292,7 +292,8 @@ void AddBuild(CLI::App& library, CCliContext& context) {
       for (const std::string& text : *list) {
         CLibraryBuildSlot slot;
         if (!ParseSlot(text, kind, slot)) {
-          std::fprintf(stderr, "lumodesk-cli: --%s %s: give N=ID\n", LibraryKindName(kind), text.c_str());
+          std::fprintf(stderr, "lumodesk-cli: --%s %s%s\n", LibraryKindName(kind), text.c_str(),
+                       kMessageGiveNumberAndId);
           context.exitCode = kExitUsage;
           return;
         }
@@ -300,7 +301,7 @@ void AddBuild(CLI::App& library, CCliContext& context) {
       }
     }
     if (slots.empty()) {
-      std::fprintf(stderr, "lumodesk-cli: build: give at least one --song or --style\n");
+      std::fprintf(stderr, "lumodesk-cli: %s\n", kMessageBuildNeedsItems);
       context.exitCode = kExitUsage;
       return;
     }
@@ -324,7 +325,7 @@ int SendItem(CCliContext& context, int64_t id, int to) {
     std::vector<uint8_t> bytes;
     if (!run.service.ItemBulkFile(id, 1, kind, bytes)) return kExitFailed;
     if (kind == ELibraryKind::Song && to > 20) {
-      std::fprintf(stderr, "lumodesk-cli: --to: songs are numbered 1-20\n");
+      std::fprintf(stderr, "lumodesk-cli: %s\n", kMessageToSongsNumbered);
       return kExitUsage;
     }
     std::string pattern = (std::filesystem::temp_directory_path() / "lumodesk-library-XXXXXX.BLK").string();
@@ -392,7 +393,7 @@ void AddRemove(CLI::App& library, CCliContext& context) {
     CLibraryRun run(context);
     if (!run.Open()) return;
     const bool ok = run.service.Remove(*id);
-    if (ok && !context.options.quiet) std::printf("removed %s\n", LibraryItemLabel(*id).c_str());
+    if (ok && !context.options.quiet) std::printf("%s%s\n", kNoticeRemoved, LibraryItemLabel(*id).c_str());
     run.Done(ok);
   });
 }

@@ -5,6 +5,7 @@
 
 #include "BulkFileService.h"
 #include "CliContext.h"
+#include "DialogTexts.h"
 #include "JsonText.h"
 #include "ShownNumber.h"
 #include "TerminalText.h"
@@ -48,6 +49,6 @@ void AddListCommand(CLI::App& app, CCliContext& context) {
     }
     for (const CListedItem& song : lists.songs) std::printf("%s\n", PrintableText(song.line).c_str());
     for (const CListedItem& style : lists.styles) std::printf("%s\n", PrintableText(style.line).c_str());
-    std::printf("LUMO8 Free Memory %.1f%%\n", lists.freeBlocks * 0.1);
+    std::printf("%s\n", FreeMemoryText(lists.freeBlocks).c_str());
   });
 }

@@ -6,6 +6,7 @@
 
 #include "CliContext.h"
 #include "JsonText.h"
+#include "MessageTexts.h"
 #include "PortList.h"
 #include "SettingsFile.h"
 #include "SystemPortList.h"
@@ -47,8 +48,8 @@ int RunPorts(CCliContext& context) {
     std::printf("{\"in\":%s,\"out\":%s}\n", JsonList(ports.InCount(), stored.inIndex, InName, ports).c_str(),
                 JsonList(ports.OutCount(), stored.outIndex, OutName, ports).c_str());
   } else {
-    PrintText("MIDI IN Port", ports.InCount(), stored.inIndex, InName, ports);
-    PrintText("MIDI OUT Port", ports.OutCount(), stored.outIndex, OutName, ports);
+    PrintText(kCaptionMidiInPort, ports.InCount(), stored.inIndex, InName, ports);
+    PrintText(kCaptionMidiOutPort, ports.OutCount(), stored.outIndex, OutName, ports);
   }
   return kExitOk;
 }

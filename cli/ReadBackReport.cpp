@@ -3,12 +3,13 @@
 #include <cstdio>
 
 #include "DeviceSession.h"
+#include "MessageTexts.h"
 
 int VerifySongOnDevice(CDeviceSession& session, int song, const std::vector<CBlockBytes>& sent) {
   CSongReadBack readBack;
   if (!CReadBackCheck(session.link).CheckSong(song, sent, readBack)) return kExitFailed;
   if (readBack.same) {
-    std::printf("verified\n");
+    std::printf("%s\n", kNoticeVerified);
     return kExitOk;
   }
   std::printf("verify: %s\n", readBack.verdict.c_str());
@@ -19,10 +20,10 @@ int VerifyMemoryOnDevice(CDeviceSession& session, const std::string& sentFile) {
   CBulkFileDiff diff;
   if (!CReadBackCheck(session.link).CheckMemory(sentFile, diff)) return kExitFailed;
   if (diff.Same()) {
-    std::printf("verified\n");
+    std::printf("%s\n", kNoticeVerified);
     return kExitOk;
   }
-  std::printf("verify: the device holds other data than the file:\n");
+  std::printf("verify: %s\n", kMessageReadBackOtherData);
   PrintBulkDiff(diff, false, true);
   return kExitFailed;
 }

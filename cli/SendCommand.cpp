@@ -7,6 +7,7 @@
 #include "BulkItemSendDlg.h"
 #include "CliContext.h"
 #include "DeviceSession.h"
+#include "MessageTexts.h"
 #include "ReadBackReport.h"
 #include "ShownNumber.h"
 
@@ -84,17 +85,17 @@ void AddSendCommand(CLI::App& app, CCliContext& context) {
                     "saved to a temporary file and compared as diff does. Exit code 1 when they differ");
   command->callback([&context, request] {
     if (request->verify && request->pattern) {
-      std::fprintf(stderr, "lumodesk-cli: --verify: the LUMO8 sends back songs and all of its memory, not one user style\n");
+      std::fprintf(stderr, "lumodesk-cli: %s\n", kMessageVerifyNoStyle);
       context.exitCode = kExitUsage;
       return;
     }
     if (request->song && request->to > 20) {
-      std::fprintf(stderr, "lumodesk-cli: --to: songs are numbered 1-20\n");
+      std::fprintf(stderr, "lumodesk-cli: %s\n", kMessageToSongsNumbered);
       context.exitCode = kExitUsage;
       return;
     }
     if (request->to && !request->song && !request->pattern) {
-      std::fprintf(stderr, "lumodesk-cli: --to needs --song or --pattern\n");
+      std::fprintf(stderr, "lumodesk-cli: %s\n", kMessageToNeedsItem);
       context.exitCode = kExitUsage;
       return;
     }

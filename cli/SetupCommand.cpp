@@ -6,6 +6,7 @@
 
 #include "CliContext.h"
 #include "DeviceSession.h"
+#include "MessageTexts.h"
 #include "PortSetupDlg.h"
 #include "TerminalText.h"
 
@@ -22,13 +23,13 @@ int RunSetup(CCliContext& context) {
   const std::string inName = !options.in.empty() ? options.in : options.port;
   const std::string outName = !options.out.empty() ? options.out : options.port;
   if (inName.empty() && outName.empty()) {
-    std::fprintf(stderr, "lumodesk-cli: setup needs --in NAME and --out NAME, or --port NAME (see `lumodesk-cli ports`)\n");
+    std::fprintf(stderr, "lumodesk-cli: %s\n", kMessageSetupNeedsPorts);
     return kExitUsage;
   }
   // A line break would end the entry in the settings file and start another one there.
   for (const std::string& name : {inName, outName}) {
     if (name.find_first_of("\r\n") == std::string::npos) continue;
-    std::fprintf(stderr, "lumodesk-cli: a port name cannot hold a line break: \"%s\"\n", PrintableText(name).c_str());
+    std::fprintf(stderr, "lumodesk-cli: %s%s\"\n", kMessagePortNameLineBreak, PrintableText(name).c_str());
     return kExitUsage;
   }
   // Device Setup talks to no device, so the port library stays unbound.
@@ -65,8 +66,8 @@ int RunSetup(CCliContext& context) {
   WritePortNames(session.settings, session.state.PortSelection);
   if (!session.settings.Save()) return context.Fail(kMessageCannotWriteSettings + session.settings.Path() + ".");
   if (!options.quiet)
-    std::printf("MIDI IN Port: %s\nMIDI OUT Port: %s\n", PrintableText(session.state.PortSelection.inName).c_str(),
-                PrintableText(session.state.PortSelection.outName).c_str());
+    std::printf("%s: %s\n%s: %s\n", kCaptionMidiInPort, PrintableText(session.state.PortSelection.inName).c_str(),
+                kCaptionMidiOutPort, PrintableText(session.state.PortSelection.outName).c_str());
   return kExitOk;
 }
 

@@ -36,10 +36,10 @@ std::string UsageError(const CLI::App* app, const CLI::Error& error) {
     // Words left over are what was typed in place of a command; global options fall through to the top.
     std::vector<std::string> rest = command->remaining();
     if (rest.empty()) rest = app->remaining();
-    text = rest.empty() ? "a command is required: " + CommandNames(command)
-                        : "unknown command '" + rest.front() + "'; the commands are " + CommandNames(command);
+    text = rest.empty() ? kMessageCommandRequired + CommandNames(command)
+                        : kMessageUnknownCommand + rest.front() + kMessageUnknownCommandEnd + CommandNames(command);
   }
-  return "lumodesk-cli: " + text + "\nlumodesk-cli: see '" + path + " --help'\n";
+  return "lumodesk-cli: " + text + "\nlumodesk-cli: " + kMessageSeeHelp + path + kMessageSeeHelpEnd + "\n";
 }
 
 }  // namespace

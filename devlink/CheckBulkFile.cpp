@@ -2,20 +2,21 @@
 
 #include "BulkFileLayout.h"
 #include "BulkRecordReader.h"
+#include "MessageTexts.h"
 #include "PlatformFile.h"
 
 int CheckBulkFile(IFrontEnd& owner, const std::string& fileName) {
   CBulkRecordReader reader;
   if (!reader.Open(fileName)) {
-    owner.ShowMessage("Can't open the file.");
+    owner.ShowMessage(kMessageCannotOpenFile);
     return 0;
   }
   if (reader.FileSize() > kMaxBulkFileBytes) {
-    owner.ShowMessage(kBulkFileTooLargeMessage);
+    owner.ShowMessage(kMessageBulkFileTooLarge);
     return 0;
   }
   if (reader.FileSize() <= static_cast<int64_t>(kBulkRecordsOffset)) {
-    owner.ShowMessage("An error found in the bulk file.");
+    owner.ShowMessage(kMessageBulkFileError);
     return 0;
   }
   // The file has no magic number, so it is taken for a bulk file of this device only when it
@@ -28,12 +29,12 @@ int CheckBulkFile(IFrontEnd& owner, const std::string& fileName) {
     if (IsBulkDumpRecord(record) && firstBulkRecord) {
       firstBulkRecord = false;
       if ((record[6] & 0xF0) != 0) {
-        owner.ShowMessage("This bulk file is not for LUMO8.");
+        owner.ShowMessage(kMessageNotForLumo8);
         return 0;
       }
     }
     if (IsDeviceDataBlock(record.data(), read)) return 1;
   }
-  owner.ShowMessage("An error found in the bulk file.");
+  owner.ShowMessage(kMessageBulkFileError);
   return 0;
 }

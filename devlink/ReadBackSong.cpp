@@ -47,10 +47,10 @@ int CLumo8Link::ReadBackSong(int song, std::vector<CBlockBytes>& blocks) {
 
 std::string DescribeReadBack(const std::vector<CBlockBytes>& sent, const std::vector<CBlockBytes>& received) {
   const int first = FirstDifferentBlock(sent, received);
-  if (first < 0) return "verified";
+  if (first < 0) return kNoticeVerified;
   if (static_cast<size_t>(first) < sent.size() && static_cast<size_t>(first) < received.size()) {
-    return "block " + std::to_string(first + 1) + " differs";
+    return kMessageReadBackBlock + std::to_string(first + 1) + kMessageReadBackDiffers;
   }
-  return "the device holds " + std::to_string(received.size()) + " blocks, " + std::to_string(sent.size()) +
-         " were sent";
+  return kMessageReadBackDeviceHolds + std::to_string(received.size()) + kShownBlocks + ", " +
+         std::to_string(sent.size()) + kMessageReadBackWereSent;
 }

@@ -1,27 +1,28 @@
 #include "ReadBulkFileLists.h"
 
+#include "MessageTexts.h"
 #include "PlatformFile.h"
 
 int ReadBulkFileLists(IFrontEnd& owner, const std::string& fileName, CSongListArea& songList,
                       CPatternListArea& patternList) {
   CPlatformFile file;
   if (!file.OpenForReading(fileName)) {
-    owner.ShowMessage("Can't open the file.");
+    owner.ShowMessage(kMessageCannotOpenFile);
     return 0;
   }
   if (file.Size() > kMaxBulkFileBytes) {
-    owner.ShowMessage(kBulkFileTooLargeMessage);
+    owner.ShowMessage(kMessageBulkFileTooLarge);
     return 0;
   }
   if (file.Size() <= static_cast<int64_t>(kBulkRecordsOffset)) {
-    owner.ShowMessage("An error found in the bulk file.");
+    owner.ShowMessage(kMessageBulkFileError);
     return 0;
   }
   CSongListArea songs{};
   CPatternListArea patterns{};
   if (file.Read(songs.data(), songs.size()) != songs.size() ||
       file.Read(patterns.data(), patterns.size()) != patterns.size()) {
-    owner.ShowMessage("An error found in the bulk file.");
+    owner.ShowMessage(kMessageBulkFileError);
     return 0;
   }
   songList = songs;

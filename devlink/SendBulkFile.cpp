@@ -10,6 +10,7 @@
 #include "MessageTexts.h"
 #include "ListEntry.h"
 #include "Lumo8Link.h"
+#include "ShownNumber.h"
 #include "VerifyBulkFile.h"
 
 namespace {
@@ -36,7 +37,7 @@ bool IsItemRecord(const CBulkRecord& record, BulkItemKind kind, int index) {
 // sound to the device; and a song short of blocks is not the song. Either refuses the send.
 bool ItemIsWhole(const std::string& fileName, BulkItemKind kind, int index, int32_t listed, std::string& fault) {
   char item[16];  // as verify names it
-  std::snprintf(item, sizeof item, "%s%02d", kind == BulkItemKind::Song ? "song" : "ptrn", index + 1);
+  std::snprintf(item, sizeof item, "%s%02d", kind == BulkItemKind::Song ? "song" : "ptrn", ShownNumber(index));
   CBulkRecordReader reader;
   if (!reader.Open(fileName)) return true;  // the send's own open says so
   int32_t blocks = 0;
@@ -44,14 +45,15 @@ bool ItemIsWhole(const std::string& fileName, BulkItemKind kind, int index, int3
     if (!IsItemRecord(reader.Record(), kind, index)) continue;
     if (!IsDeviceDataBlock(reader.Record().data(), read) || !HasRightChecksum(reader.Record().data())) {
       const int64_t offset = static_cast<int64_t>(kBulkRecordsOffset + kBulkRecordSize * static_cast<size_t>(record - 1));
-      fault = "record " + std::to_string(record) + " (offset " + std::to_string(offset) + "): a damaged block of " +
-              std::string(item);
+      fault = kMessageFindingRecord + std::to_string(record) + kMessageFindingOffset + std::to_string(offset) + "): " +
+              kMessageFindingDamagedBlock + item;
       return false;
     }
     ++blocks;
   }
   if (blocks >= listed) return true;
-  fault = std::string(item) + ": the list counts " + std::to_string(listed) + " blocks, the file holds " + std::to_string(blocks);
+  fault = std::string(item) + kMessageFindingListCounts + std::to_string(listed) + kMessageFindingFileHoldsBlocks +
+          std::to_string(blocks);
   return false;
 }
 

@@ -5,6 +5,7 @@
 #include "AwaitReply.h"
 #include "BulkExchanges.h"
 #include "DataBlock.h"
+#include "MessageTexts.h"
 
 namespace {
 
@@ -23,10 +24,10 @@ std::string FormatTimeLeft(int64_t milliseconds) {
   const int64_t seconds = milliseconds <= 0 ? 0 : (milliseconds + 999) / 1000;
   char text[48];
   if (seconds < 60) {
-    std::snprintf(text, sizeof text, "%lld s left", static_cast<long long>(seconds));
+    std::snprintf(text, sizeof text, "%lld%s", static_cast<long long>(seconds), kNoticeSecondsLeft);
   } else {
-    std::snprintf(text, sizeof text, "%lld min %02lld s left", static_cast<long long>(seconds / 60),
-                  static_cast<long long>(seconds % 60));
+    std::snprintf(text, sizeof text, "%lld%s%02lld%s", static_cast<long long>(seconds / 60), kNoticeMinutes,
+                  static_cast<long long>(seconds % 60), kNoticeSecondsLeft);
   }
   return text;
 }

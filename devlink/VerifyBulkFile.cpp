@@ -8,7 +8,9 @@
 #include "DataBlock.h"
 #include "DeviceNumbers.h"
 #include "ListEntry.h"
+#include "MessageTexts.h"
 #include "PlatformFile.h"
+#include "ShownNumber.h"
 
 namespace {
 
@@ -34,8 +36,8 @@ void NotADataBlock(const uint8_t* bytes, size_t length, CBulkFileVerdict& verdic
   ++verdict.otherRecords;
   std::string head;
   for (size_t i = 0; i < std::min<size_t>(length, 4); ++i) head += (i ? " " : "") + Hex(bytes[i]).substr(2);
-  problems.push_back("not a data block of a song, a user style or the system data (a message of " +
-                     std::to_string(length) + " bytes beginning " + head + ")");
+  problems.push_back(kMessageFindingNotADataBlock + std::to_string(length) + kMessageFindingBytesBeginning + head +
+                     ")");
 }
 
 // The message of one record: framing, and for bulk dumps header, byte count and checksum.
@@ -43,12 +45,12 @@ void NotADataBlock(const uint8_t* bytes, size_t length, CBulkFileVerdict& verdic
 void CheckRecord(const uint8_t* bytes, size_t length, bool truncated, CBulkFileVerdict& verdict,
                  std::vector<std::string>& problems) {
   if (truncated) {
-    problems.push_back("the file ends inside this record: " + std::to_string(length) + " of " +
-                       std::to_string(kBulkRecordSize) + " bytes");
+    problems.push_back(kMessageFindingFileEndsInRecord + std::to_string(length) + kMessageFindingOf +
+                       std::to_string(kBulkRecordSize) + kMessageFindingBytes);
   }
   if (length == 0) return;
   if (bytes[0] != 0xF0) {
-    problems.push_back("the record does not begin with F0 but " + Hex(bytes[0]));
+    problems.push_back(kMessageFindingNoF0 + Hex(bytes[0]));
     return;
   }
   // The first status byte after F0 must be the F7 that ends the message; what follows it is
@@ -56,12 +58,12 @@ void CheckRecord(const uint8_t* bytes, size_t length, bool truncated, CBulkFileV
   size_t end = 1;
   while (end < length && bytes[end] < 0x80) ++end;
   if (end == length) {
-    problems.push_back("no F7 ends the message within the record");
+    problems.push_back(kMessageFindingNoF7);
     return;
   }
   if (bytes[end] != 0xF7) {
-    problems.push_back("the message is broken off by " + Hex(bytes[end]) + " at byte " + std::to_string(end) +
-                       " before its F7");
+    problems.push_back(kMessageFindingBrokenOff + Hex(bytes[end]) + kMessageFindingAtByte + std::to_string(end) +
+                       kMessageFindingBeforeF7);
     return;
   }
   const bool bulkDump = length >= 4 && bytes[1] == kMakerId && bytes[2] == 0x00 && bytes[3] == kModelId;
@@ -70,33 +72,33 @@ void CheckRecord(const uint8_t* bytes, size_t length, bool truncated, CBulkFileV
     return;
   }
   if (length < 11 || end < 10) {
-    problems.push_back("the bulk dump is too short to hold its header");
+    problems.push_back(kMessageFindingShortHeader);
     return;
   }
   const size_t count = static_cast<size_t>(bytes[4]) * 128 + bytes[5];
   const size_t expectedEnd = count + 10;
   if (end != expectedEnd) {
-    problems.push_back("the byte count " + std::to_string(count) + " gives a message of " +
-                       std::to_string(count + 11) + " bytes, the record holds " + std::to_string(end + 1) +
-                       " bytes");
+    problems.push_back(kMessageFindingByteCount + std::to_string(count) + kMessageFindingGivesMessageOf +
+                       std::to_string(count + 11) + kMessageFindingRecordHolds + std::to_string(end + 1) +
+                       kMessageFindingBytes);
     return;
   }
   const uint8_t checksum = BlockChecksum(bytes, 4, count + 8);
   if (bytes[count + 9] != checksum) {
-    problems.push_back("checksum " + Hex(bytes[count + 9]) + " where the bytes give " + Hex(checksum));
+    problems.push_back(kMessageFindingChecksum + Hex(bytes[count + 9]) + kMessageFindingBytesGive + Hex(checksum));
   }
   const uint8_t high = bytes[6];
   const uint8_t middle = bytes[7];
   if (high == kAddressSong || high == kAddressPattern) {
     if (count != kPackedDataSize) {
-      problems.push_back("a data block with the byte count " + std::to_string(count) + " instead of " +
+      problems.push_back(kMessageFindingBlockByteCount + std::to_string(count) + kMessageFindingInsteadOf +
                          std::to_string(kPackedDataSize));
       return;
     }
     auto& items = high == kAddressSong ? verdict.songs : verdict.styles;
     if (middle >= items.size()) {
-      problems.push_back(std::string("a data block for ") + (high == kAddressSong ? "song" : "style") +
-                         " number " + std::to_string(middle + 1) + ", which the device does not have");
+      problems.push_back(kMessageFindingBlockFor + std::string(high == kAddressSong ? "song" : "style") +
+                         kMessageFindingNumber + std::to_string(ShownNumber(middle)) + kMessageFindingNoSuchItem);
       return;
     }
     ++items[middle].fileBlocks;
@@ -109,7 +111,7 @@ void CheckRecord(const uint8_t* bytes, size_t length, bool truncated, CBulkFileV
 
 std::string ItemLabel(const char* label, int index) {
   char text[16];
-  std::snprintf(text, sizeof text, "%s%02d", label, index + 1);
+  std::snprintf(text, sizeof text, "%s%02d", label, ShownNumber(index));
   return text;
 }
 
@@ -120,8 +122,8 @@ CBulkFileVerdict VerifyBulkImage(std::span<const uint8_t> file) {
   if (file.size() <= kBulkRecordsOffset) {
     verdict.songs = std::vector<CBulkItemSummary>(kSongCount);
     verdict.styles = std::vector<CBulkItemSummary>(kPatternCount);
-    verdict.findings.push_back({0, 0, "the file holds " + std::to_string(file.size()) +
-                                          " bytes, too few for the lists and one record"});
+    verdict.findings.push_back(
+        {0, 0, kMessageFindingFileHolds + std::to_string(file.size()) + kMessageFindingTooFewBytes});
     return verdict;
   }
   verdict.songs = ListSummaries(file.data() + kBulkSongListOffset, kSongCount);
@@ -141,8 +143,8 @@ CBulkFileVerdict VerifyBulkImage(std::span<const uint8_t> file) {
     for (const CBulkItemSummary& item : items) {
       if (item.Complete()) continue;
       verdict.findings.push_back({0, static_cast<int64_t>(listOffset + static_cast<size_t>(item.index) * kListEntrySize),
-                                  ItemLabel(label, item.index) + " \"" + item.name + "\": the list counts " +
-                                      std::to_string(item.listBlocks) + " blocks, the file holds " +
+                                  ItemLabel(label, item.index) + " \"" + item.name + "\"" + kMessageFindingListCounts +
+                                      std::to_string(item.listBlocks) + kMessageFindingFileHoldsBlocks +
                                       std::to_string(item.fileBlocks)});
     }
   };
@@ -152,8 +154,11 @@ CBulkFileVerdict VerifyBulkImage(std::span<const uint8_t> file) {
 }
 
 std::string CBulkFinding::Describe() const {
-  if (record > 0) return "record " + std::to_string(record) + " (offset " + std::to_string(offset) + "): " + text;
-  return "offset " + std::to_string(offset) + ": " + text;
+  if (record > 0) {
+    return kMessageFindingRecord + std::to_string(record) + kMessageFindingOffset + std::to_string(offset) + "): " +
+           text;
+  }
+  return kMessageFindingAtOffset + std::to_string(offset) + ": " + text;
 }
 
 int VerifyBulkFile(const std::string& fileName, CBulkFileVerdict& verdict) {

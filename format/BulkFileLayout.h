@@ -16,7 +16,6 @@ constexpr size_t kBulkRecordSize = 208;
 // A backup of the device's whole memory (1000 blocks, its lists and system data) takes well under
 // a quarter of this; anything larger is not a backup and is refused before it is read.
 constexpr int64_t kMaxBulkFileBytes = int64_t{1} << 20;
-constexpr const char* kBulkFileTooLargeMessage = "The file is larger than any LUMO bulk file can be (1 MiB).";
 
 using CSongListArea = std::array<uint8_t, kBulkSongListAreaSize>;
 using CPatternListArea = std::array<uint8_t, kBulkPatternListAreaSize>;

@@ -7,6 +7,7 @@
 #include "BulkFileLayout.h"
 #include "ItemBlocks.h"
 #include "ListEntry.h"
+#include "ShownNumber.h"
 #include "SongNotes.h"
 
 int32_t ComposedBlocks(const std::vector<CComposedItem>& items) {
@@ -17,7 +18,7 @@ int32_t ComposedBlocks(const std::vector<CComposedItem>& items) {
 
 std::string StyleListName(int slot) {
   char text[16];
-  std::snprintf(text, sizeof text, "Style %02d", (slot + 1) % 100);
+  std::snprintf(text, sizeof text, "Style %02d", ShownNumber(slot) % 100);
   return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include "DiffBulkFiles.h"
 #include "ItemBlocks.h"
+#include "ShownNumber.h"
 #include "SongNotes.h"
 
 CLibraryCandidate SongCandidate(CItemBlocks blocks, const CLibrarySource& source, const std::string& listName) {
@@ -24,7 +25,7 @@ std::vector<CLibraryCandidate> BulkFileCandidates(std::span<const uint8_t> file,
     auto& song = contents.songs[i];
     if (song.blocks.empty()) continue;
     CLibrarySource seen = source;
-    seen.slot = static_cast<int>(i) + 1;
+    seen.slot = ShownNumber(static_cast<int>(i));
     candidates.push_back(SongCandidate(std::move(song.blocks), seen, song.name));
   }
   for (size_t i = 0; i < contents.styles.size(); ++i) {
@@ -36,7 +37,7 @@ std::vector<CLibraryCandidate> BulkFileCandidates(std::span<const uint8_t> file,
     for (auto& block : style.blocks) MoveBlockToSlot(block, 0);
     candidate.blocks = std::move(style.blocks);
     candidate.source = source;
-    candidate.source.slot = static_cast<int>(i) + 1;
+    candidate.source.slot = ShownNumber(static_cast<int>(i));
     candidates.push_back(std::move(candidate));
   }
   return candidates;

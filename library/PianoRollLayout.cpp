@@ -22,8 +22,8 @@ std::string TitleText(const CSongNotes& song) {
   std::string name = song.name;
   while (!name.empty() && name.back() == ' ') name.pop_back();  // names are space-padded
   char text[128];
-  std::snprintf(text, sizeof text, "%s  %d.%d bpm  %d bars  %d:%02d", name.empty() ? kShownNoName : name.c_str(),
-                tempo / 10, tempo % 10, song.figures.bars, seconds / 60, seconds % 60);
+  std::snprintf(text, sizeof text, "%s  %d.%d%s  %d%s  %d:%02d", name.empty() ? kShownNoName : name.c_str(), tempo / 10,
+                tempo % 10, kCaptionBpm, song.figures.bars, kCaptionBars, seconds / 60, seconds % 60);
   return text;
 }
 
@@ -104,9 +104,9 @@ CPianoRollLayout LayoutPianoRoll(const CSongNotes& song, int width, int height) 
     entry.textY = y + 13;
     char text[48];
     if (part.program >= 0) {
-      std::snprintf(text, sizeof text, "Part %d  Program %d", part.part + 1, part.program + 1);
+      std::snprintf(text, sizeof text, "%s%d%s%d", kCaptionPart, part.part + 1, kCaptionPartProgram, part.program + 1);
     } else {
-      std::snprintf(text, sizeof text, "Part %d", part.part + 1);
+      std::snprintf(text, sizeof text, "%s%d", kCaptionPart, part.part + 1);
     }
     entry.text = text;
     layout.legend.push_back(std::move(entry));

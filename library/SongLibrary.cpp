@@ -12,12 +12,18 @@
 #include <fstream>
 
 #include "ItemBlocks.h"
+#include "MessageTexts.h"
 
 namespace {
 
 // PRAGMA application_id of our libraries: "LUMO" in ASCII. A database with another id, or with
 // tables but no id, belongs to someone else.
 constexpr int32_t kApplicationId = 0x4C554D4F;
+
+// "The library PATH could not be opened (REASON)."
+std::string CouldNot(const std::string& path, const char* what, const std::string& reason) {
+  return kMessageLibrary + path + kMessageLibraryCouldNot + what + " (" + reason + ").";
+}
 
 // Each step brings the schema from version i to i + 1; new steps are only ever appended.
 const char* const kMigrations[] = {
@@ -117,17 +123,17 @@ CSongLibrary::~CSongLibrary() { sqlite3_close_v2(db_); }
 std::string CSongLibrary::Failure(const char* what) {
   const int code = db_ ? (sqlite3_extended_errcode(db_) & 0xFF) : SQLITE_ERROR;
   busy_ = code == SQLITE_BUSY || code == SQLITE_LOCKED;
-  const std::string reason = db_ ? sqlite3_errmsg(db_) : "out of memory";
+  const std::string reason = db_ ? sqlite3_errmsg(db_) : kMessageLibraryOutOfMemory;
   if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
-    return "The library " + path_ + " is damaged (" + reason + "); it was left as it is.";
+    return kMessageLibrary + path_ + kMessageLibraryDamaged + reason + kMessageLibraryLeftAsItIs;
   if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-    return "The library " + path_ + " is busy in another program (" + reason + "); try again.";
-  return std::string("The library ") + path_ + " could not " + what + " (" + reason + ").";
+    return kMessageLibrary + path_ + kMessageLibraryBusy + reason + kMessageLibraryTryAgain;
+  return CouldNot(path_, what, reason);
 }
 
 bool CSongLibrary::Execute(const char* sql, std::string& error) {
   if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-  error = Failure("be used");
+  error = Failure(kMessageLibraryBeUsed);
   return false;
 }
 
@@ -157,7 +163,7 @@ bool CSongLibrary::CreateLibraryFile(const std::string& path, std::string& error
   std::string temporary = path + ".new-XXXXXX";
   const int descriptor = mkstemp(temporary.data());
   if (descriptor < 0) {
-    error = "The library " + path + " could not be made (" + std::strerror(errno) + ").";
+    error = CouldNot(path, kMessageLibraryBeMade, std::strerror(errno));
     return false;
   }
   close(descriptor);
@@ -167,10 +173,10 @@ bool CSongLibrary::CreateLibraryFile(const std::string& path, std::string& error
   steps += "PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; COMMIT;";
   bool made = sqlite3_open_v2(temporary.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
               sqlite3_exec(db, steps.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-  if (!made) error = "The library " + path + " could not be made (" + std::string(db ? sqlite3_errmsg(db) : "out of memory") + ").";
+  if (!made) error = CouldNot(path, kMessageLibraryBeMade, db ? sqlite3_errmsg(db) : kMessageLibraryOutOfMemory);
   made = sqlite3_close(db) == SQLITE_OK && made;
   if (made && link(temporary.c_str(), path.c_str()) != 0 && errno != EEXIST) {
-    error = "The library " + path + " could not be made (" + std::strerror(errno) + ").";
+    error = CouldNot(path, kMessageLibraryBeMade, std::strerror(errno));
     made = false;
   }
   for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(temporary + suffix, code);
@@ -180,11 +186,11 @@ bool CSongLibrary::CreateLibraryFile(const std::string& path, std::string& error
 bool CSongLibrary::OpenExisting(const std::string& path, std::string& error) {
   sqlite3_close_v2(db_);
   db_ = nullptr;
-  const std::string foreign = "The file " + path + " is not a LUMO DATA DESK library; it was left as it is.";
+  const std::string foreign = kMessageTheFile + path + kMessageNotALibrary;
   std::error_code code;
   const std::uintmax_t size = std::filesystem::file_size(path, code);
   if (code) {
-    error = "The library " + path + " could not be opened (" + code.message() + ").";
+    error = CouldNot(path, kMessageLibraryBeOpened, code.message());
     return false;
   }
   // An empty file is taken as a new library; a file that is not an SQLite database is never
@@ -194,7 +200,7 @@ bool CSongLibrary::OpenExisting(const std::string& path, std::string& error) {
     return false;
   }
   if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-    error = "The library " + path + " could not be opened (" + std::string(db_ ? sqlite3_errmsg(db_) : "out of memory") + ").";
+    error = CouldNot(path, kMessageLibraryBeOpened, db_ ? sqlite3_errmsg(db_) : kMessageLibraryOutOfMemory);
     sqlite3_close_v2(db_);
     db_ = nullptr;
     return false;
@@ -210,7 +216,7 @@ bool CSongLibrary::OpenExisting(const std::string& path, std::string& error) {
     for (int i = 0; i < 3; ++i) {
       CStatement query(db_, queries[i]);
       if (query.Step() != SQLITE_ROW) {
-        reason = Failure("be read");
+        reason = Failure(kMessageLibraryBeRead);
         return false;
       }
       *values[i] = query.Int(0);
@@ -223,7 +229,7 @@ bool CSongLibrary::OpenExisting(const std::string& path, std::string& error) {
     db_ = nullptr;
     return false;
   };
-  const std::string newer = "The library " + path + " was made by a newer version of LUMO DATA DESK; it was left as it is.";
+  const std::string newer = kMessageLibrary + path + kMessageLibraryNewer;
   int64_t applicationId = 0, version = 0, objects = 0;
   std::string reason;
   if (!readHeader(applicationId, version, objects, reason)) return fail(reason);
@@ -233,7 +239,7 @@ bool CSongLibrary::OpenExisting(const std::string& path, std::string& error) {
 
   {
     CStatement wal(db_, "PRAGMA journal_mode=WAL");
-    if (wal.Step() != SQLITE_ROW) return fail(Failure("be opened"));
+    if (wal.Step() != SQLITE_ROW) return fail(Failure(kMessageLibraryBeOpened));
   }
   if (!Execute("PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON; BEGIN IMMEDIATE", error)) return fail(error);
   // Another process may have set it up meanwhile.
@@ -341,7 +347,7 @@ bool CSongLibrary::Add(const std::vector<CLibraryCandidate>& candidates, std::ve
     outcomes.push_back(outcome);
   }
   if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-  error = Failure("take the new items");
+  error = Failure(kMessageLibraryTakeNewItems);
   sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   outcomes.clear();
   return false;
@@ -357,7 +363,7 @@ bool CSongLibrary::List(const CLibraryQuery& query, std::vector<CLibraryItem>& i
                   "(SELECT 1 FROM sources t WHERE t.item = i.id AND t.path LIKE ?2 ESCAPE '\\')) "
                   "ORDER BY i.id");
   if (!list.Ready()) {
-    error = Failure("be read");
+    error = Failure(kMessageLibraryBeRead);
     return false;
   }
   list.Bind(1, query.anyKind ? std::string() : KindText(query.kind));
@@ -375,7 +381,7 @@ bool CSongLibrary::List(const CLibraryQuery& query, std::vector<CLibraryItem>& i
     items.push_back(std::move(item));
   }
   if (step == SQLITE_DONE) return true;
-  error = Failure("be read");
+  error = Failure(kMessageLibraryBeRead);
   items.clear();
   return false;
 }
@@ -387,14 +393,14 @@ bool CSongLibrary::Find(int64_t id, CLibraryItem& item, std::vector<CLibrarySour
   CStatement one(db_, "SELECT id, kind, name, blocks, notes, bars, seconds FROM items WHERE id = ?1");
   CStatement seen(db_, "SELECT path, slot, file_time, added_time FROM sources WHERE item = ?1 ORDER BY id");
   if (!one.Ready() || !seen.Ready()) {
-    error = Failure("be read");
+    error = Failure(kMessageLibraryBeRead);
     return false;
   }
   one.Bind(1, id);
   const int step = one.Step();
   if (step == SQLITE_DONE) return true;
   if (step != SQLITE_ROW) {
-    error = Failure("be read");
+    error = Failure(kMessageLibraryBeRead);
     return false;
   }
   item = {};
@@ -408,7 +414,7 @@ bool CSongLibrary::Find(int64_t id, CLibraryItem& item, std::vector<CLibrarySour
   while ((row = seen.Step()) == SQLITE_ROW)
     sources.push_back({seen.Text(0), static_cast<int>(seen.Int(1)), seen.Int(2), seen.Int(3)});
   if (row != SQLITE_DONE) {
-    error = Failure("be read");
+    error = Failure(kMessageLibraryBeRead);
     return false;
   }
   item.sourceCount = static_cast<int32_t>(sources.size());
@@ -422,7 +428,7 @@ bool CSongLibrary::Blocks(int64_t id, CItemBlocks& blocks, bool& found, std::str
   blocks.clear();
   CStatement data(db_, "SELECT data FROM items WHERE id = ?1");
   if (!data.Ready()) {
-    error = Failure("be read");
+    error = Failure(kMessageLibraryBeRead);
     return false;
   }
   data.Bind(1, id);
@@ -431,11 +437,12 @@ bool CSongLibrary::Blocks(int64_t id, CItemBlocks& blocks, bool& found, std::str
   size_t size = 0;
   const uint8_t* bytes = step == SQLITE_ROW ? data.Blob(0, size) : nullptr;
   if (step != SQLITE_ROW || (size > 0 && !bytes)) {
-    error = Failure("be read");
+    error = Failure(kMessageLibraryBeRead);
     return false;
   }
   if (!UnpackItemBlocks(bytes, size, blocks)) {
-    error = "The library " + path_ + " is damaged (item " + std::to_string(id) + " holds no whole blocks); it was left as it is.";
+    error = kMessageLibrary + path_ + kMessageLibraryItemDamaged + std::to_string(id) + kMessageLibraryItemNoBlocks +
+            kMessageLibraryLeftAsItIs;
     return false;
   }
   found = true;
@@ -452,7 +459,7 @@ bool CSongLibrary::Remove(int64_t id, bool& found, std::string& error) {
   bool ok = sources.Step() == SQLITE_DONE && item.Step() == SQLITE_DONE;
   found = ok && sqlite3_changes(db_) > 0;
   if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-  error = Failure("remove the item");
+  error = Failure(kMessageLibraryRemoveItem);
   sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   found = false;
   return false;

@@ -1,6 +1,7 @@
 #include "BuildSmfTrack.h"
 
 #include "FrontEnd.h"
+#include "MessageTexts.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ void DeleteListWithEvents(CPtrBlock* list) {
 }
 
 CSmfTrack* ReportNoMemory() {
-  CurrentFrontEnd().ShowMessage("Not enough memory.");
+  CurrentFrontEnd().ShowMessage(kMessageNotEnoughMemory);
   return nullptr;
 }
 

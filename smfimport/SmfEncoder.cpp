@@ -5,6 +5,7 @@
 
 #include "FrontEnd.h"
 #include "MergeEventLists.h"
+#include "MessageTexts.h"
 #include "PlatformFile.h"
 #include "PtrBlock.h"
 #include "SmfEvent.h"
@@ -133,7 +134,7 @@ int EncodeSmfFile(const std::string& path, CSongData& song, CSmfImportReport* re
   if (report) *report = CSmfImportReport{};
   if (RegularFileSize(path) > kMaxSmfFileBytes) {
     song.ClearTracks(-1);
-    CurrentFrontEnd().ShowMessage(kSmfFileTooLargeMessage);
+    CurrentFrontEnd().ShowMessage(kMessageSmfTooLarge);
     return 0;
   }
   CSmfFile file;

@@ -22,7 +22,6 @@ int EncodeSmfFile(const std::string& path, CSongData& song, CSmfImportReport* re
 // A song fills at most 1000 blocks of 128 bytes; a MIDI file a hundred times that size holds far
 // more than any song can take, and reading it would only cost memory.
 constexpr int64_t kMaxSmfFileBytes = int64_t{16} << 20;
-constexpr const char* kSmfFileTooLargeMessage = "The file is larger than any song can be made from (16 MiB).";
 
 // The collecting steps over the conductor list (System Exclusive and meta events of the first
 // track chunk). Each clears `out` first; 0 when an append fails.

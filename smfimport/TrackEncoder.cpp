@@ -5,6 +5,7 @@
 #include <new>
 
 #include "FrontEnd.h"
+#include "MessageTexts.h"
 #include "NotePartners.h"
 #include "PtrBlock.h"
 #include "SmfEvent.h"
@@ -299,7 +300,7 @@ int EncodeTrack(const CPtrBlock& events, CSongData& song, int track, CSmfImportR
     return song.AddTrackData(track, stream.data(), static_cast<int32_t>(stream.size()));
   } catch (const std::bad_alloc&) {
     // The stream could not grow, as when the song's own buffer cannot.
-    CurrentFrontEnd().ShowMessage("Not enough memory.");
+    CurrentFrontEnd().ShowMessage(kMessageNotEnoughMemory);
     return 0;
   }
 }

@@ -1,5 +1,6 @@
 #include "ReportError.h"
 
 #include "FrontEnd.h"
+#include "MessageTexts.h"
 
-void ReportError(const char* text) { CurrentFrontEnd().ShowMessage(text ? text : "Not enough memory."); }
+void ReportError(const char* text) { CurrentFrontEnd().ShowMessage(text ? text : kMessageNotEnoughMemory); }

@@ -6,6 +6,7 @@
 
 #include "DataBlock.h"
 #include "FrontEnd.h"
+#include "MessageTexts.h"
 #include "Pack7.h"
 
 namespace {
@@ -13,7 +14,7 @@ namespace {
 constexpr size_t kTrackGrowthStep = 2048;
 constexpr int kHeaderSlices = 6;  // five of 128 bytes and one of 14
 
-void ShowNotEnoughMemory() { CurrentFrontEnd().ShowMessage("Not enough memory."); }
+void ShowNotEnoughMemory() { CurrentFrontEnd().ShowMessage(kMessageNotEnoughMemory); }
 
 }  // namespace
 

@@ -64,3 +64,296 @@ inline constexpr const char kMessageCannotWriteOutput[] = "Can't write the outpu
 
 // How a song or style without a name is shown where names are listed.
 inline constexpr const char kShownNoName[] = "(no name)";
+
+// What the bulk file checks and the readers of files and memory tell the user.
+inline constexpr const char kMessageNotForLumo8[] = "This bulk file is not for LUMO8.";
+inline constexpr const char kMessageNotEnoughMemory[] = "Not enough memory.";
+inline constexpr const char kMessageBulkFileTooLarge[] = "The file is larger than any LUMO bulk file can be (1 MiB).";
+inline constexpr const char kMessageSmfTooLarge[] = "The file is larger than any song can be made from (16 MiB).";
+// "Can't load the port library PATH."
+inline constexpr const char kMessageCannotLoadPortLibrary[] = "Can't load the port library ";
+// "The MIDI port "NAME" is in use by another program. ..."
+inline constexpr const char kMessagePortInUse[] = "The MIDI port \"";
+inline constexpr const char kMessagePortInUseEnd[] =
+    "\" is in use by another program. Quit any applications using the device.";
+inline constexpr const char kMessageNoManual[] =
+    "The user manual cannot be found. It belongs in share/lumodesk/manual beside the program's folder.";
+
+// What the MIDI services say about a result code.
+inline constexpr const char kMessageMidiOk[] = "The operation completed successfully.";
+inline constexpr const char kMessageMidiError[] = "The MIDI port reported an error.";
+inline constexpr const char kMessageMidiBadDeviceId[] = "There is no MIDI device with this number.";
+inline constexpr const char kMessageMidiNotEnabled[] = "No MIDI service is available on this computer.";
+inline constexpr const char kMessageMidiAllocated[] = "The MIDI device is already in use.";
+inline constexpr const char kMessageMidiInvalidHandle[] = "The MIDI device is not open.";
+inline constexpr const char kMessageMidiNoMemory[] = "There is not enough memory for the MIDI operation.";
+inline constexpr const char kMessageMidiInvalidParam[] = "A parameter of the MIDI operation is invalid.";
+inline constexpr const char kMessageMidiUnprepared[] = "The MIDI buffer was not prepared.";
+inline constexpr const char kMessageMidiStillPlaying[] = "MIDI buffers are still in use.";
+inline constexpr const char kMessageMidiNotReady[] = "The MIDI device is busy.";
+inline constexpr const char kMessageMidiUnknown[] = "Unknown MIDI error.";
+
+// What the song library says about its file: "The library PATH is damaged (REASON); it was left
+// as it is.", "The library PATH could not be read (REASON).", and so on.
+inline constexpr const char kMessageLibrary[] = "The library ";
+inline constexpr const char kMessageLibraryDamaged[] = " is damaged (";
+inline constexpr const char kMessageLibraryLeftAsItIs[] = "); it was left as it is.";
+inline constexpr const char kMessageLibraryBusy[] = " is busy in another program (";
+inline constexpr const char kMessageLibraryTryAgain[] = "); try again.";
+inline constexpr const char kMessageLibraryCouldNot[] = " could not ";
+inline constexpr const char kMessageLibraryBeUsed[] = "be used";
+inline constexpr const char kMessageLibraryBeMade[] = "be made";
+inline constexpr const char kMessageLibraryBeOpened[] = "be opened";
+inline constexpr const char kMessageLibraryBeRead[] = "be read";
+inline constexpr const char kMessageLibraryTakeNewItems[] = "take the new items";
+inline constexpr const char kMessageLibraryRemoveItem[] = "remove the item";
+inline constexpr const char kMessageLibraryOutOfMemory[] = "out of memory";
+// "The library PATH is damaged (item 7 holds no whole blocks); it was left as it is."
+inline constexpr const char kMessageLibraryItemDamaged[] = " is damaged (item ";
+inline constexpr const char kMessageLibraryItemNoBlocks[] = " holds no whole blocks";
+inline constexpr const char kMessageLibraryNewer[] =
+    " was made by a newer version of LUMO DATA DESK; it was left as it is.";
+// "The file PATH is not a LUMO DATA DESK library; it was left as it is."
+inline constexpr const char kMessageTheFile[] = "The file ";
+inline constexpr const char kMessageNotALibrary[] = " is not a LUMO DATA DESK library; it was left as it is.";
+
+// What the library's commands say about its items: "There is no item 7 in the library.",
+// "item 7 is a style; only songs become MIDI files.", "song 3 is given twice.", ...
+inline constexpr const char kShownLibraryItem[] = "item ";
+inline constexpr const char kMessageNoLibraryItem[] = "There is no ";
+inline constexpr const char kMessageNoLibraryItemEnd[] = " in the library.";
+inline constexpr const char kMessageStyleIsNoSmf[] = " is a style; only songs become MIDI files.";
+inline constexpr const char kMessageStyleHasNoPianoRoll[] = " is a style; only songs have a piano roll.";
+// "song 21: songs are numbered 1-20."
+inline constexpr const char kMessageSlotsAreNumbered[] = "s are numbered 1-";
+inline constexpr const char kMessageSlotGivenTwice[] = " is given twice.";
+// "item 7 is a style, not a song."
+inline constexpr const char kMessageItemIsA[] = " is a ";
+inline constexpr const char kMessageItemIsNotA[] = ", not a ";
+// "The songs and styles take 1200 blocks, 200 more than the LUMO8's memory of 1000 blocks."
+inline constexpr const char kMessageItemsTake[] = "The songs and styles take ";
+inline constexpr const char kMessageItemsTakeMore[] = " more than the LUMO8's memory of ";
+inline constexpr const char kShownBlocks[] = " blocks";
+
+// What a check of a bulk file finds in it, one finding a line: "record 3 (offset 1792): checksum
+// 0x12 where the bytes give 0x13", "offset 16: song02 "Verse": the list counts 4 blocks, the
+// file holds 3".
+inline constexpr const char kMessageFindingRecord[] = "record ";
+inline constexpr const char kMessageFindingOffset[] = " (offset ";
+inline constexpr const char kMessageFindingAtOffset[] = "offset ";
+inline constexpr const char kMessageFindingNotADataBlock[] =
+    "not a data block of a song, a user style or the system data (a message of ";
+inline constexpr const char kMessageFindingBytesBeginning[] = " bytes beginning ";
+// "the file ends inside this record: 100 of 208 bytes"
+inline constexpr const char kMessageFindingFileEndsInRecord[] = "the file ends inside this record: ";
+inline constexpr const char kMessageFindingOf[] = " of ";
+inline constexpr const char kMessageFindingBytes[] = " bytes";
+inline constexpr const char kMessageFindingNoF0[] = "the record does not begin with F0 but ";
+inline constexpr const char kMessageFindingNoF7[] = "no F7 ends the message within the record";
+// "the message is broken off by 0x90 at byte 12 before its F7"
+inline constexpr const char kMessageFindingBrokenOff[] = "the message is broken off by ";
+inline constexpr const char kMessageFindingAtByte[] = " at byte ";
+inline constexpr const char kMessageFindingBeforeF7[] = " before its F7";
+inline constexpr const char kMessageFindingShortHeader[] = "the bulk dump is too short to hold its header";
+// "the byte count 150 gives a message of 161 bytes, the record holds 208 bytes"
+inline constexpr const char kMessageFindingByteCount[] = "the byte count ";
+inline constexpr const char kMessageFindingGivesMessageOf[] = " gives a message of ";
+inline constexpr const char kMessageFindingRecordHolds[] = " bytes, the record holds ";
+// "checksum 0x12 where the bytes give 0x13"
+inline constexpr const char kMessageFindingChecksum[] = "checksum ";
+inline constexpr const char kMessageFindingBytesGive[] = " where the bytes give ";
+// "a data block with the byte count 100 instead of 147"
+inline constexpr const char kMessageFindingBlockByteCount[] = "a data block with the byte count ";
+inline constexpr const char kMessageFindingInsteadOf[] = " instead of ";
+// "a data block for song number 25, which the device does not have"
+inline constexpr const char kMessageFindingBlockFor[] = "a data block for ";
+inline constexpr const char kMessageFindingNumber[] = " number ";
+inline constexpr const char kMessageFindingNoSuchItem[] = ", which the device does not have";
+// "the file holds 1000 bytes, too few for the lists and one record"
+inline constexpr const char kMessageFindingFileHolds[] = "the file holds ";
+inline constexpr const char kMessageFindingTooFewBytes[] = " bytes, too few for the lists and one record";
+// "song02: the list counts 4 blocks, the file holds 3", "record 9 (offset 3040): a damaged block of song02"
+inline constexpr const char kMessageFindingListCounts[] = ": the list counts ";
+inline constexpr const char kMessageFindingFileHoldsBlocks[] = " blocks, the file holds ";
+inline constexpr const char kMessageFindingDamagedBlock[] = "a damaged block of ";
+
+// What reading a send back from the device finds: "verified", "block 3 differs", "the device
+// holds 4 blocks, 5 were sent".
+inline constexpr const char kNoticeVerified[] = "verified";
+inline constexpr const char kMessageReadBackBlock[] = "block ";
+inline constexpr const char kMessageReadBackDiffers[] = " differs";
+inline constexpr const char kMessageReadBackDeviceHolds[] = "the device holds ";
+inline constexpr const char kMessageReadBackWereSent[] = " were sent";
+inline constexpr const char kMessageReadBackOtherData[] = "the device holds other data than the file:";
+
+// What an import left out of a MIDI file, one line a kind with its count: "1 stray real-time byte
+// skipped at offset 23", "3 note-ons without a note-off", "the name "Long Name" cut to 8 characters".
+inline constexpr const char kNoticeLossStrayByteOne[] = "stray real-time byte skipped";
+inline constexpr const char kNoticeLossStrayByteMany[] = "stray real-time bytes skipped";
+inline constexpr const char kNoticeLossBadDataByteOne[] = "channel message with a data byte of 0x80 or more skipped";
+inline constexpr const char kNoticeLossBadDataByteMany[] = "channel messages with a data byte of 0x80 or more skipped";
+inline constexpr const char kNoticeLossLongNumberOne[] = "event with a variable-length number of over 4 bytes skipped";
+inline constexpr const char kNoticeLossLongNumberMany[] = "events with a variable-length number of over 4 bytes skipped";
+inline constexpr const char kNoticeLossUnreadableOne[] = "track skipped from an event that cannot be read";
+inline constexpr const char kNoticeLossUnreadableMany[] = "tracks skipped from an event that cannot be read";
+inline constexpr const char kNoticeLossCutShortOne[] = "track cut short where the file ends";
+inline constexpr const char kNoticeLossCutShortMany[] = "tracks cut short where the file ends";
+inline constexpr const char kNoticeLossNoNoteOffOne[] = "note-on without a note-off";
+inline constexpr const char kNoticeLossNoNoteOffMany[] = "note-ons without a note-off";
+inline constexpr const char kNoticeLossNotStoredOne[] = "event of a kind the device does not store";
+inline constexpr const char kNoticeLossNotStoredMany[] = "events of kinds the device does not store";
+inline constexpr const char kNoticeLossFirstTrackChannelOne[] = "channel event of the first track";
+inline constexpr const char kNoticeLossFirstTrackChannelMany[] = "channel events of the first track";
+inline constexpr const char kNoticeLossTrackBeyondOne[] = "track beyond the seventeenth";
+inline constexpr const char kNoticeLossTrackBeyondMany[] = "tracks beyond the seventeenth";
+inline constexpr const char kNoticeLossEventOfTrackBeyondOne[] = "event of tracks beyond the seventeenth";
+inline constexpr const char kNoticeLossEventOfTrackBeyondMany[] = "events of tracks beyond the seventeenth";
+inline constexpr const char kNoticeLossTempoClampedOne[] = "tempo value clamped";
+inline constexpr const char kNoticeLossTempoClampedMany[] = "tempo values clamped";
+inline constexpr const char kNoticeLossMeterDroppedOne[] = "time signature dropped";
+inline constexpr const char kNoticeLossMeterDroppedMany[] = "time signatures dropped";
+// " at offset 23", " at offsets 1, 2, 3 and 4 more"
+inline constexpr const char kNoticeLossAtOffset[] = " at offset ";
+inline constexpr const char kNoticeLossAtOffsets[] = " at offsets ";
+inline constexpr const char kNoticeLossAnd[] = " and ";
+inline constexpr const char kNoticeLossMore[] = " more";
+inline constexpr const char kNoticeLossName[] = "the name \"";
+inline constexpr const char kNoticeLossNameCut[] = "\" cut to 8 characters";
+inline constexpr const char kNoticeLossNone[] = "nothing left out";
+
+// What the library's commands did: "3 new, 2 already in the library", "removed item 7".
+inline constexpr const char kNoticeNewItems[] = " new, ";
+inline constexpr const char kNoticeAlreadyInLibrary[] = " already in the library";
+inline constexpr const char kNoticeRemoved[] = "removed ";
+
+// The command line's usage errors, after "lumodesk-cli: ".
+inline constexpr const char kMessageKqHeaderOnlyForSmf[] = "--kq-header: only a MIDI file has the voice data header";
+// "--song 3: give N=ID"
+inline constexpr const char kMessageGiveNumberAndId[] = ": give N=ID";
+inline constexpr const char kMessageBuildNeedsItems[] = "build: give at least one --song or --style";
+inline constexpr const char kMessageToSongsNumbered[] = "--to: songs are numbered 1-20";
+inline constexpr const char kMessageToNeedsItem[] = "--to needs --song or --pattern";
+inline constexpr const char kMessageVerifyNoStyle[] =
+    "--verify: the LUMO8 sends back songs and all of its memory, not one user style";
+inline constexpr const char kMessageSetupNeedsPorts[] =
+    "setup needs --in NAME and --out NAME, or --port NAME (see `lumodesk-cli ports`)";
+// "a port name cannot hold a line break: "NAME""
+inline constexpr const char kMessagePortNameLineBreak[] = "a port name cannot hold a line break: \"";
+// "a command is required: ports, setup, ...", "unknown command 'x'; the commands are ports, ..."
+inline constexpr const char kMessageCommandRequired[] = "a command is required: ";
+inline constexpr const char kMessageUnknownCommand[] = "unknown command '";
+inline constexpr const char kMessageUnknownCommandEnd[] = "'; the commands are ";
+// "see 'lumodesk-cli send --help'"
+inline constexpr const char kMessageSeeHelp[] = "see '";
+inline constexpr const char kMessageSeeHelpEnd[] = " --help'";
+
+// Window and dialog captions, and the labels painted or placed in them.
+inline constexpr const char kCaptionProgram[] = "LUMO DATA DESK";
+inline constexpr const char kCaptionAbout[] = "About Lumo Data Desk";
+inline constexpr const char kCaptionHelp[] = "LUMO DATA DESK Help";
+inline constexpr const char kCaptionHelpNavigation[] = "Navigation";
+inline constexpr const char kCaptionBulkSong[] = "LUMO BULK SONG";
+inline constexpr const char kCaptionBulkPattern[] = "LUMO BULK PATTERN";
+inline constexpr const char kCaptionBulkAll[] = "LUMO8 BULK ALL";
+inline constexpr const char kCaptionControlPanel[] = "LUMO8 Control";
+inline constexpr const char kCaptionSongSelect[] = "SONG SELECT";
+inline constexpr const char kCaptionPortSetup[] = "MIDI Port Setup";
+inline constexpr const char kCaptionMidiInPort[] = "MIDI IN Port";
+inline constexpr const char kCaptionMidiOutPort[] = "MIDI OUT Port";
+inline constexpr const char kCaptionLibrary[] = "Library";
+inline constexpr const char kCaptionLibrarySearch[] = "Search names and files";
+inline constexpr const char kCaptionColumnName[] = "Name";
+inline constexpr const char kCaptionColumnKind[] = "Kind";
+inline constexpr const char kCaptionColumnSize[] = "Size";
+inline constexpr const char kCaptionColumnSources[] = "Sources";
+inline constexpr const char kCaptionExportSmf[] = "Export SMF";
+// "Song 3", the piano roll's window.
+inline constexpr const char kCaptionSong[] = "Song ";
+inline constexpr const char kCaptionBulkData[] = "LUMO bulk data";
+inline constexpr const char kCaptionKqHeader[] = "KQ voice data header";
+// "LUMO8 Free Memory 12.5%", "File Size 1.0%"
+inline constexpr const char kCaptionFreeMemory[] = "LUMO8 Free Memory ";
+inline constexpr const char kCaptionFileSize[] = "File Size ";
+// The piano roll's title and legend: "VERSE  120.0 bpm  8 bars  0:16", "Part 2  Program 49".
+inline constexpr const char kCaptionBpm[] = " bpm";
+inline constexpr const char kCaptionBars[] = " bars";
+inline constexpr const char kCaptionPart[] = "Part ";
+inline constexpr const char kCaptionPartProgram[] = "  Program ";
+// The file choosers' filters: what the chooser shows, then the pattern it lists.
+inline constexpr const char kCaptionBulkFileFilter[] = "Bulk Files (*.blk)|*.BLK|";
+inline constexpr const char kCaptionSmfFilter[] = "MIDI Files (*.mid)|*.mid|";
+inline constexpr const char kCaptionSmfOpenFilter[] = "MIDI Files (*.mid)|*.mid||";
+
+// The questions and notices of the transfers and of the dialogs that ask before one.
+inline constexpr const char kQuestionReadyToReceive[] =
+    "Ready for data transfer. Click \"Start\" to receive the bulk data.";
+inline constexpr const char kQuestionReadyToSend[] = "Ready for data transfer. Click \"Start\" to send the bulk data.";
+inline constexpr const char kQuestionReadyToSendSmf[] =
+    "Ready for data transfer. Click \"Start\" to send the SMF data.";
+// After kQuestionReplaceAllData in the dialog that warns before a whole file is sent.
+inline constexpr const char kQuestionShowList[] = " Show list?";
+inline constexpr const char kQuestionRemoveLibraryItem[] = "Remove this item and its sources from the library?";
+inline constexpr const char kNoticeWillSendBulkData[] = "Will send the LUMO bulk data to LUMO8.";
+inline constexpr const char kNoticeWillConvertToSmf[] = "Will convert to SMF.";
+inline constexpr const char kNoticeConfirmingConnection[] = "Now confirming the connection...";
+inline constexpr const char kNoticeSendingBulkData[] = "Now sending the bulk data...";
+inline constexpr const char kNoticeReceivingBulkData[] = "Now receiving the bulk data...";
+inline constexpr const char kNoticeConverting[] = "Now converting...";
+// The command line's progress bars: "sending   [###   ] 12/40  1 min 05 s left".
+inline constexpr const char kNoticeSending[] = "sending  ";
+inline constexpr const char kNoticeReceiving[] = "receiving";
+inline constexpr const char kNoticeMinutes[] = " min ";
+inline constexpr const char kNoticeSecondsLeft[] = " s left";
+
+// Button labels, radio buttons among them.
+inline constexpr const char kButtonOk[] = "OK";
+inline constexpr const char kButtonCancel[] = "Cancel";
+inline constexpr const char kButtonStart[] = "Start";
+inline constexpr const char kButtonExit[] = "Exit";
+inline constexpr const char kButtonClose[] = "Close";
+inline constexpr const char kButtonReturn[] = "Return";
+inline constexpr const char kButtonReturnFromList[] = "Return...";
+inline constexpr const char kButtonDontShow[] = "Don't show";
+inline constexpr const char kButtonShowList[] = "Show list";
+inline constexpr const char kButtonPreview[] = "Preview";
+inline constexpr const char kButtonConvert[] = "Convert...";
+inline constexpr const char kButtonFileSelect[] = "File select...";
+inline constexpr const char kButtonLumoControl[] = "LUMO Control";
+// One entry into the chosen one ("Send ->"), a whole song into the device ("Send >>").
+inline constexpr const char kButtonSendEntry[] = "Send ->";
+inline constexpr const char kButtonSendOn[] = "Send >>";
+inline constexpr const char kButtonSongs[] = "SONG";
+inline constexpr const char kButtonUserStyles[] = "USER STYLE";
+inline constexpr const char kButtonSongClear[] = "SONG CLEAR";
+inline constexpr const char kButtonUserStyleClear[] = "USER STYLE CLEAR";
+inline constexpr const char kButtonAllSongClear[] = "ALL SONG CLEAR";
+inline constexpr const char kButtonAllUserStyleClear[] = "ALL USER STYLE CLEAR";
+inline constexpr const char kButtonSendToLumo8[] = "Send to LUMO8...";
+inline constexpr const char kButtonExportSmf[] = "Export SMF...";
+inline constexpr const char kButtonRemove[] = "Remove";
+inline constexpr const char kButtonSendAllData[] = "ALL(All data in the LUMO bulk file)";
+inline constexpr const char kButtonSendOneSong[] = "One Song";
+inline constexpr const char kButtonSendOnePattern[] = "One Pattern";
+inline constexpr const char kButtonAddKqHeader[] = "Add to SMF.";
+inline constexpr const char kButtonNoKqHeader[] = "Don't add to SMF.";
+
+// The main window's menus and the manual window's tool bar.
+inline constexpr const char kMenuFile[] = "&File";
+inline constexpr const char kMenuExit[] = "E&xit";
+inline constexpr const char kMenuConvert[] = "&Convert";
+inline constexpr const char kMenuSaveLumoData[] = "Save LUMO Data";
+inline constexpr const char kMenuSendLumoData[] = "Send LUMO Data";
+inline constexpr const char kMenuConvertToSmf[] = "Convert to SMF";
+inline constexpr const char kMenuSendSmf[] = "Send SMF";
+inline constexpr const char kMenuLumoControl[] = "LUMO Control";
+inline constexpr const char kMenuLibrary[] = "Library...";
+inline constexpr const char kMenuAddSavedBackups[] = "Add Saved Backups to Library";
+inline constexpr const char kMenuSetup[] = "&Setup";
+inline constexpr const char kMenuDeviceSetup[] = "Device Setup";
+inline constexpr const char kMenuHelp[] = "&Help";
+inline constexpr const char kMenuContents[] = "&Contents";
+inline constexpr const char kMenuHowToUseHelp[] = "How to &Use Help";
+inline constexpr const char kMenuAbout[] = "&About Lumo Data Desk";
+inline constexpr const char kMenuBack[] = "&Back";
+inline constexpr const char kMenuForward[] = "&Forward";
+inline constexpr const char kMenuHome[] = "&Home";

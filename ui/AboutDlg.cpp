@@ -3,12 +3,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "MessageTexts.h"
 #include "SkinDrawing.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("dialog100");
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-  setWindowTitle("About Lumo Data Desk");
+  setWindowTitle(kCaptionAbout);
   LoadPictureOrFail(picture_, 109);
   if (!paletteMade_) paletteMade_ = picture_.CreatePalette(palette_) != 0;
   FitClientToPicture(*this, picture_);

@@ -6,6 +6,7 @@
 #include "BulkFileService.h"
 #include "BulkItemSendDlg.h"
 #include "FrontEnd.h"
+#include "MessageTexts.h"
 #include "ShownNumber.h"
 #include "SongPictureDlg.h"
 #include "EntryList.h"
@@ -21,7 +22,7 @@ bool IsSongs(const ::CBulkItemSendDlg& logic) { return logic.Kind() == EntryKind
 
 CBulkItemSendDlg::CBulkItemSendDlg(::CBulkItemSendDlg& logic, QWidget* parent)
     : CSkinnedDialog(IsSongs(logic) ? 182 : 219, IsSongs(logic) ? 114 : 123,
-                     IsSongs(logic) ? "LUMO BULK SONG" : "LUMO BULK PATTERN", parent),
+                     IsSongs(logic) ? kCaptionBulkSong : kCaptionBulkPattern, parent),
       logic_(logic) {
   destination_ = new CEntryList(320, 48, this, 1003);
   destination_->ShowModel(logic_.DestinationList());
@@ -35,7 +36,7 @@ CBulkItemSendDlg::CBulkItemSendDlg(::CBulkItemSendDlg& logic, QWidget* parent)
     logic_.SelectSource(source_->GetCurSel());
     update();
   });
-  connect(AddButton("Exit", 400, 258, 480, 283, 1, true), &QPushButton::clicked, this, &QDialog::accept);
+  connect(AddButton(kButtonExit, 400, 258, 480, 283, 1, true), &QPushButton::clicked, this, &QDialog::accept);
   connect(AddButton(logic_.SendButtonLabel(), 270, 258, 390, 283, 300), &QPushButton::clicked, this, [this] {
     repaint();
     logic_.Send();
@@ -44,7 +45,7 @@ CBulkItemSendDlg::CBulkItemSendDlg(::CBulkItemSendDlg& logic, QWidget* parent)
   });
   if (IsSongs(logic_)) {
     // Beside Exit, where the dialog's picture has room and the other buttons stay where they were.
-    connect(AddButton("Preview", 486, 258, 562, 283, 301), &QPushButton::clicked, this, [this] { ShowPreview(); });
+    connect(AddButton(kButtonPreview, 486, 258, 562, 283, 301), &QPushButton::clicked, this, [this] { ShowPreview(); });
   }
   FitToPicture();
 }
@@ -53,7 +54,7 @@ void CBulkItemSendDlg::ShowPreview() {
   const int index = logic_.SourceIndex();
   CSongNotes notes;
   if (!CBulkFileService(CurrentFrontEnd()).SongNotes(logic_.Path(), index, notes)) return;  // it said why
-  CSongPictureDlg picture(notes, QString("Song %1").arg(ShownNumber(index)), this);
+  CSongPictureDlg picture(notes, kCaptionSong + QString::number(ShownNumber(index)), this);
   picture.exec();
 }
 

@@ -5,19 +5,20 @@
 
 #include "BulkListDlg.h"
 #include "EntryList.h"
+#include "MessageTexts.h"
 #include "SkinDrawing.h"
 
 namespace ui {
 
 CBulkListDlg::CBulkListDlg(::CBulkListDlg& logic, QWidget* parent)
-    : CSkinnedDialog(107, 113, "LUMO8 BULK ALL", parent), logic_(logic) {
+    : CSkinnedDialog(107, 113, kCaptionBulkAll, parent), logic_(logic) {
   list_ = new CEntryList(5, 48, this, 1011);
   list_->ShowModel(logic_.List());
   connect(list_, &CEntryList::selectionChanged, this, [this] {
     logic_.SelectEntry(list_->GetCurSel());
     update();
   });
-  connect(AddButton("Return...", 240, 258, 320, 283, 1, true), &QPushButton::clicked, this, &QDialog::accept);
+  connect(AddButton(kButtonReturnFromList, 240, 258, 320, 283, 1, true), &QPushButton::clicked, this, &QDialog::accept);
   connect(AddButton(logic_.ModeButtonLabel(), 100, 258, 220, 283, 1043), &QPushButton::clicked, this, [this] {
     logic_.SwitchMode();
     Button(1043)->setText(logic_.ModeButtonLabel());

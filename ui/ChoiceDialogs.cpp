@@ -6,6 +6,7 @@
 
 #include "BulkListDlg.h"
 #include "BulkListWindow.h"
+#include "MessageTexts.h"
 #include "SkinDrawing.h"
 
 namespace {
@@ -29,14 +30,14 @@ void AddGroupBox(QWidget* parent, int id, const QString& title, QRect dlu) {
 
 CSendChoiceDlg::CSendChoiceDlg(QWidget* parent) : CTemplateDialog(108, 185, 132, {}, parent) {
   AddIcon(-1, 144, QPoint(8, 14));
-  AddStatic(1052, "Will send the LUMO bulk data to LUMO8.", QRect(45, 15, 123, 20));
-  AddGroupBox(this, 1051, "LUMO bulk data", QRect(23, 45, 137, 53));
+  AddStatic(1052, kNoticeWillSendBulkData, QRect(45, 15, 123, 20));
+  AddGroupBox(this, 1051, kCaptionBulkData, QRect(23, 45, 137, 53));
   group_ = new QButtonGroup(this);
-  AddRadio(this, group_, 101, 0, "ALL(All data in the LUMO bulk file)", QRect(33, 57, 121, 10));
-  AddRadio(this, group_, 102, 1, "One Song", QRect(33, 69, 100, 10));
-  AddRadio(this, group_, 1002, 2, "One Pattern", QRect(33, 81, 101, 10));
+  AddRadio(this, group_, 101, 0, kButtonSendAllData, QRect(33, 57, 121, 10));
+  AddRadio(this, group_, 102, 1, kButtonSendOneSong, QRect(33, 69, 100, 10));
+  AddRadio(this, group_, 1002, 2, kButtonSendOnePattern, QRect(33, 81, 101, 10));
   group_->button(choice_)->setChecked(true);
-  auto* ok = AddButton(1, "OK", QRect(68, 113, 50, 12), true);
+  auto* ok = AddButton(1, kButtonOk, QRect(68, 113, 50, 12), true);
   disconnect(ok, &QPushButton::clicked, this, nullptr);
   connect(ok, &QPushButton::clicked, this, [this] {
     choice_ = group_->checkedId();
@@ -49,12 +50,10 @@ CSendChoiceDlg::CSendChoiceDlg(QWidget* parent) : CTemplateDialog(108, 185, 132,
 CReplaceWarningDlg::CReplaceWarningDlg(const CAppState& state, QWidget* parent)
     : CTemplateDialog(109, 262, 80, {}, parent), state_(state) {
   AddIcon(-1, 144, QPoint(15, 12));
-  AddStatic(113,
-            "All data stored in LUMO8 will be replaced and erased after sending the LUMO bulk data. Show list?",
-            QRect(59, 12, 193, 34));
-  auto* dontShow = AddButton(1, "Don't show", QRect(180, 59, 56, 12), true);
-  auto* showList = AddButton(104, "Show list", QRect(39, 59, 79, 12));
-  AddButton(2, "Return", QRect(127, 59, 44, 12));
+  AddStatic(113, QString(kQuestionReplaceAllData) + kQuestionShowList, QRect(59, 12, 193, 34));
+  auto* dontShow = AddButton(1, kButtonDontShow, QRect(180, 59, 56, 12), true);
+  auto* showList = AddButton(104, kButtonShowList, QRect(39, 59, 79, 12));
+  AddButton(2, kButtonReturn, QRect(127, 59, 44, 12));
   connect(showList, &QPushButton::clicked, this, [this] {
     ::CBulkListDlg logic(state_);
     ui::CBulkListDlg viewer(logic, this);
@@ -66,13 +65,13 @@ CReplaceWarningDlg::CReplaceWarningDlg(const CAppState& state, QWidget* parent)
 
 CKqHeaderDlg::CKqHeaderDlg(QWidget* parent) : CTemplateDialog(183, 210, 118, {}, parent) {
   AddIcon(1092, 117, QPoint(7, 13));
-  AddStatic(113, "Will convert to SMF.", QRect(55, 17, 129, 18));
-  AddGroupBox(this, -1, "KQ voice data header", QRect(47, 51, 119, 36));
+  AddStatic(113, kNoticeWillConvertToSmf, QRect(55, 17, 129, 18));
+  AddGroupBox(this, -1, kCaptionKqHeader, QRect(47, 51, 119, 36));
   group_ = new QButtonGroup(this);
-  AddRadio(this, group_, 350, 0, "Add to SMF.", QRect(59, 63, 74, 8));
-  AddRadio(this, group_, 351, 1, "Don't add to SMF.", QRect(59, 75, 83, 8));
+  AddRadio(this, group_, 350, 0, kButtonAddKqHeader, QRect(59, 63, 74, 8));
+  AddRadio(this, group_, 351, 1, kButtonNoKqHeader, QRect(59, 75, 83, 8));
   group_->button(choice_)->setChecked(true);
-  auto* ok = AddButton(1, "OK", QRect(110, 97, 50, 12), true);
+  auto* ok = AddButton(1, kButtonOk, QRect(110, 97, 50, 12), true);
   disconnect(ok, &QPushButton::clicked, this, nullptr);
   connect(ok, &QPushButton::clicked, this, [this] {
     choice_ = group_->checkedId();

@@ -17,14 +17,14 @@ void DrawFreeMemoryLine(QPainter& painter, int32_t freeMemory) {
 }
 
 CControlPanelDlg::CControlPanelDlg(::CControlPanelDlg& logic, QWidget* parent)
-    : CSkinnedDialog(189, 137, "LUMO8 Control", parent), logic_(logic) {
+    : CSkinnedDialog(189, 137, kCaptionControlPanel, parent), logic_(logic) {
   list_ = new CEntryList(5, 88, this, 1009);
   list_->ShowModel(logic_.List());
   connect(list_, &CEntryList::selectionChanged, this, [this] {
     logic_.SelectEntry(list_->GetCurSel());
     update();
   });
-  connect(AddButton("Exit", 213, 330, 310, 355, 1, true), &QPushButton::clicked, this, &QDialog::accept);
+  connect(AddButton(kButtonExit, 213, 330, 310, 355, 1, true), &QPushButton::clicked, this, &QDialog::accept);
   connect(AddButton(logic_.ClearOneLabel(), 25, 300, 145, 325, 3), &QPushButton::clicked, this, [this] {
     logic_.ClearOne();
     Refresh();

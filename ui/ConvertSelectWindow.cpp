@@ -5,21 +5,22 @@
 
 #include "ConvertSelectDlg.h"
 #include "EntryList.h"
+#include "MessageTexts.h"
 #include "SkinDrawing.h"
 
 namespace ui {
 
 CConvertSelectDlg::CConvertSelectDlg(::CConvertSelectDlg& logic, QWidget* parent)
-    : CSkinnedDialog(110, 113, "SONG SELECT", parent), logic_(logic) {
+    : CSkinnedDialog(110, 113, kCaptionSongSelect, parent), logic_(logic) {
   list_ = new CEntryList(5, 48, this, 1003);
   list_->ShowModel(logic_.List());
   connect(list_, &CEntryList::selectionChanged, this, [this] {
     logic_.SelectEntry(list_->GetCurSel());
     update();
   });
-  connect(AddButton("Convert...", 100, 258, 220, 283, 2, true), &QPushButton::clicked, this,
+  connect(AddButton(kButtonConvert, 100, 258, 220, 283, 2, true), &QPushButton::clicked, this,
           &CConvertSelectDlg::reject);
-  connect(AddButton("Exit", 240, 258, 320, 283, 1), &QPushButton::clicked, this, &QDialog::accept);
+  connect(AddButton(kButtonExit, 240, 258, 320, 283, 1), &QPushButton::clicked, this, &QDialog::accept);
   FitToPicture();
 }
 

@@ -7,26 +7,28 @@
 #include <QTextBrowser>
 #include <QToolBar>
 
+#include "MessageTexts.h"
+
 CHelpWindow::CHelpWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName("helpWindow");
-  setWindowTitle("LUMO DATA DESK Help");
+  setWindowTitle(kCaptionHelp);
   browser_ = new QTextBrowser(this);
   browser_->setObjectName("helpBrowser");
   browser_->setOpenLinks(true);
   browser_->setOpenExternalLinks(true);
   setCentralWidget(browser_);
 
-  QToolBar* bar = addToolBar("Navigation");
+  QToolBar* bar = addToolBar(kCaptionHelpNavigation);
   bar->setObjectName("helpNavigation");
   bar->setMovable(false);
   bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  back_ = bar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), "&Back");
+  back_ = bar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), kMenuBack);
   back_->setShortcut(QKeySequence::Back);
   back_->setEnabled(false);
-  forward_ = bar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), "&Forward");
+  forward_ = bar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), kMenuForward);
   forward_->setShortcut(QKeySequence::Forward);
   forward_->setEnabled(false);
-  home_ = bar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), "&Home");
+  home_ = bar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), kMenuHome);
   home_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));
 
   connect(back_, &QAction::triggered, browser_, &QTextBrowser::backward);
@@ -39,7 +41,7 @@ CHelpWindow::CHelpWindow(QWidget* parent) : QMainWindow(parent) {
   connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QAction::setEnabled);
   connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
     const QString title = browser_->documentTitle();
-    setWindowTitle(title.isEmpty() ? "LUMO DATA DESK Help" : title);
+    setWindowTitle(title.isEmpty() ? QString(kCaptionHelp) : title);
   });
   resize(760, 600);
 }

@@ -14,6 +14,8 @@
 
 #include <filesystem>
 
+#include "MessageTexts.h"
+#include "QtFrontEnd.h"
 #include "SongPictureDlg.h"
 
 namespace {
@@ -26,15 +28,16 @@ constexpr int kPictureHeight = 300;
 CLibraryWindow::CLibraryWindow(CLibraryService& library, IFrontEnd& frontEnd, QWidget* parent)
     : QDialog(parent), library_(library), frontEnd_(frontEnd) {
   setObjectName("library");
-  setWindowTitle("Library");
+  setWindowTitle(kCaptionLibrary);
   auto* layout = new QVBoxLayout(this);
   search_ = new QLineEdit(this);
   search_->setObjectName("search");
-  search_->setPlaceholderText("Search names and files");
+  search_->setPlaceholderText(kCaptionLibrarySearch);
   layout->addWidget(search_);
   table_ = new QTableWidget(0, 4, this);
   table_->setObjectName("items");
-  table_->setHorizontalHeaderLabels({"Name", "Kind", "Size", "Sources"});
+  table_->setHorizontalHeaderLabels(
+      {kCaptionColumnName, kCaptionColumnKind, kCaptionColumnSize, kCaptionColumnSources});
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -46,10 +49,10 @@ CLibraryWindow::CLibraryWindow(CLibraryService& library, IFrontEnd& frontEnd, QW
   picture_->setFixedSize(kPictureWidth, kPictureHeight);
   layout->addWidget(picture_);
   auto* buttons = new QHBoxLayout;
-  send_ = new QPushButton("Send to LUMO8...", this);
-  export_ = new QPushButton("Export SMF...", this);
-  remove_ = new QPushButton("Remove", this);
-  auto* close = new QPushButton("Close", this);
+  send_ = new QPushButton(kButtonSendToLumo8, this);
+  export_ = new QPushButton(kButtonExportSmf, this);
+  remove_ = new QPushButton(kButtonRemove, this);
+  auto* close = new QPushButton(kButtonClose, this);
   for (QPushButton* button : {send_, export_, remove_}) buttons->addWidget(button);
   buttons->addStretch();
   buttons->addWidget(close);
@@ -80,7 +83,7 @@ void CLibraryWindow::Refresh() {
     const int row = static_cast<int>(i);
     table_->setItem(row, 0, new QTableWidgetItem(QString::fromLatin1(LibraryItemShownName(item.name).c_str())));
     table_->setItem(row, 1, new QTableWidgetItem(LibraryKindName(item.kind)));
-    table_->setItem(row, 2, new QTableWidgetItem(QString("%1 blocks").arg(item.blocks)));
+    table_->setItem(row, 2, new QTableWidgetItem(QString::number(item.blocks) + kShownBlocks));
     table_->setItem(row, 3, new QTableWidgetItem(QString::number(item.sourceCount)));
   }
   ShowSelected();
@@ -106,13 +109,13 @@ void CLibraryWindow::SendSelected() {
   std::string path = (std::filesystem::temp_directory_path() / "lumodesk-library-XXXXXX.BLK").string();
   const int descriptor = mkstemps(path.data(), 4);
   if (descriptor < 0) {
-    frontEnd_.ShowMessage("Can't open the file.");
+    frontEnd_.ShowMessage(kMessageCannotOpenFile);
     return;
   }
   const bool written = ::write(descriptor, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
   ::close(descriptor);
   if (!written) {
-    frontEnd_.ShowMessage("Can't write the file.");
+    frontEnd_.ShowMessage(kMessageCannotWriteFile);
   } else if (onSend) {
     onSend(path, kind);
   }
@@ -122,7 +125,7 @@ void CLibraryWindow::SendSelected() {
 void CLibraryWindow::ExportSelected() {
   const int64_t id = SelectedId();
   if (!id) return;
-  const QString path = QFileDialog::getSaveFileName(this, "Export SMF", {}, "MIDI Files (*.mid)");
+  const QString path = QFileDialog::getSaveFileName(this, kCaptionExportSmf, {}, FileDialogFilter(kCaptionSmfFilter));
   if (path.isEmpty()) return;
   if (library_.ExportSmf(id, path.toStdString(), false)) frontEnd_.ShowCompletion(CompletionNotice::SmfCreated);
 }
@@ -130,7 +133,7 @@ void CLibraryWindow::ExportSelected() {
 void CLibraryWindow::RemoveSelected() {
   const int64_t id = SelectedId();
   if (!id) return;
-  if (QMessageBox::question(this, "Library", "Remove this item and its sources from the library?") !=
+  if (QMessageBox::question(this, kCaptionLibrary, kQuestionRemoveLibraryItem) !=
       QMessageBox::Yes)
     return;
   if (library_.Remove(id)) Refresh();

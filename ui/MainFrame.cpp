@@ -9,6 +9,7 @@
 #include <QWhatsThis>
 
 #include "Lumo8View.h"
+#include "MessageTexts.h"
 #include "SkinDrawing.h"
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
@@ -23,37 +24,37 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   view_ = new CLumo8View(this);
   setCentralWidget(view_);
 
-  QMenu* file = menuBar()->addMenu("&File");
-  QAction* exit = AddCommand(file, "E&xit", kCmdAppExit);
+  QMenu* file = menuBar()->addMenu(kMenuFile);
+  QAction* exit = AddCommand(file, kMenuExit, kCmdAppExit);
   exit->setMenuRole(QAction::QuitRole);
 
-  QMenu* convert = menuBar()->addMenu("&Convert");
-  AddCommand(convert, "Save LUMO Data", kCmdSaveLumoData);
-  AddCommand(convert, "Send LUMO Data", kCmdSendLumoData);
+  QMenu* convert = menuBar()->addMenu(kMenuConvert);
+  AddCommand(convert, kMenuSaveLumoData, kCmdSaveLumoData);
+  AddCommand(convert, kMenuSendLumoData, kCmdSendLumoData);
   convert->addSeparator();
-  AddCommand(convert, "Convert to SMF", kCmdConvertToSmf);
-  AddCommand(convert, "Send SMF", kCmdSendSmf);
+  AddCommand(convert, kMenuConvertToSmf, kCmdConvertToSmf);
+  AddCommand(convert, kMenuSendSmf, kCmdSendSmf);
   convert->addSeparator();
-  AddCommand(convert, "LUMO Control", kCmdLumoControl);
+  AddCommand(convert, kMenuLumoControl, kCmdLumoControl);
   convert->addSeparator();
-  AddCommand(convert, "Library...", kCmdLibrary);
-  AddCommand(convert, "Add Saved Backups to Library", kCmdLibraryAddsSaves)->setCheckable(true);
+  AddCommand(convert, kMenuLibrary, kCmdLibrary);
+  AddCommand(convert, kMenuAddSavedBackups, kCmdLibraryAddsSaves)->setCheckable(true);
 
-  QMenu* setup = menuBar()->addMenu("&Setup");
-  AddCommand(setup, "Device Setup", kCmdDeviceSetup);
+  QMenu* setup = menuBar()->addMenu(kMenuSetup);
+  AddCommand(setup, kMenuDeviceSetup, kCmdDeviceSetup);
 
-  QMenu* help = menuBar()->addMenu("&Help");
-  QAction* contents = help->addAction("&Contents");
+  QMenu* help = menuBar()->addMenu(kMenuHelp);
+  QAction* contents = help->addAction(kMenuContents);
   contents->setShortcut(QKeySequence(Qt::Key_F1));
   connect(contents, &QAction::triggered, this, [this] {
     if (onHelp) onHelp({});
   });
-  QAction* usingHelp = help->addAction("How to &Use Help");
+  QAction* usingHelp = help->addAction(kMenuHowToUseHelp);
   connect(usingHelp, &QAction::triggered, this, [this] {
     if (onHelp) onHelp("using-this-manual");
   });
   help->addSeparator();
-  AddCommand(help, "&About Lumo Data Desk", kCmdAppAbout);
+  AddCommand(help, kMenuAbout, kCmdAppAbout);
 
   new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1), this, [] { QWhatsThis::enterWhatsThisMode(); });
   // There is no document to make, open or save: these keys are taken so that they do nothing.
@@ -86,6 +87,6 @@ void CMainFrame::FitToPicture() {
 }
 
 void CMainFrame::showEvent(QShowEvent* event) {
-  setWindowTitle("LUMO DATA DESK");
+  setWindowTitle(kCaptionProgram);
   QMainWindow::showEvent(event);
 }

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include "MessageTexts.h"
 #include "PortSetupDlg.h"
 #include "SkinDrawing.h"
 
@@ -26,13 +27,13 @@ QComboBox* MakeList(QWidget* parent, int id, QRect dlu, const std::vector<std::s
 }  // namespace
 
 CPortSetupDlg::CPortSetupDlg(::CPortSetupDlg& logic, QWidget* parent)
-    : CTemplateDialog(214, 208, 100, "MIDI Port Setup", parent), logic_(logic) {
-  auto* ok = AddButton(1, "OK", QRect(66, 81, 50, 12), true);
+    : CTemplateDialog(214, 208, 100, kCaptionPortSetup, parent), logic_(logic) {
+  auto* ok = AddButton(1, kButtonOk, QRect(66, 81, 50, 12), true);
   disconnect(ok, &QPushButton::clicked, this, nullptr);
   connect(ok, &QPushButton::clicked, this, &CPortSetupDlg::OnOk);
-  AddButton(2, "Cancel", QRect(122, 81, 50, 12));
-  AddStatic(-1, "MIDI IN Port", QRect(35, 8, 76, 8));
-  AddStatic(-1, "MIDI OUT Port", QRect(35, 42, 68, 8));
+  AddButton(2, kButtonCancel, QRect(122, 81, 50, 12));
+  AddStatic(-1, kCaptionMidiInPort, QRect(35, 8, 76, 8));
+  AddStatic(-1, kCaptionMidiOutPort, QRect(35, 42, 68, 8));
   in_ = MakeList(this, 1000, QRect(41, 20, 162, 39), logic.InLines(), logic.InSelection());
   out_ = MakeList(this, 1001, QRect(41, 52, 162, 46), logic.OutLines(), logic.OutSelection());
   AddIcon(115, 115, QPoint(5, 6));

@@ -7,9 +7,10 @@
 #include <QWidget>
 
 #include "AppFrontEnd.h"
+#include "MessageTexts.h"
 
 // The caption a message box gets when its caller names none.
-inline const char* const kDefaultCaption = "LUMO DATA DESK";
+inline const char* const kDefaultCaption = kCaptionProgram;
 
 class CQtFrontEnd : public IAppFrontEnd {
  public:

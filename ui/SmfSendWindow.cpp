@@ -5,30 +5,31 @@
 
 #include "ControlPanelWindow.h"
 #include "EntryList.h"
+#include "MessageTexts.h"
 #include "SkinDrawing.h"
 #include "SmfSendDlg.h"
 
 namespace ui {
 
 CSmfSendDlg::CSmfSendDlg(::CSmfSendDlg& logic, QWidget* parent)
-    : CSkinnedDialog(111, 157, "SONG SELECT", parent), logic_(logic) {
+    : CSkinnedDialog(111, 157, kCaptionSongSelect, parent), logic_(logic) {
   list_ = new CEntryList(4, 155, this, 1003);
   list_->ShowModel(logic_.List());
   connect(list_, &CEntryList::selectionChanged, this, [this] {
     logic_.SelectSong(list_->GetCurSel());
     update();
   });
-  connect(AddButton("Send >>", 104, 83, 224, 108, 105, true), &QPushButton::clicked, this, [this] {
+  connect(AddButton(kButtonSendOn, 104, 83, 224, 108, 105, true), &QPushButton::clicked, this, [this] {
     repaint();
     logic_.SendSmfSong();
     Refresh();
   });
-  connect(AddButton("LUMO Control", 6, 370, 161, 395, 107), &QPushButton::clicked, this, [this] {
+  connect(AddButton(kButtonLumoControl, 6, 370, 161, 395, 107), &QPushButton::clicked, this, [this] {
     logic_.LumoControl();
     Refresh();
   });
-  connect(AddButton("Exit", 221, 370, 321, 395, 1), &QPushButton::clicked, this, &QDialog::accept);
-  connect(AddButton("File select...", 204, 9, 324, 34, 1008), &QPushButton::clicked, this, [this] {
+  connect(AddButton(kButtonExit, 221, 370, 321, 395, 1), &QPushButton::clicked, this, &QDialog::accept);
+  connect(AddButton(kButtonFileSelect, 204, 9, 324, 34, 1008), &QPushButton::clicked, this, [this] {
     logic_.FileSelect();
     Refresh();
   });

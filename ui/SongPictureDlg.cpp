@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "MessageTexts.h"
 #include "PianoRollPicture.h"
 
 void ShowSongPicture(QLabel& label, const CSongNotes* song, int width, int height) {
@@ -23,7 +24,7 @@ CSongPictureDlg::CSongPictureDlg(const CSongNotes& song, const QString& title, Q
   picture->setObjectName("picture");
   ShowSongPicture(*picture, &song, kPianoRollWidth, kPianoRollHeight);
   layout->addWidget(picture);
-  auto* close = new QPushButton("Close", this);
+  auto* close = new QPushButton(kButtonClose, this);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   layout->addWidget(close, 0, Qt::AlignRight);
 }

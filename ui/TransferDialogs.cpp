@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "MessageTexts.h"
 #include "SkinDrawing.h"
 
 namespace {
@@ -23,15 +24,15 @@ struct QuestionLayout {
 QuestionLayout LayoutOf(ReadyQuestion question) {
   switch (question) {
     case ReadyQuestion::Receive:
-      return {105, 258, 62, "Ready for data transfer. Click \"Start\" to receive the bulk data.", {43, 12, 205, 20},
+      return {105, 258, 62, kQuestionReadyToReceive, {43, 12, 205, 20},
               {142, 43, 50, 12}};
     case ReadyQuestion::Send:
-      return {215, 250, 60, "Ready for data transfer. Click \"Start\" to send the bulk data.", {43, 11, 196, 27},
+      return {215, 250, 60, kQuestionReadyToSend, {43, 11, 196, 27},
               {141, 44, 50, 12}};
     case ReadyQuestion::SmfSend:
       break;
   }
-  return {221, 250, 60, "Ready for data transfer. Click \"Start\" to send the SMF data.", {43, 11, 196, 27},
+  return {221, 250, 60, kQuestionReadyToSendSmf, {43, 11, 196, 27},
           {141, 44, 50, 12}};
 }
 
@@ -44,15 +45,15 @@ struct CompletionLayout {
 CompletionLayout LayoutOf(CompletionNotice notice) {
   switch (notice) {
     case CompletionNotice::BulkSaved:
-      return {102, 250, 64, "The LUMO bulk file has been created.", {45, 21, 153, 9}, {98, 45, 50, 12}};
+      return {102, 250, 64, kNoticeBulkFileCreated, {45, 21, 153, 9}, {98, 45, 50, 12}};
     case CompletionNotice::SendComplete:
-      return {216, 251, 64, "Transmission complete.", {49, 21, 148, 11}, {101, 43, 50, 12}};
+      return {216, 251, 64, kNoticeTransmissionComplete, {49, 21, 148, 11}, {101, 43, 50, 12}};
     case CompletionNotice::SmfCreated:
-      return {217, 251, 64, "The Standard MIDI File has been created.", {45, 19, 172, 12}, {98, 45, 50, 12}};
+      return {217, 251, 64, kNoticeSmfCreated, {45, 19, 172, 12}, {98, 45, 50, 12}};
     case CompletionNotice::SmfSent:
       break;
   }
-  return {218, 248, 64, "Transmission complete.", {51, 19, 146, 10}, {97, 45, 50, 12}};
+  return {218, 248, 64, kNoticeTransmissionComplete, {51, 19, 146, 10}, {97, 45, 50, 12}};
 }
 
 }  // namespace
@@ -63,8 +64,8 @@ CReadyQuestionDlg::CReadyQuestionDlg(ReadyQuestion question, QWidget* parent)
   const QuestionLayout layout = LayoutOf(question);
   AddStatic(kTextId, layout.text, layout.textDlu);
   AddIcon(-1, 142, QPoint(8, 8));
-  AddButton(1, "Start", layout.startDlu, true)->setFocus();
-  AddButton(2, "Cancel", QRect(73, 44, 50, 12));
+  AddButton(1, kButtonStart, layout.startDlu, true)->setFocus();
+  AddButton(2, kButtonCancel, QRect(73, 44, 50, 12));
   CentreOnDesktop(*this);
 }
 
@@ -72,7 +73,7 @@ CCompletionNoticeDlg::CCompletionNoticeDlg(CompletionNotice notice, QWidget* par
     : CTemplateDialog(LayoutOf(notice).templateId, LayoutOf(notice).width, LayoutOf(notice).height, {}, parent) {
   const CompletionLayout layout = LayoutOf(notice);
   AddStatic(kTextId, layout.text, layout.textDlu, Qt::AlignHCenter | Qt::AlignTop);
-  AddButton(1, "OK", layout.okDlu, true)->setFocus();
+  AddButton(1, kButtonOk, layout.okDlu, true)->setFocus();
   CentreOnDesktop(*this);
 }
 
@@ -112,20 +113,20 @@ CTransferNoticeDlg::CTransferNoticeDlg(NoticeKind kind, QWidget* parent)
   const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
   switch (kind) {
     case NoticeKind::Connect:
-      AddStatic(kTextId, "Now confirming the connection...", QRect(60, 19, 134, 10), centred);
+      AddStatic(kTextId, kNoticeConfirmingConnection, QRect(60, 19, 134, 10), centred);
       AddIcon(-1, 115, QPoint(205, 12));
       AddIcon(-1, 118, QPoint(23, 13));
       break;
     case NoticeKind::SendProgress:
     case NoticeKind::ReceiveProgress:
-      AddStatic(kTextId, kind == NoticeKind::SendProgress ? "Now sending the bulk data..." : "Now receiving the bulk data...",
+      AddStatic(kTextId, kind == NoticeKind::SendProgress ? kNoticeSendingBulkData : kNoticeReceivingBulkData,
                 QRect(53, 8, 124, 10), centred);
       frame_ = new CProgressFrame(this);
       frame_->setGeometry(DluRect(41, 20, 152, 8));
       AddIcon(-1, kind == NoticeKind::SendProgress ? 121 : 122, QPoint(8, 7));
       break;
     case NoticeKind::Convert:
-      AddStatic(kTextId, "Now converting...", QRect(71, 19, 113, 10), centred);
+      AddStatic(kTextId, kNoticeConverting, QRect(71, 19, 113, 10), centred);
       AddIcon(-1, 117, QPoint(23, 13));
       break;
   }

@@ -13,6 +13,7 @@
 #include "HelpWindow.h"
 #include "Lumo8View.h"
 #include "MainFrame.h"
+#include "MessageTexts.h"
 #include "SkinDrawing.h"
 
 namespace {
@@ -134,8 +135,7 @@ void CDesktopApp::OnLibrary() {
 void CDesktopApp::ShowHelp(const QString& anchor) {
   const QString path = ManualPath();
   if (path.isEmpty()) {
-    frontEnd_.ShowMessage("The user manual cannot be found. It belongs in share/lumodesk/manual beside the "
-                          "program's folder.");
+    frontEnd_.ShowMessage(kMessageNoManual);
     return;
   }
   // A window of its own, not owned by the main frame, so it stays usable beside any dialog.

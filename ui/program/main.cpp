@@ -10,6 +10,7 @@
 
 #include "DesktopApp.h"
 #include "LumoVersion.h"
+#include "MessageTexts.h"
 #include "StopSignals.h"
 
 namespace {
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
   IgnoreFileSizeLimitSignal();
   QApplication application(argc, argv);
   QApplication::setApplicationName("lumodesk");
-  QApplication::setApplicationDisplayName("LUMO DATA DESK");
+  QApplication::setApplicationDisplayName(kCaptionProgram);
   QApplication::setDesktopFileName("lumodesk");
   // For scripts and tests that wait for the window: "ready" on stdout once it is shown.
   bool printReady = false;
