@@ -207,18 +207,6 @@ TEST_F(CliTransferSafety, SysExOfAnotherProgramOnTheCableDoesNotKeepADumpGoing) 
   EXPECT_EQ(Contents(sandbox.Path("CHATTER.MID")), Contents(sandbox.Path("OFFLINE.MID")));
 }
 
-TEST_F(CliTransferSafety, AWriteOverTheFileSizeLimitFailsLikeAFullDisk) {
-  StartSimulator({});
-  const std::vector<std::string> before = FilesIn(sandbox.Folder());
-  // 2 KiB: the list areas fit, the dump's records do not.
-  CProcessResult run = RunProcess(
-      "/bin/sh", {"-c", "ulimit -f 2 && exec \"$0\" --port \"$1\" save \"$2\"", kCli, kPortName, sandbox.Path("BIG.BLK")},
-      sandbox.ProgramEnvironment());
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, "lumodesk-cli: Couldn't create the bulk file.\n");
-  EXPECT_EQ(FilesIn(sandbox.Folder()), before);
-}
-
 // --- Interruptions leave nothing behind --------------------------------------------------------
 
 struct CInterruption {

@@ -1,0 +1,51 @@
+// A backup onto a full disk fails and leaves nothing behind. The limit on file sizes holds for
+// every file the program writes, libjack's shared metadata files in /dev/shm among them: should
+// the limited program be the one to create them, it leaves them broken for every JACK client on
+// the machine. So this test runs apart from the JACK server tests (which delete those files when
+// a server starts) and lets an unlimited run create them first.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "SimulatorSandbox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kCli = std::string(LUMO_BIN_DIR) + "/lumodesk-cli";
+const std::string kPortName = "LUMO8 Sim";
+const std::string kMemory = std::string(LUMO_FIXTURES_DIR) + "/app/song1004.blk";
+
+// The files a test wrote into its folder (the simulator's socket folder and the locks aside).
+std::vector<std::string> FilesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name != "sockets" && name != "lumodesk-locks") names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(CliFullDisk, AWriteOverTheFileSizeLimitFailsLikeAFullDisk) {
+  CSimulatorSandbox sandbox;
+  ASSERT_TRUE(sandbox.Create("lumo-full"));
+  ASSERT_TRUE(sandbox.StartSimulator(kPortName, {"--memory", kMemory}));
+  ASSERT_EQ(RunProcess(kCli, {"ports"}, sandbox.ProgramEnvironment()).exitCode, 0);
+  const std::vector<std::string> before = FilesIn(sandbox.Folder());
+  // 2 KiB: the list areas fit, the dump's records do not.
+  CProcessResult run = RunProcess(
+      "/bin/sh", {"-c", "ulimit -f 2 && exec \"$0\" --port \"$1\" save \"$2\"", kCli, kPortName, sandbox.Path("BIG.BLK")},
+      sandbox.ProgramEnvironment());
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "lumodesk-cli: Couldn't create the bulk file.\n");
+  EXPECT_EQ(FilesIn(sandbox.Folder()), before);
+}
+
+}  // namespace
