@@ -1,5 +1,6 @@
 #include "BulkItemSendDlg.h"
 
+#include "BulkFileService.h"
 #include "DialogTexts.h"
 
 CBulkItemSendDlg::CBulkItemSendDlg(EntryKind kind, std::string path, CAppState& state, IDeviceOperations& device,
@@ -38,4 +39,8 @@ bool CBulkItemSendDlg::Send() {
     Paint();
   }
   return sent == 1 && listed == 1;
+}
+
+bool CBulkItemSendDlg::SourceSongNotes(CSongNotes& notes) {
+  return CBulkFileService(frontEnd_).SongNotes(path_, sourceIndex_, notes);
 }

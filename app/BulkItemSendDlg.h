@@ -9,6 +9,7 @@
 #include "DeviceOperations.h"
 #include "EntryListModel.h"
 #include "MessageTexts.h"
+#include "SongNotes.h"
 
 class CBulkItemSendDlg {
  public:
@@ -18,6 +19,8 @@ class CBulkItemSendDlg {
   bool Send();
   // Free memory is what the size check uses; it is taken when the dialog paints.
   void Paint() { freeMemory_ = ComputeFreeMemory(state_); }
+  // The chosen source song's notes, for its piano roll; false after the dialog's front end was told why.
+  bool SourceSongNotes(CSongNotes& notes);
 
   EntryKind Kind() const { return kind_; }
   const std::string& Path() const { return path_; }

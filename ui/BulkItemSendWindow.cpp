@@ -3,9 +3,7 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "BulkFileService.h"
 #include "BulkItemSendDlg.h"
-#include "FrontEnd.h"
 #include "MessageTexts.h"
 #include "ShownNumber.h"
 #include "SongPictureDlg.h"
@@ -51,10 +49,9 @@ CBulkItemSendDlg::CBulkItemSendDlg(::CBulkItemSendDlg& logic, QWidget* parent)
 }
 
 void CBulkItemSendDlg::ShowPreview() {
-  const int index = logic_.SourceIndex();
   CSongNotes notes;
-  if (!CBulkFileService(CurrentFrontEnd()).SongNotes(logic_.Path(), index, notes)) return;  // it said why
-  CSongPictureDlg picture(notes, kCaptionSong + QString::number(ShownNumber(index)), this);
+  if (!logic_.SourceSongNotes(notes)) return;  // it said why
+  CSongPictureDlg picture(notes, kCaptionSong + QString::number(ShownNumber(logic_.SourceIndex())), this);
   picture.exec();
 }
 

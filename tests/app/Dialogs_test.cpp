@@ -148,6 +148,15 @@ TEST_F(BulkItemSend, CancelInTheReadyQuestionSendsNothing) {
   EXPECT_EQ(log, (Log{"ready:send cancel"}));
 }
 
+// The piano roll's failures belong to the dialog that asked, not to whichever front end the
+// process last installed.
+TEST_F(BulkItemSend, APreviewOfAFileThatIsGoneTellsTheDialogsFrontEnd) {
+  CSongSendDlg dialog("/nowhere/b.BLK", state, device, frontEnd);
+  CSongNotes notes;
+  EXPECT_FALSE(dialog.SourceSongNotes(notes));
+  EXPECT_EQ(log, (Log{"message:Can't open the file."}));
+}
+
 TEST(BulkListDlg, SwitchingBackToSongsKeepsTheIndexOnlyWhereASongHasIt) {
   CAppState state;
   SetEntry(state.FileSongList.data(), 19, "SONG20", 10);
