@@ -7,6 +7,7 @@
 #include "BulkFileService.h"
 #include "CliContext.h"
 #include "ShownNumber.h"
+#include "ShownRanges.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void AddBlk2SmfCommand(CLI::App& app, CCliContext& context) {
   command->add_option("FILE.BLK", arguments->bulkFile, "A bulk file saved from the LUMO8")->required();
   command->add_option("N", arguments->songNumber, "The song number, 1-20, as the lists number them")
       ->required()
-      ->check(CLI::Range(1, 20));
+      ->check(CLI::Range(kFirstShownNumber, kLastShownSong));
   command->add_option("OUT.MID", arguments->midiFile, "The MIDI file to write; an existing one is replaced only with --yes, and only on success")
       ->required();
   command->add_flag("--kq-header", arguments->kqHeader,

@@ -8,6 +8,7 @@
 #include "ControlPanelDlg.h"
 #include "DeviceSession.h"
 #include "ShownNumber.h"
+#include "ShownRanges.h"
 
 namespace {
 
@@ -53,14 +54,14 @@ void AddClearCommand(CLI::App& app, CCliContext& context) {
   auto request = std::make_shared<CClearRequest>();
 
   auto* song = clear->add_subcommand("song", "SONG CLEAR: clear song N (1-20)");
-  song->add_option("N", request->number, "The song number, 1-20")->required()->check(CLI::Range(1, 20));
+  song->add_option("N", request->number, "The song number, 1-20")->required()->check(CLI::Range(kFirstShownNumber, kLastShownSong));
   song->callback([&context, request] {
     request->kind = EntryKind::Songs;
     context.exitCode = RunClear(*request, context);
   });
 
   auto* style = clear->add_subcommand("style", "USER STYLE CLEAR: clear user style N (1-64)");
-  style->add_option("N", request->number, "The user style number, 1-64")->required()->check(CLI::Range(1, 64));
+  style->add_option("N", request->number, "The user style number, 1-64")->required()->check(CLI::Range(kFirstShownNumber, kLastShownStyle));
   style->callback([&context, request] {
     request->kind = EntryKind::Patterns;
     context.exitCode = RunClear(*request, context);

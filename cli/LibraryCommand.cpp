@@ -20,6 +20,7 @@
 #include "MessageTexts.h"
 #include "PlatformFile.h"
 #include "ShownNumber.h"
+#include "ShownRanges.h"
 #include "TerminalText.h"
 
 namespace {
@@ -324,7 +325,7 @@ int SendItem(CCliContext& context, int64_t id, int to) {
     ELibraryKind kind;
     std::vector<uint8_t> bytes;
     if (!run.service.ItemBulkFile(id, 1, kind, bytes)) return kExitFailed;
-    if (kind == ELibraryKind::Song && to > 20) {
+    if (kind == ELibraryKind::Song && to > kLastShownSong) {
       std::fprintf(stderr, "lumodesk-cli: %s\n", kMessageToSongsNumbered);
       return kExitUsage;
     }
@@ -381,7 +382,7 @@ void AddSend(CLI::App& library, CCliContext& context) {
   command->add_option("ID", arguments->id, "The item's id")->required();
   command->add_option("--to", arguments->to, "The song (1-20) or user style (1-64) of the LUMO8 to send it into")
       ->required()
-      ->check(CLI::Range(1, 64));
+      ->check(CLI::Range(kFirstShownNumber, kLastShownStyle));
   command->callback([&context, arguments] { context.exitCode = SendItem(context, arguments->id, arguments->to); });
 }
 

@@ -9,6 +9,7 @@
 #include "PianoRollPicture.h"
 #include "PlatformFile.h"
 #include "ShownNumber.h"
+#include "ShownRanges.h"
 
 // Writes the song's piano roll as a PNG file, beside the target and renamed over it.
 int WriteSongPicture(CCliContext& context, const CSongNotes& notes, const std::string& path) {
@@ -34,7 +35,7 @@ void AddPreviewCommand(CLI::App& app, CCliContext& context) {
   };
   auto arguments = std::make_shared<CArguments>();
   command->add_option("FILE.BLK", arguments->bulkFile, "A bulk file saved from the LUMO8")->required();
-  command->add_option("N", arguments->song, "The song number, 1-20")->required()->check(CLI::Range(1, 20));
+  command->add_option("N", arguments->song, "The song number, 1-20")->required()->check(CLI::Range(kFirstShownNumber, kLastShownSong));
   command->add_option("OUT.PNG", arguments->out, "The picture to write; an existing one is replaced only with --yes, and only on success")
       ->required();
   command->callback([&context, arguments] {

@@ -10,6 +10,7 @@
 #include "MessageTexts.h"
 #include "ReadBackReport.h"
 #include "ShownNumber.h"
+#include "ShownRanges.h"
 
 namespace {
 
@@ -69,16 +70,16 @@ void AddSendCommand(CLI::App& app, CCliContext& context) {
   auto request = std::make_shared<CSendRequest>();
   command->add_option("FILE.BLK", request->path, "A bulk file saved from the LUMO8")->required();
   auto* song = command->add_option("--song", request->song, "Send only this song of the file (1-20)")
-                   ->check(CLI::Range(1, 20));
+                   ->check(CLI::Range(kFirstShownNumber, kLastShownSong));
   auto* pattern = command->add_option("--pattern", request->pattern, "Send only this user style of the file (1-64)")
-                      ->check(CLI::Range(1, 64));
+                      ->check(CLI::Range(kFirstShownNumber, kLastShownStyle));
   song->excludes(pattern);
   // The range depends on the kind, so the help says both and the callback checks songs.
   command
       ->add_option("--to", request->to,
                    "The slot of the LUMO8 to send it into: 1-20 for songs, 1-64 for user styles (default: the same "
                    "number)")
-      ->check(CLI::Range(1, 64).description(""));
+      ->check(CLI::Range(kFirstShownNumber, kLastShownStyle).description(""));
   command->add_flag("--verify", request->verify,
                     "After the send, read back what the LUMO8 holds: with --song, the song's blocks compared with "
                     "those sent (\"verified\" or the first block that differs); for a whole file, its memory "
@@ -89,7 +90,7 @@ void AddSendCommand(CLI::App& app, CCliContext& context) {
       context.exitCode = kExitUsage;
       return;
     }
-    if (request->song && request->to > 20) {
+    if (request->song && request->to > kLastShownSong) {
       std::fprintf(stderr, "lumodesk-cli: %s\n", kMessageToSongsNumbered);
       context.exitCode = kExitUsage;
       return;

@@ -8,6 +8,7 @@
 #include "CliContext.h"
 #include "ImportReportText.h"
 #include "ShownNumber.h"
+#include "ShownRanges.h"
 #include "SmfToBulkFile.h"
 
 namespace {
@@ -40,7 +41,7 @@ void AddSmfToBlkCommand(CLI::App& app, CCliContext& context) {
   command->add_option("IN.MID", arguments->midiFile, "The MIDI file to convert")->required();
   command->add_option("N", arguments->songNumber, "The song number, 1-20, the bulk file lists it under")
       ->required()
-      ->check(CLI::Range(1, 20));
+      ->check(CLI::Range(kFirstShownNumber, kLastShownSong));
   command->add_option("OUT.BLK", arguments->bulkFile, "The bulk file to write; an existing one is replaced only with --yes, and only on success")
       ->required();
   command->add_flag("--report", arguments->report,
