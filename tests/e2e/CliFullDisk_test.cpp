@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,36 +14,23 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 const std::string kCli = std::string(LUMO_BIN_DIR) + "/lumodesk-cli";
 const std::string kPortName = "LUMO8 Sim";
 const std::string kMemory = std::string(LUMO_FIXTURES_DIR) + "/app/song1004.blk";
-
-// The files a test wrote into its folder (the simulator's socket folder and the locks aside).
-std::vector<std::string> FilesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    if (name != "sockets" && name != "lumodesk-locks") names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 TEST(CliFullDisk, AWriteOverTheFileSizeLimitFailsLikeAFullDisk) {
   CSimulatorSandbox sandbox;
   ASSERT_TRUE(sandbox.Create("lumo-full"));
   ASSERT_TRUE(sandbox.StartSimulator(kPortName, {"--memory", kMemory}));
   ASSERT_EQ(RunProcess(kCli, {"ports"}, sandbox.ProgramEnvironment()).exitCode, 0);
-  const std::vector<std::string> before = FilesIn(sandbox.Folder());
+  const std::vector<std::string> before = sandbox.FilesWritten();
   // 2 KiB: the list areas fit, the dump's records do not.
   CProcessResult run = RunProcess(
       "/bin/sh", {"-c", "ulimit -f 2 && exec \"$0\" --port \"$1\" save \"$2\"", kCli, kPortName, sandbox.Path("BIG.BLK")},
       sandbox.ProgramEnvironment());
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err, "lumodesk-cli: Couldn't create the bulk file.\n");
-  EXPECT_EQ(FilesIn(sandbox.Folder()), before);
+  EXPECT_EQ(sandbox.FilesWritten(), before);
 }
 
 }  // namespace

@@ -86,17 +86,6 @@ bool WaitUntilPortLocked(const fs::path& runtimeFolder, int timeoutMs = 30000) {
   return false;
 }
 
-// The files a test wrote into its folder (the simulator's socket folder and the locks aside).
-std::vector<std::string> FilesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    if (name != "sockets" && name != "lumodesk-locks") names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 class CliTransferSafety : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(sandbox.Create("lumo-safe")); }
@@ -238,7 +227,7 @@ TEST_P(InterruptedTransfer, StopsCleanlyExitsAsTheSignalAndTheNextCommandWorksAt
     if (arg == "SMF") arg = std::string(LUMO_FIXTURES_DIR) + "/smfimport/smf1001.mid";  // 80 blocks
   }
   args.push_back("--yes");
-  const std::vector<std::string> before = FilesIn(sandbox.Folder());
+  const std::vector<std::string> before = sandbox.FilesWritten();
 
   CSignalledProcess run;
   ASSERT_TRUE(run.Start(kCli, WithPort(args), sandbox.ProgramEnvironment()));
@@ -252,7 +241,7 @@ TEST_P(InterruptedTransfer, StopsCleanlyExitsAsTheSignalAndTheNextCommandWorksAt
   EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(Contents(out), old);
-  EXPECT_EQ(FilesIn(sandbox.Folder()), before);
+  EXPECT_EQ(sandbox.FilesWritten(), before);
 
   // The device was taken out of bulk mode and has stopped dumping: the next command is answered.
   const long long started = NowMs();

@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -16,6 +17,16 @@ constexpr int kListeningWithinMs = 10000;
 CSimulatorSandbox::~CSimulatorSandbox() {
   // Before the folder goes with its socket.
   simulator_.Stop();
+}
+
+std::vector<std::string> CSimulatorSandbox::FilesWritten() const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+    const std::string name = entry.path().filename().string();
+    if (name != "sockets" && name != "lumodesk-locks") names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 bool CSimulatorSandbox::Create(const std::string& prefix) {

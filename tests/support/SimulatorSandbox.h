@@ -22,6 +22,8 @@ class CSimulatorSandbox {
   bool Create(const std::string& prefix);
   const std::filesystem::path& Folder() const { return folder_; }
   std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  // The names of what is in the folder, sorted; the simulator's sockets and the port locks aside.
+  std::vector<std::string> FilesWritten() const;
 
   // For the programs the test starts: sockets, settings and run-time files all inside the folder.
   const Environment& ProgramEnvironment() const { return environment_; }
