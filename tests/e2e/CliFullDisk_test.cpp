@@ -1,8 +1,8 @@
 // A backup onto a full disk fails and leaves nothing behind. The limit on file sizes holds for
 // every file the program writes, libjack's shared metadata files in /dev/shm among them: should
 // the limited program be the one to create them, it leaves them broken for every JACK client on
-// the machine. So this test runs apart from the JACK server tests (which delete those files when
-// a server starts) and lets an unlimited run create them first.
+// the machine. So this test takes its turn with the JACK server tests (a server deletes those
+// files) and lets an unlimited run create them first.
 
 #include <gtest/gtest.h>
 
