@@ -10,6 +10,7 @@
 #include "ReadBulkFileLists.h"
 #include "ShownNumber.h"
 #include "SongData.h"
+#include "WriteFileSafely.h"
 
 namespace {
 
@@ -81,12 +82,7 @@ bool CBulkFileService::WriteSongSmf(const std::string& bulkPath, int song, bool 
   std::vector<uint8_t> smf;
   if (!ConvertSongToSmf(image, kqHeader ? 1 : 0, smf)) return false;  // it said why
 
-  CAtomicFileWriter writer(midiPath);
-  if (!writer.Open()) return Fail(kMessageCannotOpenFile);
-  if (!writer.Write(smf.data(), smf.size()) || !writer.Commit()) {
-    writer.Abandon();
-    return Fail(kMessageCannotWriteFile);
-  }
+  if (const char* failure = WriteFileSafely(midiPath, smf)) return Fail(failure);
   frontEnd_.ShowCompletion(CompletionNotice::SmfCreated);
   return true;
 }

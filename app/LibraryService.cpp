@@ -20,6 +20,7 @@
 #include "SmfEncoder.h"
 #include "SongBlocks.h"
 #include "SongData.h"
+#include "WriteFileSafely.h"
 
 namespace {
 
@@ -165,15 +166,8 @@ bool CLibraryService::ItemBlocks(int64_t id, CLibraryItem& item, CItemBlocks& bl
 }
 
 bool CLibraryService::WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  // Written beside the target and renamed over it, so a failure never damages an existing file.
-  CAtomicFileWriter writer(path);
-  if (!writer.Open()) {
-    Fail(kMessageCannotOpenFile);
-    return false;
-  }
-  if (!writer.Write(bytes.data(), bytes.size()) || !writer.Commit()) {
-    writer.Abandon();
-    Fail(kMessageCannotWriteFile);
+  if (const char* failure = WriteFileSafely(path, bytes)) {
+    Fail(failure);
     return false;
   }
   return true;

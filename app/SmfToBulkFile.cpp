@@ -9,6 +9,7 @@
 #include "SmfEncoder.h"
 #include "SongBlocks.h"
 #include "SongBulkFile.h"
+#include "WriteFileSafely.h"
 
 bool CSmfToBulkFile::Fail(const char* text) {
   frontEnd_.ShowMessage(text);
@@ -38,12 +39,7 @@ bool CSmfToBulkFile::WriteBulkFile(int song, const std::string& bulkPath) {
   if (size > kDeviceMemoryBlocks) return Fail(kFileSizeTooLarge);
 
   const std::vector<uint8_t> bulk = BuildSongBulkFile(song_, song);
-  CAtomicFileWriter writer(bulkPath);
-  if (!writer.Open()) return Fail(kMessageCannotOpenFile);
-  if (!writer.Write(bulk.data(), bulk.size()) || !writer.Commit()) {
-    writer.Abandon();
-    return Fail(kMessageCannotWriteFile);
-  }
+  if (const char* failure = WriteFileSafely(bulkPath, bulk)) return Fail(failure);
   frontEnd_.ShowCompletion(CompletionNotice::BulkSaved);
   return true;
 }

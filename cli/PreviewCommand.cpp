@@ -7,21 +7,16 @@
 #include "CliContext.h"
 #include "MessageTexts.h"
 #include "PianoRollPicture.h"
-#include "PlatformFile.h"
 #include "ShownNumber.h"
 #include "ShownRanges.h"
+#include "WriteFileSafely.h"
 
 // Writes the song's piano roll as a PNG file, beside the target and renamed over it.
 int WriteSongPicture(CCliContext& context, const CSongNotes& notes, const std::string& path) {
   COffscreenGui gui;
   const std::vector<uint8_t> png = PianoRollPng(notes);
   if (png.empty()) return context.Fail(kMessageCannotWriteFile);
-  CAtomicFileWriter writer(path);
-  if (!writer.Open()) return context.Fail(kMessageCannotOpenFile);
-  if (!writer.Write(png.data(), png.size()) || !writer.Commit()) {
-    writer.Abandon();
-    return context.Fail(kMessageCannotWriteFile);
-  }
+  if (const char* failure = WriteFileSafely(path, png)) return context.Fail(failure);
   return kExitOk;
 }
 
