@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "BackupImages.h"
 #include "BulkRecordReader.h"
 #include "ConvertSongToSmf.h"
 #include "DataBlock.h"
@@ -21,19 +22,6 @@ namespace {
 
 using namespace linktest;
 using sim::EItemKind;
-
-// Song 3 of 14 blocks (from a converted MIDI file) and user style 5 of 2 blocks.
-void FillMemory(sim::CLumo8Memory& memory) {
-  std::vector<uint8_t> file;
-  ASSERT_EQ(ReadWholeFile(std::string(LUMO_FIXTURES_DIR) + "/sim/smf1002-song4.blk", file), 1);
-  sim::CMemoryLoadReport report;
-  ASSERT_TRUE(memory.LoadBulkFile(file, report));
-  sim::CBlockData data{};
-  for (uint8_t part = 0; part < 2; ++part) {
-    data.fill(static_cast<uint8_t>(0x30 + part));
-    ASSERT_TRUE(memory.AppendBlock({EItemKind::Style, 5}, sim::MakeBlock(0x02, 5, part, data)));
-  }
-}
 
 std::vector<uint8_t> Contents(const std::string& path) {
   std::vector<uint8_t> bytes;
@@ -76,7 +64,7 @@ void ExpectCleanTransfer(const CSimulatedDevice& device) {
 
 TEST(LinkWithSimulator, ListsShowTheMemoryAndClearsEmptyIt) {
   CSimulatedDevice device;
-  FillMemory(device.model.Memory());
+  device.model.Memory() = BackupMemory();
   CLinkRig rig(&device);
   CLinkFrontEnd& user = rig.frontEnd;
   CSongListArea songs;
@@ -108,14 +96,14 @@ TEST(LinkWithSimulator, ListsShowTheMemoryAndClearsEmptyIt) {
 
 TEST(LinkWithSimulator, SavedBackupIsTheDevicesOwnImageOfItsMemory) {
   CSimulatedDevice device;
-  FillMemory(device.model.Memory());
+  device.model.Memory() = BackupMemory();
   CTempFolder folder;
   EXPECT_EQ(SaveThroughTheLink(device, folder / "BACKUP.BLK"), device.model.Memory().SaveBulkFile());
 }
 
 TEST(LinkWithSimulator, BackupSentBackWholeRestoresAnEmptyDevice) {
   CSimulatedDevice original;
-  FillMemory(original.model.Memory());
+  original.model.Memory() = BackupMemory();
   CTempFolder folder;
   const std::string path = folder / "BACKUP.BLK";
   SaveThroughTheLink(original, path);
@@ -154,7 +142,7 @@ TEST(LinkWithSimulator, FullMemorySentBackWholeKeepsPaceWithTheWire) {
 
 TEST(LinkWithSimulator, OneSongAndOnePatternGoToOtherPlaces) {
   CSimulatedDevice original;
-  FillMemory(original.model.Memory());
+  original.model.Memory() = BackupMemory();
   CTempFolder folder;
   const std::string path = folder / "BACKUP.BLK";
   const std::vector<uint8_t> file = SaveThroughTheLink(original, path);
@@ -188,7 +176,7 @@ class ConvertWithSimulator : public ::testing::TestWithParam<int> {};
 TEST_P(ConvertWithSimulator, WritesWhatTheOfflineConversionOfTheBackupWrites) {
   const int kqHeader = GetParam();
   CSimulatedDevice device;
-  FillMemory(device.model.Memory());
+  device.model.Memory() = BackupMemory();
   CLinkRig rig(&device);
   CLinkFrontEnd& user = rig.frontEnd;
   CTempFolder folder;
@@ -218,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(VoiceHeader, ConvertWithSimulator, ::testing::Values(0,
 
 TEST(LinkWithSimulator, ConvertIntoAFolderThatCannotBeWrittenIsToldAfterTheSongCame) {
   CSimulatedDevice device;
-  FillMemory(device.model.Memory());
+  device.model.Memory() = BackupMemory();
   CLinkRig rig(&device);
   CLinkFrontEnd& user = rig.frontEnd;
   CTempFolder folder;
@@ -265,7 +253,7 @@ class BrokenOffDump : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(BrokenOffDump, FailsTheTransferAndKeepsTheEarlierFile) {
   CSimulatedDevice device(CSimulatedDevice::WithFault(GetParam()));
-  FillMemory(device.model.Memory());
+  device.model.Memory() = BackupMemory();
   CLinkRig rig(&device);
   CLinkFrontEnd& user = rig.frontEnd;
   CTempFolder folder;
