@@ -61,10 +61,20 @@ class IAppFrontEnd : public IFrontEnd {
   virtual void ShowSongSendDlg(CSongSendDlg& dialog) = 0;
   virtual void ShowPatternSendDlg(CPatternSendDlg& dialog) = 0;
   // True when it ended with "Convert..." (the dialog lets that happen only for a song with data),
-  // false for "Exit".
+  // false for "Exit", Escape and the close box.
   virtual bool ShowConvertSelectDlg(CConvertSelectDlg& dialog) = 0;
-  // The stored choice: what OK stored, or the first button when it was closed another way.
-  virtual KqHeaderChoice ShowKqHeaderDlg() = 0;
+  // The choice OK stored; nothing when it was cancelled (Cancel, Escape, the close box).
+  virtual std::optional<KqHeaderChoice> ShowKqHeaderDlg() = 0;
+  // Before the control panel clears: the question names what goes. True for "Yes"; "No" is the
+  // default and what every way of closing it means.
+  virtual bool ShowClearQuestionDlg(const std::string& question) = 0;
+  // The ready question of a send whose slot holds data: `replaced` names what the send replaces
+  // ("Song 8 (5432Gone) on the LUMO8 will be replaced."). A front end without room for it asks
+  // the plain question.
+  virtual bool AskReadyToReplace(ReadyQuestion question, const std::string& replaced) {
+    (void)replaced;
+    return AskReady(question);
+  }
   // Runs until "Exit".
   virtual void ShowSmfSendDlg(CSmfSendDlg& dialog) = 0;
   // The chosen path, nothing when cancelled.

@@ -4,7 +4,7 @@
 #include "DialogTexts.h"
 
 CBulkItemSendDlg::CBulkItemSendDlg(EntryKind kind, std::string path, CAppState& state, IDeviceOperations& device,
-                                   IFrontEnd& frontEnd)
+                                   IAppFrontEnd& frontEnd)
     : kind_(kind), path_(std::move(path)), state_(state), device_(device), frontEnd_(frontEnd) {
   destination_.onSelectionChange = [this] { destinationIndex_ = destination_.GetCurSel(); };
   source_.onSelectionChange = [this] { sourceIndex_ = source_.GetCurSel(); };
@@ -25,7 +25,11 @@ bool CBulkItemSendDlg::Send() {
     frontEnd_.ShowMessage(kDataSizeTooLarge, kCaptionQuery);
     return false;
   }
-  if (!frontEnd_.AskReady(ReadyQuestion::Send)) return false;
+  const bool ready = destinationSize == 0
+                         ? frontEnd_.AskReady(ReadyQuestion::Send)
+                         : frontEnd_.AskReadyToReplace(ReadyQuestion::Send,
+                                                       ReplacesNotice(kind_, destinationIndex_, DestinationName()));
+  if (!ready) return false;
 
   frontEnd_.SetCursor(CursorKind::Wait);
   const int sent = device_.SendBulkItem(path_, kind_, sourceIndex_, destinationIndex_);

@@ -7,7 +7,7 @@
 #include "SmfSendDlg.h"
 
 void CMainCommands::OnDeviceSetup() {
-  CPortSetupDlg dialog(state_.PortSelection, ports_);
+  CPortSetupDlg dialog(state_.PortSelection, ports_, device_, frontEnd_);
   // The names reach the settings at program end, not here.
   if (frontEnd_.ShowPortSetupDlg(dialog)) state_.PortSelection = dialog.Results();
 }
@@ -97,8 +97,10 @@ void CMainCommands::OnConvertToSmf() {
   if (!device_.ConnectDevice()) return;
   if (!device_.RequestSongList(state_.DeviceSongList)) return;
   CConvertSelectDlg select(state_, frontEnd_);
-  if (frontEnd_.ShowConvertSelectDlg(select)) {
-    state_.AddKqHeader = frontEnd_.ShowKqHeaderDlg() == KqHeaderChoice::AddToSmf ? 1 : 0;
+  // Cancelling the header question cancels the conversion, as every other way out of it does.
+  std::optional<KqHeaderChoice> header;
+  if (frontEnd_.ShowConvertSelectDlg(select) && (header = frontEnd_.ShowKqHeaderDlg())) {
+    state_.AddKqHeader = *header == KqHeaderChoice::AddToSmf ? 1 : 0;
     std::optional<std::string> path = frontEnd_.ChooseFile(kSaveSmfChooser);
     if (path && frontEnd_.AskReady(ReadyQuestion::Receive)) {
       frontEnd_.RepaintMainWindow();

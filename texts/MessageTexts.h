@@ -42,6 +42,19 @@ inline constexpr const char kQuestionReplaceAllData[] =
     "All data stored in LUMO8 will be replaced and erased after sending the LUMO bulk data.";
 inline constexpr const char kQuestionClearAllSongs[] = "This clears every song in the LUMO8.";
 inline constexpr const char kQuestionClearAllStyles[] = "This clears every user style in the LUMO8.";
+// The control panel's questions before it clears: "Clear song 8 (5432Gone) from the LUMO8?",
+// "Clear all 20 songs from the LUMO8?"; a slot without a name leaves out the brackets.
+inline constexpr const char kQuestionClearSong[] = "Clear song ";
+inline constexpr const char kQuestionClearStyle[] = "Clear user style ";
+inline constexpr const char kQuestionClearAll[] = "Clear all ";
+inline constexpr const char kQuestionClearAllSongsEnd[] = " songs";
+inline constexpr const char kQuestionClearAllStylesEnd[] = " user styles";
+inline constexpr const char kQuestionClearEnd[] = " from the LUMO8?";
+// Under a ready question whose send lands in a slot that holds data:
+// "Song 8 (5432Gone) on the LUMO8 will be replaced."
+inline constexpr const char kNoticeReplacesSong[] = "Song ";
+inline constexpr const char kNoticeReplacesStyle[] = "User style ";
+inline constexpr const char kNoticeReplacesEnd[] = " on the LUMO8 will be replaced.";
 inline constexpr const char kNoticeAllSongsCleared[] = "Every song has been cleared.";
 inline constexpr const char kNoticeAllStylesCleared[] = "Every user style has been cleared.";
 // "Song 3 has been cleared.", "User style 12 has been cleared."
@@ -52,6 +65,7 @@ inline constexpr const char kNoticeBulkFileCreated[] = "The LUMO bulk file has b
 inline constexpr const char kNoticeTransmissionComplete[] = "Transmission complete.";
 inline constexpr const char kNoticeSmfCreated[] = "The Standard MIDI File has been created.";
 inline constexpr const char kMessageNoLumo8Answered[] = "No LUMO8 answered on any MIDI port.";
+inline constexpr const char kMessageNoMidiPorts[] = "No MIDI ports found. Connect the interface and press Refresh.";
 // "Can't read the settings file PATH."
 inline constexpr const char kMessageCannotReadSettings[] = "Can't read the settings file ";
 inline constexpr const char kMessageCannotWriteSettings[] = "Can't write the settings file ";
@@ -322,6 +336,10 @@ inline constexpr const char kButtonLumoControl[] = "LUMO Control";
 // One entry into the chosen one ("Send ->"), a whole song into the device ("Send >>").
 inline constexpr const char kButtonSendEntry[] = "Send ->";
 inline constexpr const char kButtonSendOn[] = "Send >>";
+inline constexpr const char kButtonRefresh[] = "&Refresh";
+inline constexpr const char kButtonDetect[] = "&Detect";
+inline constexpr const char kButtonYes[] = "&Yes";
+inline constexpr const char kButtonNo[] = "&No";
 inline constexpr const char kButtonSongs[] = "SONG";
 inline constexpr const char kButtonUserStyles[] = "USER STYLE";
 inline constexpr const char kButtonSongClear[] = "SONG CLEAR";

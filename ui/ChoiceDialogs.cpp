@@ -37,12 +37,13 @@ CSendChoiceDlg::CSendChoiceDlg(QWidget* parent) : CTemplateDialog(108, 185, 132,
   AddRadio(this, group_, 102, 1, kButtonSendOneSong, QRect(33, 69, 100, 10));
   AddRadio(this, group_, 1002, 2, kButtonSendOnePattern, QRect(33, 81, 101, 10));
   group_->button(choice_)->setChecked(true);
-  auto* ok = AddButton(1, kButtonOk, QRect(68, 113, 50, 12), true);
+  auto* ok = AddButton(1, kButtonOk, QRect(38, 113, 50, 12), true);
   disconnect(ok, &QPushButton::clicked, this, nullptr);
   connect(ok, &QPushButton::clicked, this, [this] {
     choice_ = group_->checkedId();
     accept();
   });
+  AddButton(2, kButtonCancel, QRect(98, 113, 50, 12));
   ok->setFocus();
   CentreOnDesktop(*this);
 }
@@ -71,12 +72,13 @@ CKqHeaderDlg::CKqHeaderDlg(QWidget* parent) : CTemplateDialog(183, 210, 118, {},
   AddRadio(this, group_, 350, 0, kButtonAddKqHeader, QRect(59, 63, 74, 8));
   AddRadio(this, group_, 351, 1, kButtonNoKqHeader, QRect(59, 75, 83, 8));
   group_->button(choice_)->setChecked(true);
-  auto* ok = AddButton(1, kButtonOk, QRect(110, 97, 50, 12), true);
+  auto* ok = AddButton(1, kButtonOk, QRect(50, 97, 50, 12), true);
   disconnect(ok, &QPushButton::clicked, this, nullptr);
   connect(ok, &QPushButton::clicked, this, [this] {
     choice_ = group_->checkedId();
     accept();
   });
+  AddButton(2, kButtonCancel, QRect(110, 97, 50, 12));
   ok->setFocus();
   CentreOnDesktop(*this);
 }

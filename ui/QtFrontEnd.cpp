@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 
 #include "BulkItemSendDlg.h"
@@ -24,7 +25,7 @@ QString FromBytes(std::string_view text) { return QString::fromLatin1(text.data(
 
 void CQtFrontEnd::ShowMessage(std::string_view text, std::string_view caption) {
   QMessageBox box(QMessageBox::Warning, caption.empty() ? QString(kDefaultCaption) : FromBytes(caption),
-                  FromBytes(text), QMessageBox::Ok, owner_);
+                  FromBytes(text), QMessageBox::Ok, DialogParent());
   box.setObjectName("messageBox");
   // A message can come while the wait cursor shows; the user must see an arrow to answer it.
   const bool wasWaiting = waiting_;
@@ -45,17 +46,40 @@ void CQtFrontEnd::SetCursor(CursorKind cursor) {
 }
 
 bool CQtFrontEnd::AskReady(ReadyQuestion question) {
-  CReadyQuestionDlg dialog(question, owner_);
+  CReadyQuestionDlg dialog(question, DialogParent());
   return dialog.exec() == QDialog::Accepted;
 }
 
+bool CQtFrontEnd::AskReadyToReplace(ReadyQuestion question, const std::string& replaced) {
+  CReadyQuestionDlg dialog(question, DialogParent(), FromBytes(replaced));
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool CQtFrontEnd::ShowClearQuestionDlg(const std::string& question) {
+  QMessageBox box(QMessageBox::Question, kCaptionControlPanel, FromBytes(question), QMessageBox::NoButton,
+                  DialogParent());
+  box.setObjectName("clearQuestion");
+  QPushButton* yes = box.addButton(kButtonYes, QMessageBox::YesRole);
+  QPushButton* no = box.addButton(kButtonNo, QMessageBox::NoRole);
+  // Enter, Escape and the close box keep the data.
+  box.setDefaultButton(no);
+  box.setEscapeButton(no);
+  box.exec();
+  return box.clickedButton() == yes;
+}
+
+QWidget* CQtFrontEnd::DialogParent() const {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  return owner_;
+}
+
 void CQtFrontEnd::ShowCompletion(CompletionNotice notice) {
-  CCompletionNoticeDlg dialog(notice, owner_);
+  CCompletionNoticeDlg dialog(notice, DialogParent());
   dialog.exec();
 }
 
 std::unique_ptr<CNotice> CQtFrontEnd::ShowNotice(NoticeKind kind) {
-  return std::make_unique<CTransferNoticeDlg>(kind, owner_);
+  return std::make_unique<CTransferNoticeDlg>(kind, DialogParent());
 }
 
 void CQtFrontEnd::KeepAlive() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
@@ -93,13 +117,14 @@ void CQtFrontEnd::ShowPatternSendDlg(CPatternSendDlg& dialog) {
 
 bool CQtFrontEnd::ShowConvertSelectDlg(CConvertSelectDlg& dialog) {
   ui::CConvertSelectDlg window(dialog, owner_);
-  // Cancel is "Convert..."; OK is "Exit". A dialog that cannot open converts nothing.
-  return window.IsReady() && window.exec() == QDialog::Rejected;
+  // Only "Convert..." accepts; Exit, Escape and the close box convert nothing, nor does a dialog
+  // that cannot open.
+  return window.IsReady() && window.exec() == QDialog::Accepted;
 }
 
-KqHeaderChoice CQtFrontEnd::ShowKqHeaderDlg() {
+std::optional<KqHeaderChoice> CQtFrontEnd::ShowKqHeaderDlg() {
   CKqHeaderDlg window(owner_);
-  window.exec();
+  if (window.exec() != QDialog::Accepted) return std::nullopt;
   return static_cast<KqHeaderChoice>(window.Choice());
 }
 

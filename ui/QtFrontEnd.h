@@ -33,12 +33,18 @@ class CQtFrontEnd : public IAppFrontEnd {
   void ShowSongSendDlg(CSongSendDlg& dialog) override;
   void ShowPatternSendDlg(CPatternSendDlg& dialog) override;
   bool ShowConvertSelectDlg(CConvertSelectDlg& dialog) override;
-  KqHeaderChoice ShowKqHeaderDlg() override;
+  std::optional<KqHeaderChoice> ShowKqHeaderDlg() override;
+  bool ShowClearQuestionDlg(const std::string& question) override;
+  bool AskReadyToReplace(ReadyQuestion question, const std::string& replaced) override;
   void ShowSmfSendDlg(CSmfSendDlg& dialog) override;
   std::optional<std::string> ChooseFile(const CFileChooser& chooser) override;
   void RepaintMainWindow() override;
 
  private:
+  // What a message, question or notice is shown over: the dialog the user is in (the send
+  // windows are modal), else the main window. A notice under the modal window would not be seen.
+  QWidget* DialogParent() const;
+
   QPointer<QWidget> owner_;
   QString lastFolder_;
   bool waiting_ = false;

@@ -14,6 +14,8 @@
 namespace {
 
 constexpr int kTextId = 113;
+// An empty line and the line that names what a send replaces (two lines when the name is long).
+constexpr int kReplacedLineDlu = 26;
 
 struct QuestionLayout {
   int templateId, width, height;
@@ -58,14 +60,16 @@ CompletionLayout LayoutOf(CompletionNotice notice) {
 
 }  // namespace
 
-CReadyQuestionDlg::CReadyQuestionDlg(ReadyQuestion question, QWidget* parent)
-    : CTemplateDialog(LayoutOf(question).templateId, LayoutOf(question).width, LayoutOf(question).height, {},
-                      parent) {
+CReadyQuestionDlg::CReadyQuestionDlg(ReadyQuestion question, QWidget* parent, const QString& replaced)
+    : CTemplateDialog(LayoutOf(question).templateId, LayoutOf(question).width,
+                      LayoutOf(question).height + (replaced.isEmpty() ? 0 : kReplacedLineDlu), {}, parent) {
   const QuestionLayout layout = LayoutOf(question);
-  AddStatic(kTextId, layout.text, layout.textDlu);
+  const int extra = replaced.isEmpty() ? 0 : kReplacedLineDlu;
+  AddStatic(kTextId, replaced.isEmpty() ? QString(layout.text) : QString(layout.text) + "\n\n" + replaced,
+            layout.textDlu.adjusted(0, 0, 0, extra));
   AddIcon(-1, 142, QPoint(8, 8));
-  AddButton(1, kButtonStart, layout.startDlu, true)->setFocus();
-  AddButton(2, kButtonCancel, QRect(73, 44, 50, 12));
+  AddButton(1, kButtonStart, layout.startDlu.translated(0, extra), true)->setFocus();
+  AddButton(2, kButtonCancel, QRect(73, 44 + extra, 50, 12));
   CentreOnDesktop(*this);
 }
 

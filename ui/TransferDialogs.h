@@ -9,11 +9,12 @@
 #include "FrontEnd.h"
 #include "TemplateDialog.h"
 
-// Questions: "Start" (id 1, default) accepts, "Cancel" (id 2) and Escape reject.
+// Questions: "Start" (id 1, default) accepts, "Cancel" (id 2) and Escape reject. `replaced`, when
+// given, is a line under the question naming what the send replaces.
 class CReadyQuestionDlg : public CTemplateDialog {
   Q_OBJECT
  public:
-  CReadyQuestionDlg(ReadyQuestion question, QWidget* parent);
+  CReadyQuestionDlg(ReadyQuestion question, QWidget* parent, const QString& replaced = {});
 };
 class CReceiveReadyDlg : public CReadyQuestionDlg {
  public:

@@ -233,6 +233,9 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {"connect", "song list", "dialog:convert select", "message:No data to be converted. [Error]",
                   "disconnect"}},
+        // Escape in the header question is a way out, not a vote for the header.
+        RoadCase{"headerQuestionCancelledEndsTheRoad", [](CFakeDevice&, CScriptedFrontEnd& f) { f.kqHeader = std::nullopt; },
+                 {"connect", "song list", "dialog:convert select", "dialog:kq header cancel", "disconnect"}},
         RoadCase{"noFileChosen", [](CFakeDevice&, CScriptedFrontEnd& f) { f.files.clear(); },
                  {"connect", "song list", "dialog:convert select", "dialog:kq header", "file:save smf cancel",
                   "disconnect"}},

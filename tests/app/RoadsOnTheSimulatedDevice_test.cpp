@@ -71,7 +71,7 @@ TEST_F(RoadsOnTheSimulatedDevice, LumoControlListsTheDeviceAndClearsASong) {
     panel.ClearOne();
   };
   commands.OnLumoControl();
-  EXPECT_EQ(log, (Log{"dialog:control panel"}));
+  EXPECT_EQ(log, (Log{"dialog:control panel", "question:Clear song 1 from the LUMO8? yes"}));
   EXPECT_EQ(firstLine, "song01              3.7%");
   EXPECT_EQ(freeBefore, 959);
   EXPECT_TRUE(SongBlocks(0).empty());

@@ -57,6 +57,19 @@ TEST(TransferDialogsTest, ReadyQuestionsShowTheirTextsStartAndCancel) {
   }
 }
 
+TEST(TransferDialogsTest, AReadyQuestionOverAnOccupiedSlotNamesWhatItReplaces) {
+  CReadyQuestionDlg plain(ReadyQuestion::Send, nullptr);
+  CReadyQuestionDlg replacing(ReadyQuestion::Send, nullptr, "Song 8 (5432Gone) on the LUMO8 will be replaced.");
+  EXPECT_EQ(StaticText(replacing),
+            "Ready for data transfer. Click \"Start\" to send the bulk data.\n\nSong 8 (5432Gone) on the LUMO8 will be "
+            "replaced.");
+  EXPECT_GT(replacing.height(), plain.height());
+  // The buttons move down with the text, so nothing overlaps it.
+  EXPECT_GT(Button(replacing, 1)->y(), Button(plain, 1)->y());
+  auto* text = replacing.Control(113);
+  EXPECT_LE(text->geometry().bottom(), Button(replacing, 1)->y());
+}
+
 TEST(TransferDialogsTest, AskReadyIsTrueOnlyForStart) {
   CQtFrontEnd frontEnd;
   const struct {

@@ -277,8 +277,16 @@ TEST_F(DesktopCommands, TheControlPanelClearsTheChosenSongOnly) {
     CScriptedUser::Click(3)(w);
     CScriptedUser::Click(1)(w);
   });
+  user.Then([](QWidget* w) {  // the question before clearing: Yes
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text().left(13), "Clear song 1 ");
+    for (QAbstractButton* button : box->buttons())
+      if (box->buttonRole(button) == QMessageBox::YesRole) button->click();
+  });
   RunCommand(kCmdLumoControl, user);
-  EXPECT_EQ(user.Seen(), std::vector<std::string>{"LUMO8 Control"});
+  ASSERT_EQ(user.Seen().size(), 2u);
+  EXPECT_EQ(user.Seen()[0], "LUMO8 Control");
   const std::vector<uint8_t> after = StopSimulatorAndReadMemory();
   EXPECT_TRUE(ItemBlocks(after, kAddressSong, 0).empty());
   for (uint8_t style = 0; style < 64; ++style)
