@@ -79,6 +79,15 @@ class IAppFrontEnd : public IFrontEnd {
   virtual void ShowSmfSendDlg(CSmfSendDlg& dialog) = 0;
   // The chosen path, nothing when cancelled.
   virtual std::optional<std::string> ChooseFile(const CFileChooser& chooser) = 0;
+  // The notice of a transfer that wrote a file, naming it. A front end with no room for it shows
+  // the plain notice.
+  virtual void ShowCompletionOfFile(CompletionNotice notice, const std::string& path) {
+    (void)path;
+    ShowCompletion(notice);
+  }
+  // While on, a send's progress counts offsets into a bulk file (the whole file's send), so a
+  // front end that shows the time left counts the file's records instead.
+  virtual void SetProgressInBulkFileOffsets(bool on) { (void)on; }
   // Before a transfer starts, so the main window is not left half drawn while the thread is busy.
   virtual void RepaintMainWindow() {}
 };

@@ -35,7 +35,7 @@ void CMainCommands::OnSaveLumoData() {
   }
   // A device that does not confirm leaving bulk mode may not have sent everything.
   if (device_.LeaveBulkMode() && saved == 1) {
-    frontEnd_.ShowCompletion(CompletionNotice::BulkSaved);
+    frontEnd_.ShowCompletionOfFile(CompletionNotice::BulkSaved, *path);
     if (onBulkFileSaved) onBulkFileSaved(*path);
   }
 }
@@ -68,7 +68,10 @@ void CMainCommands::OnSendLumoData() {
           if (device_.CheckBulkFileForSend(*path) && frontEnd_.ShowReplaceWarningDlg(state_) &&
               frontEnd_.AskReady(ReadyQuestion::Send)) {
             frontEnd_.RepaintMainWindow();
-            if (device_.SendBulkFile(*path) == 1) frontEnd_.ShowCompletion(CompletionNotice::SendComplete);
+            frontEnd_.SetProgressInBulkFileOffsets(true);
+            const int sent = device_.SendBulkFile(*path);
+            frontEnd_.SetProgressInBulkFileOffsets(false);
+            if (sent == 1) frontEnd_.ShowCompletion(CompletionNotice::SendComplete);
           }
           break;
         case SendChoice::OneSong: {
@@ -105,7 +108,7 @@ void CMainCommands::OnConvertToSmf() {
     if (path && frontEnd_.AskReady(ReadyQuestion::Receive)) {
       frontEnd_.RepaintMainWindow();
       if (device_.ReceiveAndConvertSong(*path, select.SelectedIndex()) == 1)
-        frontEnd_.ShowCompletion(CompletionNotice::SmfCreated);
+        frontEnd_.ShowCompletionOfFile(CompletionNotice::SmfCreated, *path);
     }
   }
   device_.LeaveBulkMode();

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QWindow>
 
 #include "BulkItemSendDlg.h"
 #include "BulkItemSendWindow.h"
@@ -78,11 +79,68 @@ void CQtFrontEnd::ShowCompletion(CompletionNotice notice) {
   dialog.exec();
 }
 
-std::unique_ptr<CNotice> CQtFrontEnd::ShowNotice(NoticeKind kind) {
-  return std::make_unique<CTransferNoticeDlg>(kind, DialogParent());
+void CQtFrontEnd::ShowCompletionOfFile(CompletionNotice notice, const std::string& path) {
+  CCompletionNoticeDlg dialog(notice, DialogParent(), QString::fromLocal8Bit(path.c_str()));
+  dialog.exec();
 }
 
-void CQtFrontEnd::KeepAlive() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+namespace {
+
+// While a transfer runs only its progress notice takes mouse and keys: every other window would
+// start a second conversation with the device from inside the first.
+class CInputOnlyTo : public QObject {
+ public:
+  explicit CInputOnlyTo(QWidget* notice) : QObject(notice), notice_(notice) { qApp->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::ContextMenu:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+        return !IsInNotice(receiver);
+      default:
+        return false;
+    }
+  }
+
+ private:
+  bool IsInNotice(QObject* receiver) const {
+    if (auto* widget = qobject_cast<QWidget*>(receiver)) return widget->window() == notice_;
+    if (auto* window = qobject_cast<QWindow*>(receiver)) return window == notice_->windowHandle();
+    return false;
+  }
+  QWidget* notice_;
+};
+
+}  // namespace
+
+std::unique_ptr<CNotice> CQtFrontEnd::ShowNotice(NoticeKind kind) {
+  auto notice = std::make_unique<CTransferNoticeDlg>(kind, DialogParent());
+  if (notice->Cancellable()) {
+    // A new transfer: a Cancel of the one before does not stop it.
+    stop_.Reset();
+    notice->onCancel = [this] { stop_.Cancel(); };
+    if (progressInFileOffsets_ && kind == NoticeKind::SendProgress) notice->CountInBulkFileOffsets();
+    new CInputOnlyTo(notice.get());
+    progressNotice_ = notice.get();
+  }
+  return notice;
+}
+
+void CQtFrontEnd::KeepAlive() {
+  QCoreApplication::processEvents(progressNotice_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+}
 
 bool CQtFrontEnd::ShowPortSetupDlg(CPortSetupDlg& dialog) {
   ui::CPortSetupDlg window(dialog, owner_);

@@ -8,6 +8,9 @@
 
 #include "AppFrontEnd.h"
 #include "MessageTexts.h"
+#include "UserStopRequest.h"
+
+class CTransferNoticeDlg;
 
 // The caption a message box gets when its caller names none.
 inline const char* const kDefaultCaption = kCaptionProgram;
@@ -22,9 +25,15 @@ class CQtFrontEnd : public IAppFrontEnd {
   void SetCursor(CursorKind cursor) override;
   bool AskReady(ReadyQuestion question) override;
   void ShowCompletion(CompletionNotice notice) override;
+  void ShowCompletionOfFile(CompletionNotice notice, const std::string& path) override;
+  void SetProgressInBulkFileOffsets(bool on) override { progressInFileOffsets_ = on; }
+  // A progress notice's Cancel asks `StopRequest()` to stop, as Ctrl+C does.
   std::unique_ptr<CNotice> ShowNotice(NoticeKind kind) override;
-  // Lets the notices repaint during a transfer without delivering any user input.
+  // Lets the notices repaint during a transfer; of all user input only what goes to a progress
+  // notice (its Cancel) is delivered.
   void KeepAlive() override;
+  // What the device link polls: the program's stop signals or a notice's Cancel.
+  CUserStopRequest& StopRequest() { return stop_; }
 
   bool ShowPortSetupDlg(CPortSetupDlg& dialog) override;
   void ShowControlPanelDlg(CControlPanelDlg& dialog) override;
@@ -46,6 +55,9 @@ class CQtFrontEnd : public IAppFrontEnd {
   QWidget* DialogParent() const;
 
   QPointer<QWidget> owner_;
+  QPointer<CTransferNoticeDlg> progressNotice_;
+  CUserStopRequest stop_;
+  bool progressInFileOffsets_ = false;
   QString lastFolder_;
   bool waiting_ = false;
 };

@@ -80,6 +80,10 @@ bool CScriptedFrontEnd::AskReady(ReadyQuestion question) {
 
 void CScriptedFrontEnd::ShowCompletion(CompletionNotice notice) { log_.push_back(CompletionName(notice)); }
 
+void CScriptedFrontEnd::ShowCompletionOfFile(CompletionNotice notice, const std::string& path) {
+  log_.push_back(std::string(CompletionName(notice)) + " " + path);
+}
+
 std::unique_ptr<CNotice> CScriptedFrontEnd::ShowNotice(NoticeKind kind) {
   if (logProgress) {
     const char* names[] = {"notice:connect", "notice:sending", "notice:receiving", "notice:converting"};

@@ -41,6 +41,7 @@ class CScriptedFrontEnd : public IAppFrontEnd {
   void SetCursor(CursorKind cursor) override;
   bool AskReady(ReadyQuestion question) override;
   void ShowCompletion(CompletionNotice notice) override;
+  void ShowCompletionOfFile(CompletionNotice notice, const std::string& path) override;
   std::unique_ptr<CNotice> ShowNotice(NoticeKind kind) override;
 
   bool ShowPortSetupDlg(CPortSetupDlg& dialog) override;

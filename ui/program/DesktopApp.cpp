@@ -46,6 +46,7 @@ QString ManualPath() {
 CDesktopApp::CDesktopApp()
     : link_(state_, frontEnd_), app_(state_, link_, settings_), commands_(state_, link_, frontEnd_, ports_) {
   SetCurrentFrontEnd(&frontEnd_);
+  link_.SetStopRequest(frontEnd_.StopRequest());
 }
 
 CDesktopApp::~CDesktopApp() { SetCurrentFrontEnd(nullptr); }

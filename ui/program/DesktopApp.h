@@ -25,8 +25,9 @@ class CDesktopApp {
   bool StartUp();
   // Exit code of the program.
   int ShutDown();
-  // What a running transfer polls to stop at its next message (the program's stop signals).
-  void SetStopRequest(IStopRequest& stop) { link_.SetStopRequest(stop); }
+  // The program's stop signals: a running transfer stops at its next message when one comes, as
+  // it does when its notice's Cancel is pressed.
+  void SetStopRequest(IStopRequest& stop) { frontEnd_.StopRequest().SetSignals(stop); }
 
   CMainFrame* MainFrame() const { return frame_.get(); }
   // The manual's window once Help has been asked for, else null.
