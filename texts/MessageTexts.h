@@ -65,6 +65,8 @@ inline constexpr const char kNoticeBulkFileCreated[] = "The LUMO bulk file has b
 inline constexpr const char kNoticeTransmissionComplete[] = "Transmission complete.";
 inline constexpr const char kNoticeSmfCreated[] = "The Standard MIDI File has been created.";
 inline constexpr const char kMessageNoLumo8Answered[] = "No LUMO8 answered on any MIDI port.";
+inline constexpr const char kMessageNoDisplay[] =
+    "no display (set DISPLAY or WAYLAND_DISPLAY, or use lumodesk-cli)";
 inline constexpr const char kMessageNoMidiPorts[] = "No MIDI ports found. Connect the interface and press Refresh.";
 // "Can't read the settings file PATH."
 inline constexpr const char kMessageCannotReadSettings[] = "Can't read the settings file ";

@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "DesktopApp.h"
@@ -62,10 +63,32 @@ bool AnswersWithoutWindow(int argc, char** argv, int& exitCode) {
   return false;
 }
 
+// Without a display Qt aborts with advice to reinstall it; say what is missing instead. A platform
+// named on the command line or in QT_QPA_PLATFORM (offscreen, for scripts) needs none.
+bool HasSomewhereToShowWindows(int argc, char** argv) {
+#if defined(_WIN32) || defined(__APPLE__)
+  (void)argc;
+  (void)argv;
+  return true;
+#else
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(variable);
+    if (value && *value) return true;
+  }
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) return true;
+  return false;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (int exitCode = 0; AnswersWithoutWindow(argc, argv, exitCode)) return exitCode;
+  if (!HasSomewhereToShowWindows(argc, argv)) {
+    std::fprintf(stderr, "lumodesk: %s\n", kMessageNoDisplay);
+    return 1;
+  }
   IgnoreFileSizeLimitSignal();
   QApplication application(argc, argv);
   QApplication::setApplicationName("lumodesk");

@@ -45,6 +45,7 @@
 #include "Lumo8View.h"
 #include "MainFrame.h"
 #include "PortSetupWindow.h"
+#include "TransferDialogs.h"
 #include "SimulatorSandbox.h"
 #include "SongLibrary.h"
 #include "StopSignals.h"
@@ -221,6 +222,34 @@ TEST_F(DesktopCommands, SendAllPutsTheBulkFileIntoAnEmptyDevice) {
   EXPECT_EQ(user.Seen()[3], "template 215");
   EXPECT_EQ(user.Seen()[4], "template 216");
   EXPECT_EQ(StopSimulatorAndReadMemory(), WithSentStyleNames(original));
+}
+
+// Cancel in the receive notice is Ctrl+C for the transfer alone: the save stops, no file is
+// left behind, no completion is shown, and the program goes on.
+TEST_F(DesktopCommands, CancelInTheProgressNoticeStopsASaveAndTheProgramGoesOn) {
+  StartSimulator(kFixtures + "song1004.blk");
+  StorePort();
+  CScriptedUser user;
+  user.Then(CScriptedUser::ChooseFile(Path("backup.BLK")));
+  user.Then(CScriptedUser::Click(1));  // Start
+  QString progressSeen;
+  QTimer canceller;
+  canceller.setInterval(20);
+  QObject::connect(&canceller, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* notice = qobject_cast<CTransferNoticeDlg*>(w);
+      if (!notice || !notice->isVisible() || !notice->Cancellable() || notice->Position() <= 0) continue;
+      progressSeen = notice->ProgressText();
+      QTest::mouseClick(notice->findChild<QPushButton*>(), Qt::LeftButton);
+      canceller.stop();
+    }
+  });
+  canceller.start();
+  RunCommand(kCmdSaveLumoData, user);
+  EXPECT_EQ(user.Seen(), (std::vector<std::string>{"file chooser", "template 105"}));
+  EXPECT_TRUE(progressSeen.contains("%")) << progressSeen.toStdString();
+  EXPECT_TRUE(progressSeen.contains("left")) << progressSeen.toStdString();
+  EXPECT_FALSE(std::filesystem::exists(Path("backup.BLK")));
 }
 
 TEST_F(DesktopCommands, ConvertWritesTheSameFileAsTheOfflineConversion) {
