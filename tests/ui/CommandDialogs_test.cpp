@@ -18,6 +18,7 @@
 #include "ConvertSelectWindow.h"
 #include "DemoMemory.h"
 #include "DialogDriver.h"
+#include "TextFits.h"
 #include "EntryList.h"
 #include "QtFrontEnd.h"
 #include "SmfSendDlg.h"
@@ -271,6 +272,22 @@ TEST(CommandDialogsTest, SmfSendDialogHasItsControlsAndShowsTheFileAndFreeMemory
   for (int y = 45; y < 75; ++y)
     for (int x = 50; x < 150; ++x) differing += shot.pixelColor(x, y) != background.Image().pixelColor(x, y);
   EXPECT_GT(differing, 200);
+}
+
+// No text is cut off at the edge of its box: labels, radio buttons, buttons and group titles.
+TEST(CommandDialogsTest, EveryTextFitsItsBox) {
+  // The check itself sees a text cut off, as the send choice's first radio button was.
+  QWidget narrow;
+  narrow.setFont(DialogFont());
+  auto* label = new QLabel("Ready for data transfer.", &narrow);
+  label->setGeometry(0, 0, 40, 13);
+  auto* radio = new QRadioButton(kButtonSendAllData, &narrow);
+  radio->setGeometry(DluRect(33, 57, 121, 10));
+  EXPECT_EQ(TextsThatDoNotFit(narrow).size(), 2);
+
+  ForEachDialog([](QWidget& dialog, const QString& name) {
+    EXPECT_EQ(TextsThatDoNotFit(dialog), QStringList{}) << name.toStdString();
+  });
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "EntryList.h"
 #include "Lumo8View.h"
 #include "MainFrame.h"
+#include "../TextFits.h"
 #include "TransferDialogs.h"
 
 namespace {
@@ -111,6 +112,13 @@ TEST(HiDpiWindows, ANoticeShowsItsTwiceSizeIconAndDrawsItsTextAndBarAtTheScreens
   EXPECT_EQ(icon->pixmap().devicePixelRatio(), 2.0);
   EXPECT_EQ(Plain(icon->pixmap()), Plain(sending.HiResImage()));
   EXPECT_GT(BlocksOfMoreThanOneColour(Plain(text->grab())), 20);
+}
+
+// Fonts are hinted at the screen's resolution, so a text that fits at 1x may not at 2x.
+TEST(HiDpiWindows, EveryTextFitsItsBox) {
+  ForEachDialog([](QWidget& dialog, const QString& name) {
+    EXPECT_EQ(TextsThatDoNotFit(dialog), QStringList{}) << name.toStdString();
+  });
 }
 
 }  // namespace
