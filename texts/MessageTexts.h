@@ -65,6 +65,12 @@ inline constexpr const char kNoticeBulkFileCreated[] = "The LUMO bulk file has b
 inline constexpr const char kNoticeTransmissionComplete[] = "Transmission complete.";
 inline constexpr const char kNoticeSmfCreated[] = "The Standard MIDI File has been created.";
 inline constexpr const char kMessageNoLumo8Answered[] = "No LUMO8 answered on any MIDI port.";
+// The main window's MIDI light's tooltip: "MIDI IN: USB MIDI (present)\nMIDI OUT: USB MIDI (not found)".
+inline constexpr const char kCaptionLightIn[] = "MIDI IN: ";
+inline constexpr const char kCaptionLightOut[] = "MIDI OUT: ";
+inline constexpr const char kNoticePortPresent[] = " (present)";
+inline constexpr const char kNoticePortMissing[] = " (not found)";
+inline constexpr const char kNoticeNoPortChosen[] = "none chosen (Setup > Device Setup)";
 inline constexpr const char kMessageNoDisplay[] =
     "no display (set DISPLAY or WAYLAND_DISPLAY, or use lumodesk-cli)";
 inline constexpr const char kMessageNoMidiPorts[] = "No MIDI ports found. Connect the interface and press Refresh.";

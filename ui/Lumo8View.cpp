@@ -4,6 +4,7 @@
 #include <QResizeEvent>
 
 #include "BitmapButton.h"
+#include "MidiLight.h"
 
 CLumo8View::CLumo8View(QWidget* parent) : QWidget(parent) {
   setObjectName("view");
@@ -24,6 +25,7 @@ CLumo8View::CLumo8View(QWidget* parent) : QWidget(parent) {
     buttons_[i] = new CBitmapButton(b.id, b.up, b.pressed, b.rect, this);
     connect(buttons_[i], &QAbstractButton::clicked, this, [this, id = b.id] { OnCommand(id); });
   }
+  light_ = new CMidiLight(this);
 }
 
 void CLumo8View::paintEvent(QPaintEvent*) {

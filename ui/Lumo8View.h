@@ -10,6 +10,7 @@
 #include "DIBitmap.h"
 
 class CBitmapButton;
+class CMidiLight;
 
 // Command ids of the main window.
 enum MainCommandId : int {
@@ -31,6 +32,7 @@ class CLumo8View : public QWidget {
  public:
   explicit CLumo8View(QWidget* parent = nullptr);
   const std::array<CBitmapButton*, 5>& Buttons() const { return buttons_; }
+  CMidiLight* Light() const { return light_; }
   const CDIBitmap& Picture() const { return picture_; }
   // The client size last reported by a resize.
   QSize ClientSize() const { return clientSize_; }
@@ -47,5 +49,6 @@ class CLumo8View : public QWidget {
  private:
   CDIBitmap picture_;
   std::array<CBitmapButton*, 5> buttons_{};
+  CMidiLight* light_;
   QSize clientSize_;
 };

@@ -113,6 +113,30 @@ TEST(CPortSetupDlg, DetectSelectsThePairThatAnsweredOrSaysNoneDid) {
   EXPECT_FALSE(CPortSetupDlg({}, ports).CanDetect());
 }
 
+TEST(CheckPortPresence, SaysForEachSideWhetherItsChosenPortIsListedByName) {
+  CFakePortList ports;
+  ports.ins = {"USB MIDI", "LUMO8"};
+  ports.outs = {"USB MIDI"};
+  const struct {
+    CPortSelection chosen;
+    bool inChosen, inPresent, outChosen, outPresent, all;
+  } cases[] = {
+      {{"LUMO8", 1, "USB MIDI", 0}, true, true, true, true, true},
+      {{"LUMO8", 1, "LUMO8", -1}, true, true, true, false, false},
+      // A stale index does not count: only the name does.
+      {{"Gone", 1, "USB MIDI", 0}, true, false, true, true, false},
+      {{}, false, false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    const CPortPresence p = CheckPortPresence(c.chosen, ports);
+    EXPECT_EQ(p.inChosen, c.inChosen) << c.chosen.inName;
+    EXPECT_EQ(p.inPresent, c.inPresent) << c.chosen.inName;
+    EXPECT_EQ(p.outChosen, c.outChosen) << c.chosen.outName;
+    EXPECT_EQ(p.outPresent, c.outPresent) << c.chosen.outName;
+    EXPECT_EQ(p.AllPresent(), c.all) << c.chosen.inName;
+  }
+}
+
 class FakeLibrary : public IPortLibrary {
  public:
   explicit FakeLibrary(Log& log, int loads) : log_(log), loads_(loads) {}

@@ -11,8 +11,44 @@
 
 #include "BitmapButton.h"
 #include "Lumo8View.h"
+#include "MidiLight.h"
 
 namespace {
+
+// The lamp's colour at its centre, as the view paints it.
+QColor LampColour(CLumo8View& view) {
+  const QImage shot = view.grab().toImage();
+  return shot.pixelColor(view.Light()->geometry().center());
+}
+
+TEST(MainFrameTest, TheMidiLightShowsWhetherTheChosenPortsAreThereAndNamesThem) {
+  CMainFrame frame;
+  frame.FitToPicture();
+  CLumo8View& view = *frame.View();
+  CMidiLight& light = *view.Light();
+  // Over the lamp the main picture draws.
+  EXPECT_TRUE(light.geometry().contains(QPoint(296, 20)));
+
+  const CPortSelection chosen{"LUMO8", 1, "USB MIDI", 0};
+  light.Show(chosen, {true, true, true, true});
+  EXPECT_EQ(light.Shown(), CMidiLight::State::Present);
+  EXPECT_EQ(light.toolTip(), "MIDI IN: LUMO8 (present)\nMIDI OUT: USB MIDI (present)");
+  const QColor present = LampColour(view);
+  EXPECT_GT(present.green(), present.red());
+
+  light.Show(chosen, {true, true, true, false});
+  EXPECT_EQ(light.Shown(), CMidiLight::State::Missing);
+  EXPECT_EQ(light.toolTip(), "MIDI IN: LUMO8 (present)\nMIDI OUT: USB MIDI (not found)");
+  const QColor missing = LampColour(view);
+  EXPECT_GT(missing.red(), missing.green());
+
+  light.Show({}, {});
+  EXPECT_EQ(light.Shown(), CMidiLight::State::NoneChosen);
+  EXPECT_EQ(light.toolTip(),
+            "MIDI IN: none chosen (Setup > Device Setup)\nMIDI OUT: none chosen (Setup > Device Setup)");
+  const QColor none = LampColour(view);
+  EXPECT_LT(none.lightness(), present.lightness());
+}
 
 TEST(MainFrameTest, TheViewIsExactlyTheMainPictureAndTheFrameCannotBeResized) {
   CMainFrame frame;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QTimer>
 #include <QUrl>
 
 #include "AboutDlg.h"
@@ -13,6 +14,7 @@
 #include "HelpWindow.h"
 #include "Lumo8View.h"
 #include "MainFrame.h"
+#include "MidiLight.h"
 #include "MessageTexts.h"
 #include "SkinDrawing.h"
 
@@ -73,6 +75,11 @@ bool CDesktopApp::StartUp() {
   frame_->onHelp = [this](const QString& anchor) { ShowHelp(anchor); };
   CreateSharedFont();
   frame_->FitToPicture();
+  CheckPorts();
+  // Listing ports opens none, so another program using them is not disturbed.
+  portCheck_ = new QTimer(frame_.get());
+  QObject::connect(portCheck_, &QTimer::timeout, frame_.get(), [this] { CheckPorts(); });
+  portCheck_->start(kPortCheckMs);
   frame_->show();
   frame_->repaint();
   splash.reset();
@@ -88,7 +95,21 @@ int CDesktopApp::ShutDown() {
   return app_.ShutDown(link_) ? 0 : 1;
 }
 
+void CDesktopApp::CheckPorts() {
+  // A command's own transfers keep the event loop turning; the ports are left to them meanwhile.
+  if (inCommand_ || !frame_) return;
+  frame_->View()->Light()->Show(state_.PortSelection, CheckPortPresence(state_.PortSelection, ports_));
+}
+
 void CDesktopApp::OnCommand(int id) {
+  if (inCommand_) return;
+  inCommand_ = true;
+  RunCommand(id);
+  inCommand_ = false;
+  CheckPorts();
+}
+
+void CDesktopApp::RunCommand(int id) {
   switch (id) {
     case kCmdDeviceSetup: commands_.OnDeviceSetup(); break;
     case kCmdLumoControl: commands_.OnLumoControl(); break;

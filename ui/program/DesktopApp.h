@@ -14,6 +14,7 @@
 #include "SystemPortList.h"
 
 class CHelpWindow;
+class QTimer;
 class CMainFrame;
 
 class CDesktopApp {
@@ -34,7 +35,12 @@ class CDesktopApp {
   CHelpWindow* HelpWindow() const { return help_.get(); }
   void OnCommand(int id);
 
+ // The MIDI light: are the chosen ports listed now? Every few seconds, never during a command.
+  void CheckPorts();
+  static constexpr int kPortCheckMs = 3000;
+
  private:
+  void RunCommand(int id);
   void ShowHelp(const QString& anchor);
   void OnLibrary();
   // The setting Convert > Add Saved Backups to Library keeps (on unless turned off).
@@ -52,6 +58,8 @@ class CDesktopApp {
   std::unique_ptr<CMainFrame> frame_;
   std::unique_ptr<CHelpWindow> help_;
   bool started_ = false;
+  bool inCommand_ = false;
+  QTimer* portCheck_ = nullptr;
 };
 
 // The shipped manual's first page: share/lumodesk/manual beside the program's folder (in the build

@@ -45,6 +45,7 @@
 #include "Lumo8View.h"
 #include "MainFrame.h"
 #include "PortSetupWindow.h"
+#include "MidiLight.h"
 #include "TransferDialogs.h"
 #include "SimulatorSandbox.h"
 #include "SongLibrary.h"
@@ -250,6 +251,22 @@ TEST_F(DesktopCommands, CancelInTheProgressNoticeStopsASaveAndTheProgramGoesOn) 
   EXPECT_TRUE(progressSeen.contains("%")) << progressSeen.toStdString();
   EXPECT_TRUE(progressSeen.contains("left")) << progressSeen.toStdString();
   EXPECT_FALSE(std::filesystem::exists(Path("backup.BLK")));
+}
+
+TEST_F(DesktopCommands, TheMidiLightFollowsTheChosenPortComingAndGoing) {
+  StartSimulator();
+  StorePort();
+  CDesktopApp program;
+  ASSERT_TRUE(program.StartUp());
+  CMidiLight* light = program.MainFrame()->View()->Light();
+  EXPECT_EQ(light->Shown(), CMidiLight::State::Present);
+  EXPECT_NE(light->toolTip().indexOf(QString::fromStdString(kPortName) + " (present)"), -1);
+  StopSimulatorAndReadMemory();
+  program.CheckPorts();
+  EXPECT_EQ(light->Shown(), CMidiLight::State::Missing);
+  program.MainFrame()->Action(kCmdAppExit)->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(program.ShutDown(), 0);
 }
 
 TEST_F(DesktopCommands, ConvertWritesTheSameFileAsTheOfflineConversion) {
