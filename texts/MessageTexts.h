@@ -367,19 +367,29 @@ inline constexpr const char kButtonNoKqHeader[] = "Don't add to SMF.";
 inline constexpr const char kMenuFile[] = "&File";
 inline constexpr const char kMenuExit[] = "E&xit";
 inline constexpr const char kMenuConvert[] = "&Convert";
-inline constexpr const char kMenuSaveLumoData[] = "Save LUMO Data";
-inline constexpr const char kMenuSendLumoData[] = "Send LUMO Data";
-inline constexpr const char kMenuConvertToSmf[] = "Convert to SMF";
-inline constexpr const char kMenuSendSmf[] = "Send SMF";
-inline constexpr const char kMenuLumoControl[] = "LUMO Control";
-inline constexpr const char kMenuLibrary[] = "Library...";
-inline constexpr const char kMenuAddSavedBackups[] = "Add Saved Backups to Library";
+inline constexpr const char kMenuSaveLumoData[] = "&Save LUMO Data";
+inline constexpr const char kMenuSendLumoData[] = "Se&nd LUMO Data";
+inline constexpr const char kMenuConvertToSmf[] = "Con&vert to SMF";
+inline constexpr const char kMenuSendSmf[] = "Send S&MF";
+inline constexpr const char kMenuLumoControl[] = "LUMO &Control";
+inline constexpr const char kMenuLibrary[] = "&Library...";
+inline constexpr const char kMenuAddSavedBackups[] = "Add Saved &Backups to Library";
 inline constexpr const char kMenuSetup[] = "&Setup";
-inline constexpr const char kMenuDeviceSetup[] = "Device Setup";
+inline constexpr const char kMenuDeviceSetup[] = "&Device Setup";
 inline constexpr const char kMenuHelp[] = "&Help";
 inline constexpr const char kMenuContents[] = "&Contents";
 inline constexpr const char kMenuHowToUseHelp[] = "How to &Use Help";
 inline constexpr const char kMenuAbout[] = "&About Lumo Data Desk";
+// What each button of the main window does, as its tooltip and its Shift+F1 text.
+inline constexpr const char kTipSaveLumoData[] = "Save LUMO Data: everything in the LUMO8 into a bulk file (.BLK).";
+inline constexpr const char kTipSendLumoData[] =
+    "Send LUMO Data: a bulk file, or one song or user style of it, to the LUMO8.";
+inline constexpr const char kTipConvertToSmf[] =
+    "Convert to SMF: one song of the LUMO8 into a Standard MIDI File (.MID).";
+inline constexpr const char kTipSendSmf[] = "Send SMF: a Standard MIDI File into a song of the LUMO8.";
+inline constexpr const char kTipLumoControl[] =
+    "LUMO Control: the songs and user styles in the LUMO8, and clearing one or all of them.";
+inline constexpr const char kMenuFind[] = "Find:";
 inline constexpr const char kMenuBack[] = "&Back";
 inline constexpr const char kMenuForward[] = "&Forward";
 inline constexpr const char kMenuHome[] = "&Home";

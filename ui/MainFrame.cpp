@@ -27,6 +27,9 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   QMenu* file = menuBar()->addMenu(kMenuFile);
   QAction* exit = AddCommand(file, kMenuExit, kCmdAppExit);
   exit->setMenuRole(QAction::QuitRole);
+  // Spelled out: the standard Quit key is empty on desktops without a platform theme.
+  exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  exit->setShortcutContext(Qt::ApplicationShortcut);
 
   QMenu* convert = menuBar()->addMenu(kMenuConvert);
   AddCommand(convert, kMenuSaveLumoData, kCmdSaveLumoData);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -48,6 +49,40 @@ TEST(MainFrameTest, TheMidiLightShowsWhetherTheChosenPortsAreThereAndNamesThem) 
             "MIDI IN: none chosen (Setup > Device Setup)\nMIDI OUT: none chosen (Setup > Device Setup)");
   const QColor none = LampColour(view);
   EXPECT_LT(none.lightness(), present.lightness());
+}
+
+TEST(MainFrameTest, EveryButtonHasATipAndItsWordsAreClickableAsItsPictureIs) {
+  CMainFrame frame;
+  frame.FitToPicture();
+  std::vector<int> sent;
+  frame.View()->onCommand = [&](int id) { sent.push_back(id); };
+  const auto& buttons = frame.View()->Buttons();
+  const auto& labels = frame.View()->Labels();
+  std::vector<int> expected;
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    EXPECT_FALSE(buttons[i]->toolTip().isEmpty()) << i;
+    EXPECT_EQ(buttons[i]->whatsThis(), buttons[i]->toolTip()) << i;
+    EXPECT_EQ(labels[i]->toolTip(), buttons[i]->toolTip()) << i;
+    // Beside its picture and inside the view.
+    EXPECT_EQ(labels[i]->y(), buttons[i]->y());
+    EXPECT_GT(labels[i]->x(), buttons[i]->geometry().right());
+    EXPECT_TRUE(frame.View()->rect().contains(labels[i]->geometry())) << i;
+    QTest::mouseClick(labels[i], Qt::LeftButton);
+    expected.push_back(buttons[i]->CommandId());
+  }
+  EXPECT_EQ(sent, expected);
+}
+
+TEST(MainFrameTest, CtrlQQuits) {
+  CMainFrame frame;
+  std::vector<int> sent;
+  frame.View()->onCommand = [&](int id) { sent.push_back(id); };
+  EXPECT_EQ(frame.Action(57665)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+  frame.show();
+  frame.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  QTest::keyClick(&frame, Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_EQ(sent, std::vector<int>{57665});
 }
 
 TEST(MainFrameTest, TheViewIsExactlyTheMainPictureAndTheFrameCannotBeResized) {
@@ -114,10 +149,21 @@ TEST(MainFrameTest, TheMenuHasTheCommandsInOrderAndSendsTheirIds) {
   for (QAction* m : menus) titles << m->text();
   EXPECT_EQ(titles, (QStringList{"&File", "&Convert", "&Setup", "&Help"}));
   EXPECT_EQ(MenuTexts(menus[0]->menu()), QStringList{"E&xit"});
-  EXPECT_EQ(MenuTexts(menus[1]->menu()), (QStringList{"Save LUMO Data", "Send LUMO Data", "-", "Convert to SMF",
-                                                      "Send SMF", "-", "LUMO Control", "-", "Library...",
-                                                      "Add Saved Backups to Library"}));
-  EXPECT_EQ(MenuTexts(menus[2]->menu()), QStringList{"Device Setup"});
+  EXPECT_EQ(MenuTexts(menus[1]->menu()), (QStringList{"&Save LUMO Data", "Se&nd LUMO Data", "-", "Con&vert to SMF",
+                                                      "Send S&MF", "-", "LUMO &Control", "-", "&Library...",
+                                                      "Add Saved &Backups to Library"}));
+  EXPECT_EQ(MenuTexts(menus[2]->menu()), QStringList{"&Device Setup"});
+  // Every entry of a menu can be reached by its own letter.
+  for (QAction* menu : menus) {
+    QSet<QChar> letters;
+    for (QAction* action : menu->menu()->actions()) {
+      if (action->isSeparator()) continue;
+      const int amp = action->text().indexOf('&');
+      ASSERT_GE(amp, 0) << action->text().toStdString();
+      EXPECT_FALSE(letters.contains(action->text()[amp + 1].toLower())) << action->text().toStdString();
+      letters.insert(action->text()[amp + 1].toLower());
+    }
+  }
   EXPECT_EQ(MenuTexts(menus[3]->menu()),
             (QStringList{"&Contents", "How to &Use Help", "-", "&About Lumo Data Desk"}));
   for (int id : {32773, 32774, 32775, 32776, 32777, 32778, 32779, 32780, 57664, 57665}) {
