@@ -4,7 +4,11 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
+
+#include <algorithm>
 #include <QUrl>
 
 #include "AboutDlg.h"
@@ -75,6 +79,7 @@ bool CDesktopApp::StartUp() {
   frame_->onHelp = [this](const QString& anchor) { ShowHelp(anchor); };
   CreateSharedFont();
   frame_->FitToPicture();
+  RestoreWindowPosition();
   CheckPorts();
   // Listing ports opens none, so another program using them is not disturbed.
   portCheck_ = new QTimer(frame_.get());
@@ -87,6 +92,7 @@ bool CDesktopApp::StartUp() {
 }
 
 int CDesktopApp::ShutDown() {
+  if (started_ && frame_) StoreWindowPosition();
   help_.reset();
   frame_.reset();
   frontEnd_.SetOwner(nullptr);
@@ -161,9 +167,49 @@ void CDesktopApp::ShowHelp(const QString& anchor) {
     return;
   }
   // A window of its own, not owned by the main frame, so it stays usable beside any dialog.
-  if (!help_) help_ = std::make_unique<CHelpWindow>();
+  if (!help_) {
+    help_ = std::make_unique<CHelpWindow>();
+    PlaceHelpBesideMainWindow();
+  }
   help_->ShowPage(QUrl::fromLocalFile(path), anchor);
   help_->show();
   help_->raise();
   help_->activateWindow();
+}
+
+void CDesktopApp::RestoreWindowPosition() {
+  settings_.Load();
+  bool xOk = false, yOk = false;
+  const int x = QString::fromStdString(settings_.GetString(kWindowSection, "X", "")).toInt(&xOk);
+  const int y = QString::fromStdString(settings_.GetString(kWindowSection, "Y", "")).toInt(&yOk);
+  if (!xOk || !yOk) return;
+  // A screen that was unplugged since must not leave the window out of sight.
+  const QRect wanted(QPoint(x, y), frame_->frameGeometry().size());
+  for (QScreen* screen : QGuiApplication::screens())
+    if (screen->availableGeometry().intersected(wanted).width() >= wanted.width() / 2 &&
+        screen->availableGeometry().contains(QPoint(x + wanted.width() / 2, y))) {
+      frame_->move(x, y);
+      return;
+    }
+}
+
+void CDesktopApp::StoreWindowPosition() {
+  // Read first: the file holds more than this, and another program may have written it meanwhile.
+  settings_.Load();
+  settings_.Set(kWindowSection, "X", std::to_string(frame_->x()));
+  settings_.Set(kWindowSection, "Y", std::to_string(frame_->y()));
+}
+
+void CDesktopApp::PlaceHelpBesideMainWindow() {
+  if (!frame_) return;
+  const QRect main = frame_->frameGeometry();
+  const QScreen* screen = frame_->screen();
+  const QRect room = screen ? screen->availableGeometry() : QRect();
+  const QSize size = help_->size();
+  // Right of the main window where it fits, else left of it, else over it but not hiding its top.
+  QPoint at(main.right() + 8, main.top());
+  if (room.isValid() && at.x() + size.width() > room.right()) at.setX(main.left() - 8 - size.width());
+  if (room.isValid() && at.x() < room.left()) at.setX(std::max(room.left(), room.right() - size.width()));
+  if (room.isValid()) at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - size.height())));
+  help_->move(at);
 }

@@ -45,6 +45,11 @@ class CDesktopApp {
   void OnLibrary();
   // The setting Convert > Add Saved Backups to Library keeps (on unless turned off).
   bool AddsSavedBackups();
+  // Where the main window was at the end, so it opens there again; and the help window beside it.
+  void RestoreWindowPosition();
+  void StoreWindowPosition();
+  void PlaceHelpBesideMainWindow();
+  static constexpr const char* kWindowSection = "Window";
   static constexpr const char* kLibrarySection = "Library";
   static constexpr const char* kAddsSavedBackups = "AddSavedBackups";
 

@@ -269,6 +269,31 @@ TEST_F(DesktopCommands, TheMidiLightFollowsTheChosenPortComingAndGoing) {
   EXPECT_EQ(program.ShutDown(), 0);
 }
 
+TEST_F(DesktopCommands, TheMainWindowOpensWhereItWasLeft) {
+  StorePort();
+  QPoint first;
+  {
+    CDesktopApp program;
+    ASSERT_TRUE(program.StartUp());
+    first = program.MainFrame()->pos() + QPoint(23, 17);
+    program.MainFrame()->move(first);
+    QApplication::processEvents();
+    program.MainFrame()->Action(kCmdAppExit)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(program.ShutDown(), 0);
+  }
+  CDesktopApp again;
+  ASSERT_TRUE(again.StartUp());
+  EXPECT_EQ(again.MainFrame()->pos(), first);
+  again.MainFrame()->Action(kCmdAppExit)->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(again.ShutDown(), 0);
+  // The ports stored beside it are kept.
+  std::ifstream in(Path("lumodesk.ini"));
+  const std::string settings((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(settings.find("MidiInDevice=" + kPortName), std::string::npos) << settings;
+}
+
 TEST_F(DesktopCommands, ConvertWritesTheSameFileAsTheOfflineConversion) {
   StartSimulator(kFixtures + "song1004.blk");
   StorePort();
@@ -352,7 +377,10 @@ TEST_F(DesktopCommands, DeviceSetupIsStoredInTheSettingsAtProgramEnd) {
   EXPECT_EQ(user.Seen(), std::vector<std::string>{"template 214 MIDI Port Setup"});
   std::ifstream in(Path("lumodesk.ini"));
   const std::string settings((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_EQ(settings, "[MidiDevice]\nMidiInDevice=" + kPortName + "\nMidiOutDevice=" + kPortName + "\n\n");
+  // The window's place follows in a section of its own.
+  const std::string ports = "[MidiDevice]\nMidiInDevice=" + kPortName + "\nMidiOutDevice=" + kPortName + "\n\n";
+  EXPECT_EQ(settings.substr(0, ports.size()), ports);
+  EXPECT_EQ(settings.substr(ports.size()).rfind("[Window]\n", 0), 0u) << settings;
 }
 
 TEST_F(DesktopCommands, WithoutAStoredPortACommandSaysTheDeviceCannotBeFound) {
