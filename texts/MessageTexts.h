@@ -366,6 +366,12 @@ inline constexpr const char kButtonNoKqHeader[] = "Don't add to SMF.";
 // The main window's menus and the manual window's tool bar.
 inline constexpr const char kMenuFile[] = "&File";
 inline constexpr const char kMenuExit[] = "E&xit";
+inline constexpr const char kMenuOpen[] = "&Open...";
+inline constexpr const char kMenuOpenRecent[] = "Open &Recent";
+// File > Open's chooser: the two kinds of file the program opens.
+inline constexpr const char kCaptionOpenFilter[] = "Bulk and MIDI Files (*.blk *.mid *.midi)";
+// "X is neither a bulk file (.BLK) nor a MIDI file (.MID)."
+inline constexpr const char kMessageNotAFileToOpen[] = " is neither a bulk file (.BLK) nor a MIDI file (.MID).";
 inline constexpr const char kMenuConvert[] = "&Convert";
 inline constexpr const char kMenuSaveLumoData[] = "&Save LUMO Data";
 inline constexpr const char kMenuSendLumoData[] = "Se&nd LUMO Data";

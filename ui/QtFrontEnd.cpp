@@ -199,6 +199,11 @@ QString FileDialogFilter(const char* filter) {
 }
 
 std::optional<std::string> CQtFrontEnd::ChooseFile(const CFileChooser& chooser) {
+  if (chosen_) {
+    auto [purpose, path] = *chosen_;
+    chosen_.reset();
+    if (purpose == chooser.purpose) return path;
+  }
   QFileDialog dialog(owner_);
   dialog.setObjectName("fileChooser");
   dialog.setAcceptMode(chooser.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

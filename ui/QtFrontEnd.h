@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <utility>
+
 #include "AppFrontEnd.h"
 #include "MessageTexts.h"
 #include "UserStopRequest.h"
@@ -47,6 +49,10 @@ class CQtFrontEnd : public IAppFrontEnd {
   bool AskReadyToReplace(ReadyQuestion question, const std::string& replaced) override;
   void ShowSmfSendDlg(CSmfSendDlg& dialog) override;
   std::optional<std::string> ChooseFile(const CFileChooser& chooser) override;
+  // A file opened from the desktop (command line, drop, File > Open) is the answer of the next
+  // file chooser for that purpose, which then does not show.
+  void AnswerNextChooser(FilePurpose purpose, const std::string& path) { chosen_ = {purpose, path}; }
+  void ForgetChosenFile() { chosen_.reset(); }
   void RepaintMainWindow() override;
 
  private:
@@ -58,6 +64,7 @@ class CQtFrontEnd : public IAppFrontEnd {
   QPointer<CTransferNoticeDlg> progressNotice_;
   CUserStopRequest stop_;
   bool progressInFileOffsets_ = false;
+  std::optional<std::pair<FilePurpose, std::string>> chosen_;
   QString lastFolder_;
   bool waiting_ = false;
 };

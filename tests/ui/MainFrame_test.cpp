@@ -5,7 +5,12 @@
 #include <QDir>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QSet>
+#include <QUrl>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -71,6 +76,44 @@ TEST(MainFrameTest, EveryButtonHasATipAndItsWordsAreClickableAsItsPictureIs) {
     expected.push_back(buttons[i]->CommandId());
   }
   EXPECT_EQ(sent, expected);
+}
+
+TEST(MainFrameTest, ADroppedBulkOrMidiFileIsOpenedAndOtherFilesAreNotTaken) {
+  CMainFrame frame;
+  QStringList opened;
+  frame.onOpenFile = [&](const QString& path) { opened << path; };
+  for (const char* name : {"/music/backup.BLK", "/music/song.mid", "/music/notes.txt"}) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(name)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame, &enter);
+    const bool takes = QString(name).endsWith(".txt") == false;
+    EXPECT_EQ(enter.isAccepted(), takes) << name;
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame, &drop);
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(opened, (QStringList{"/music/backup.BLK", "/music/song.mid"}));
+}
+
+TEST(MainFrameTest, OpenRecentListsTheFilesByNameAndOpensTheChosenOne) {
+  CMainFrame frame;
+  QStringList opened;
+  frame.onOpenFile = [&](const QString& path) { opened << path; };
+  EXPECT_FALSE(frame.RecentMenu()->isEnabled());
+  frame.SetRecentFiles({"/a/one.BLK", "/b/two.mid"});
+  ASSERT_EQ(frame.RecentMenu()->actions().size(), 2);
+  EXPECT_EQ(frame.RecentMenu()->actions()[1]->text(), "two.mid");
+  EXPECT_EQ(frame.RecentMenu()->actions()[1]->toolTip(), "/b/two.mid");
+  frame.RecentMenu()->actions()[1]->trigger();
+  EXPECT_EQ(opened, QStringList{"/b/two.mid"});
+  int opens = 0;
+  frame.onOpen = [&] { ++opens; };
+  frame.show();
+  frame.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  QTest::keyClick(&frame, Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(opens, 1);
 }
 
 TEST(MainFrameTest, CtrlQQuits) {
@@ -148,7 +191,7 @@ TEST(MainFrameTest, TheMenuHasTheCommandsInOrderAndSendsTheirIds) {
   QStringList titles;
   for (QAction* m : menus) titles << m->text();
   EXPECT_EQ(titles, (QStringList{"&File", "&Convert", "&Setup", "&Help"}));
-  EXPECT_EQ(MenuTexts(menus[0]->menu()), QStringList{"E&xit"});
+  EXPECT_EQ(MenuTexts(menus[0]->menu()), (QStringList{"&Open...", "Open &Recent", "-", "E&xit"}));
   EXPECT_EQ(MenuTexts(menus[1]->menu()), (QStringList{"&Save LUMO Data", "Se&nd LUMO Data", "-", "Con&vert to SMF",
                                                       "Send S&MF", "-", "LUMO &Control", "-", "&Library...",
                                                       "Add Saved &Backups to Library"}));
@@ -173,7 +216,7 @@ TEST(MainFrameTest, TheMenuHasTheCommandsInOrderAndSendsTheirIds) {
   EXPECT_EQ(sent, (std::vector<int>{32773, 32774, 32775, 32776, 32777, 32778, 32779, 32780, 57664, 57665}));
 }
 
-TEST(MainFrameTest, DocumentKeysChangeNoFileAndRunNoCommand) {
+TEST(MainFrameTest, NewAndSaveKeysChangeNoFileAndRunNoCommand) {
   QTemporaryDir folder;
   const QString previous = QDir::currentPath();
   QDir::setCurrent(folder.path());
@@ -183,7 +226,8 @@ TEST(MainFrameTest, DocumentKeysChangeNoFileAndRunNoCommand) {
   frame.show();
   frame.activateWindow();
   QApplication::processEvents();
-  for (Qt::Key key : {Qt::Key_N, Qt::Key_O, Qt::Key_S}) QTest::keyClick(&frame, key, Qt::ControlModifier);
+  // Ctrl+O is File > Open, tested on its own.
+  for (Qt::Key key : {Qt::Key_N, Qt::Key_S}) QTest::keyClick(&frame, key, Qt::ControlModifier);
   QApplication::processEvents();
   EXPECT_TRUE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
   EXPECT_TRUE(sent.empty());

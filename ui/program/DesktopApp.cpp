@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -77,6 +78,9 @@ bool CDesktopApp::StartUp() {
     if (library.Open()) library.AddFiles({path}, added);
   };
   frame_->onHelp = [this](const QString& anchor) { ShowHelp(anchor); };
+  frame_->onOpen = [this] { ChooseFileToOpen(); };
+  frame_->onOpenFile = [this](const QString& path) { OpenFile(path); };
+  frame_->SetRecentFiles(RecentFiles());
   CreateSharedFont();
   frame_->FitToPicture();
   RestoreWindowPosition();
@@ -212,4 +216,48 @@ void CDesktopApp::PlaceHelpBesideMainWindow() {
   if (room.isValid() && at.x() < room.left()) at.setX(std::max(room.left(), room.right() - size.width()));
   if (room.isValid()) at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - size.height())));
   help_->move(at);
+}
+
+void CDesktopApp::OpenFile(const QString& path) {
+  if (inCommand_ || !frame_) return;
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  const bool bulk = suffix == "blk";
+  if (!bulk && suffix != "mid" && suffix != "midi") {
+    frontEnd_.ShowMessage((path + kMessageNotAFileToOpen).toLocal8Bit().toStdString());
+    return;
+  }
+  RememberRecentFile(QFileInfo(path).absoluteFilePath());
+  frontEnd_.AnswerNextChooser(bulk ? FilePurpose::BulkFileToSend : FilePurpose::SmfToSend,
+                              QFileInfo(path).absoluteFilePath().toLocal8Bit().toStdString());
+  OnCommand(bulk ? kCmdSendLumoData : kCmdSendSmf);
+  // A road that ended before its chooser leaves no answer behind for a later one.
+  frontEnd_.ForgetChosenFile();
+}
+
+void CDesktopApp::ChooseFileToOpen() {
+  const QString path = QFileDialog::getOpenFileName(frame_.get(), {}, {}, kCaptionOpenFilter);
+  if (!path.isEmpty()) OpenFile(path);
+}
+
+QStringList CDesktopApp::RecentFiles() {
+  settings_.Load();
+  QStringList files;
+  for (int i = 1; i <= kRecentFiles; ++i) {
+    const std::string file = settings_.GetString(kRecentSection, "File" + std::to_string(i), "");
+    if (!file.empty()) files << QString::fromStdString(file);
+  }
+  return files;
+}
+
+void CDesktopApp::RememberRecentFile(const QString& path) {
+  QStringList files = RecentFiles();
+  // A settings file that cannot be read is not written over: the list then lives for this run.
+  const bool readable = settings_.Load();
+  files.removeAll(path);
+  files.prepend(path);
+  while (files.size() > kRecentFiles) files.removeLast();
+  for (int i = 1; i <= kRecentFiles; ++i)
+    settings_.Set(kRecentSection, "File" + std::to_string(i), i <= files.size() ? files[i - 1].toStdString() : "");
+  if (readable) settings_.Save();
+  frame_->SetRecentFiles(files);
 }

@@ -3,6 +3,8 @@
 // main window, runs the six commands from its menu and buttons, and at the end switches the
 // device's bulk mode off, stores the chosen ports and lets the library go.
 
+#include <QStringList>
+
 #include <memory>
 
 #include "AppState.h"
@@ -34,6 +36,13 @@ class CDesktopApp {
   // The manual's window once Help has been asked for, else null.
   CHelpWindow* HelpWindow() const { return help_.get(); }
   void OnCommand(int id);
+  // A bulk file goes on the Send LUMO Data road, a MIDI file on the Send SMF road, as if chosen
+  // in their file choosers; both join Open Recent. Anything else is refused with a message.
+  void OpenFile(const QString& path);
+  // File > Open...: a chooser for either kind.
+  void ChooseFileToOpen();
+  QStringList RecentFiles();
+  static constexpr int kRecentFiles = 8;
 
  // The MIDI light: are the chosen ports listed now? Every few seconds, never during a command.
   void CheckPorts();
@@ -50,6 +59,8 @@ class CDesktopApp {
   void StoreWindowPosition();
   void PlaceHelpBesideMainWindow();
   static constexpr const char* kWindowSection = "Window";
+  static constexpr const char* kRecentSection = "RecentFiles";
+  void RememberRecentFile(const QString& path);
   static constexpr const char* kLibrarySection = "Library";
   static constexpr const char* kAddsSavedBackups = "AddSavedBackups";
 

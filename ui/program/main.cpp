@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QStringList>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,11 +36,13 @@ void EndOnTerminationSignals(QApplication& application, CDesktopApp& program) {
 }
 
 constexpr const char* kUsage =
-    "usage: lumodesk [--print-ready] [Qt options such as -platform NAME]\n"
+    "usage: lumodesk [--print-ready] [Qt options such as -platform NAME] [FILE.BLK | FILE.MID]...\n"
     "\n"
     "The desktop data manager for the LUMO8: back up, restore and convert its songs and user\n"
     "styles over one MIDI IN and one MIDI OUT port.\n"
     "\n"
+    "  FILE.BLK        a bulk file: the Send LUMO Data road with it chosen\n"
+    "  FILE.MID        a MIDI file: the Send SMF road with it chosen\n"
     "  --print-ready   print \"ready\" on stdout once the main window is shown\n"
     "  --help          show this text and exit\n"
     "  --version       print the version and exit\n"
@@ -107,6 +111,15 @@ int main(int argc, char** argv) {
     std::printf("ready\n");
     std::fflush(stdout);
   }
+  // Files named on the command line (the desktop's "Open with"), one road after the other, once
+  // the window is up. Qt took its own options out of argv already.
+  QStringList files;
+  for (const QString& argument : QApplication::arguments().mid(1))
+    if (!argument.startsWith('-')) files << argument;
+  if (!files.isEmpty())
+    QTimer::singleShot(0, &application, [&program, files] {
+      for (const QString& file : files) program.OpenFile(file);
+    });
   application.exec();
   return program.ShutDown();
 }

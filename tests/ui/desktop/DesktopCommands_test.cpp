@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFile>
+#include <QMenu>
 #include <QMenuBar>
 #include <QUrl>
 #include <QFileDialog>
@@ -292,6 +293,43 @@ TEST_F(DesktopCommands, TheMainWindowOpensWhereItWasLeft) {
   std::ifstream in(Path("lumodesk.ini"));
   const std::string settings((std::istreambuf_iterator<char>(in)), {});
   EXPECT_NE(settings.find("MidiInDevice=" + kPortName), std::string::npos) << settings;
+}
+
+// A MIDI file opened from the desktop is the Send SMF road with it chosen: no chooser shows, and
+// it joins Open Recent. A file of another kind is refused with a message.
+TEST_F(DesktopCommands, AnOpenedMidiFileGoesOnTheSendSmfRoadAndJoinsOpenRecent) {
+  StartSimulator();
+  StorePort();
+  CDesktopApp program;
+  ASSERT_TRUE(program.StartUp());
+  CScriptedUser user;
+  user.Then([](QWidget* w) {  // song 4, Send >>, then Exit once it is sent
+    w->findChild<CEntryList*>()->SetCurSel(3);
+    QApplication::processEvents();
+    CScriptedUser::Click(105)(w);
+    CScriptedUser::Click(1)(w);
+  });
+  user.Then(CScriptedUser::Click(1));  // Start
+  user.Then(CScriptedUser::Click(1));  // OK
+  user.Then(CScriptedUser::Click(1));  // the message about the text file
+  program.OpenFile(QString::fromStdString(kFixtures + "smf1002.mid"));
+  std::ofstream(Path("notes.txt")) << "x";
+  program.OpenFile(QString::fromStdString(Path("notes.txt")));
+  EXPECT_TRUE(user.Done());
+  EXPECT_EQ(user.Seen(), (std::vector<std::string>{
+                            "SONG SELECT", "template 221", "template 218",
+                            "message LUMO DATA DESK: " + Path("notes.txt") +
+                                " is neither a bulk file (.BLK) nor a MIDI file (.MID)."}));
+  const QStringList recent = program.RecentFiles();
+  ASSERT_EQ(recent.size(), 1);
+  EXPECT_TRUE(recent[0].endsWith("smf1002.mid"));
+  ASSERT_EQ(program.MainFrame()->RecentMenu()->actions().size(), 1);
+  EXPECT_EQ(program.MainFrame()->RecentMenu()->actions()[0]->text(), "smf1002.mid");
+  program.MainFrame()->Action(kCmdAppExit)->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(program.ShutDown(), 0);
+  const auto expected = ItemBlocks(Bytes(kFixtures + "smf1002-song4.blk"), kAddressSong, 3);
+  EXPECT_EQ(ItemBlocks(StopSimulatorAndReadMemory(), kAddressSong, 3), expected);
 }
 
 TEST_F(DesktopCommands, ConvertWritesTheSameFileAsTheOfflineConversion) {
