@@ -73,7 +73,7 @@ int CLumo8Link::SaveBulkFile(const std::string& fileName, CSongListArea& deviceS
   // Written beside the target and renamed over it only when complete, so a failed save never
   // costs the user the previous backup of that name.
   if (!run.file_.Open()) {
-    owner.ShowMessage(kMessageCannotOpenFile);
+    ShowFileMessage(owner, kMessageCannotOpenFile, fileName, run.file_.LastError().reason);
     return run.Finish(0);
   }
   if (!RequestSongList(deviceSongList)) return run.Fail(nullptr);
