@@ -67,6 +67,8 @@ inline constexpr const char kNoticeClearedEnd[] = " has been cleared.";
 inline constexpr const char kNoticeBulkFileCreated[] = "The LUMO bulk file has been created.";
 inline constexpr const char kNoticeTransmissionComplete[] = "Transmission complete.";
 inline constexpr const char kNoticeSmfCreated[] = "The Standard MIDI File has been created.";
+// "The backup was written to /home/me/backups.BLK."
+inline constexpr const char kNoticeBackupWrittenTo[] = "The backup was written to ";
 inline constexpr const char kMessageNoLumo8Answered[] = "No LUMO8 answered on any MIDI port.";
 // "Can't read the settings file PATH."
 inline constexpr const char kMessageCannotReadSettings[] = "Can't read the settings file ";
