@@ -42,8 +42,7 @@ std::string RangeText(const CNumberKind& kind) {
 // A typed argument may hold any byte.
 std::string Typed(std::string_view typed) { return PrintableText(std::string(typed)); }
 
-}  // namespace
-
+// The usage error for a number that is not one of its kind, empty when it is; the value is set then.
 std::string CheckNumber(const std::string& where, std::string_view typed, const CNumberKind& kind, int64_t& value) {
   switch (ReadDecimal(typed, kind.low, kind.high, value)) {
     case ENumberRead::Ok: return {};
@@ -52,6 +51,8 @@ std::string CheckNumber(const std::string& where, std::string_view typed, const 
   }
   return where + ": " + Typed(typed) + kMessageNumberOutOfRange + RangeText(kind);
 }
+
+}  // namespace
 
 int64_t NumberOfKind(const std::string& where, std::string_view typed, const CNumberKind& kind) {
   int64_t value = 0;

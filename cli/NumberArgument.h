@@ -28,14 +28,12 @@ extern const CNumberKind kItemIds;
 // A number as typed, kept until its kind is known (--to is a song or a style by what is sent).
 struct CTypedNumber {
   std::string typed;  // empty when not given
-  int64_t value = 0;  // meaningful once Read for a kind succeeded
+  int64_t value = 0;  // set from NumberOfKind once the kind is known
   bool Given() const { return !typed.empty(); }
 };
 
-// The usage error for a number that is not one of its kind ("--to: 0 is out of range; songs are
-// numbered 1-20"), empty when it is; the value is set then.
-std::string CheckNumber(const std::string& where, std::string_view typed, const CNumberKind& kind, int64_t& value);
-// Ends the parse with that usage error when the number is not one of its kind.
+// The number, or the end of the parse with a usage error that quotes it as typed and gives its
+// kind's range ("--to: 0 is out of range; songs are numbered 1-20").
 int64_t NumberOfKind(const std::string& where, std::string_view typed, const CNumberKind& kind);
 
 // An integer argument read through ReadDecimal: refused at parse time when it is not one of its
