@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <memory>
 #include <set>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BulkItemSendDlg.h"
