@@ -327,13 +327,18 @@ int SendItem(CCliContext& context, int64_t id, const CTypedNumber& typedTo) {
         static_cast<int>(NumberOfKind("--to", typedTo.typed, kind == ELibraryKind::Song ? kSongNumbers : kStyleNumbers));
     std::string pattern = (std::filesystem::temp_directory_path() / "lumodesk-library-XXXXXX.BLK").string();
     const int descriptor = mkstemps(pattern.data(), 4);
-    if (descriptor < 0) return context.Fail(kMessageCannotOpenFile);
+    if (descriptor < 0) {
+      ShowFileMessage(context.frontEnd, kMessageCannotOpenFile, pattern, LastSystemFileError().reason);
+      return kExitFailed;
+    }
     close(descriptor);
     bulkPath = pattern;
     CPlatformFile file;
     if (!file.CreateForWriting(bulkPath) || !file.Write(bytes.data(), bytes.size()) || !file.Close()) {
+      const std::string reason = file.LastError().reason;
       RemoveFile(bulkPath);
-      return context.Fail(kMessageCannotWriteFile);
+      ShowFileMessage(context.frontEnd, kMessageCannotWriteFile, bulkPath, reason);
+      return kExitFailed;
     }
     const bool song = kind == ELibraryKind::Song;
     CDeviceSession session(context);
