@@ -97,6 +97,7 @@ int CSmfFile::ParseConverting(const uint8_t* image, size_t size, int newDivision
   if (!image) return 0;
   CSmfReadPosition position{image, image + size, image};
   if (!header_.Read(position)) return 0;
+  if (header_.LengthReadAsSix()) readFlaws_.Add(ESmfReadFlaw::HeaderLength, 4);  // where its length field is
   double timeFactor = 1.0;
   if (newDivision > 0 && newDivision <= std::numeric_limits<int16_t>::max() &&
       header_.GetDivision() != newDivision) {
@@ -121,8 +122,12 @@ int CSmfFile::ParseConverting(const uint8_t* image, size_t size, int newDivision
       position.at = peek.at + length;
     }
     if (!position.Has(kChunkHeaderSize)) {
-      // The file ends before a track it announced; a track cut short has said so already.
-      if (readFlaws_.Count(ESmfReadFlaw::CutShort) == 0) readFlaws_.Add(ESmfReadFlaw::CutShort, position.Offset(position.at));
+      // The file ends before a track it announced. After a track cut short by the file's end
+      // that is the cut, said already; otherwise the chunks are not there.
+      if (readFlaws_.Count(ESmfReadFlaw::CutShort) == 0) {
+        for (uint32_t missing = i; missing < header_.GetTrackCount(); ++missing)
+          readFlaws_.Add(ESmfReadFlaw::TrackMissing, position.Offset(position.at));
+      }
       return 0;
     }
     CSmfTrack* track = CSmfTrack::Make(static_cast<int16_t>(i));

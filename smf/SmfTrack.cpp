@@ -135,91 +135,168 @@ size_t LongVarLenSize(const uint8_t* bytes, size_t available, uint32_t& value) {
   return 0;
 }
 
-enum class EDelimited { Event, Skip, PastImage, Unreadable };
+constexpr int kLookaheadEvents = 8;
+constexpr int kResyncEvents = 3;
 
-struct CDelimitedEvent {
-  EDelimited outcome = EDelimited::Unreadable;
-  ESmfReadFlaw skipped = ESmfReadFlaw::BadDataByte;  // why, for Skip
-  size_t size = 0;                                   // file bytes taken, after the delta
-  const uint8_t* bytes = nullptr;                    // the event with its status
+// How many events in a row parse cleanly from `p` (after a delta time when `withDelta`), read
+// ahead without keeping anything: up to kLookaheadEvents, and that many too when the track ends
+// cleanly first, at `limit` (its length) or an End of Track. A damaged byte can be read in
+// several ways; the one under which the events after it parse is the one that keeps our place.
+int CleanEventsAhead(const uint8_t* p, bool withDelta, uint8_t runningStatus, const uint8_t* limit,
+                     const uint8_t* end) {
+  for (int n = 0; n < kLookaheadEvents; ++n) {
+    if (p == limit) return kLookaheadEvents;
+    if (p > limit || p >= end) return n;
+    if (withDelta) {
+      uint32_t delta = 0;
+      const int size = DecodeVarLen(p, static_cast<size_t>(end - p), delta);
+      if (size == 0) return n;
+      p += size;
+      if (p >= end) return n;
+    }
+    withDelta = true;
+    const uint8_t first = *p;
+    const uint8_t status = first < 0x80 ? runningStatus : first;
+    if (status < 0x80) return n;
+    if (status < 0xF0) {
+      const uint8_t* data = first < 0x80 ? p : p + 1;
+      const int count = ShortMessageLength(status) - 1;
+      if (end - data < count) return n;
+      for (int i = 0; i < count; ++i)
+        if (data[i] & 0x80) return n;
+      p = data + count;
+      runningStatus = status;
+      continue;
+    }
+    size_t prefix;  // status, and the type byte of a meta event
+    if (status == 0xF0 || status == 0xF7) {
+      prefix = 1;
+    } else if (status == 0xFF) {
+      prefix = 2;
+    } else {
+      return n;
+    }
+    const size_t left = static_cast<size_t>(end - p);
+    if (left <= prefix || (status == 0xFF && (p[1] & 0x80))) return n;
+    uint32_t count = 0;
+    const int countSize = DecodeVarLen(p + prefix, left - prefix, count);
+    if (countSize == 0 || uint64_t{count} > left - prefix - static_cast<size_t>(countSize)) return n;
+    if (status == 0xFF && p[1] == 0x2F) return kLookaheadEvents;
+    p += prefix + static_cast<size_t>(countSize) + count;
+  }
+  return kLookaheadEvents;
+}
+
+// The first place from `from` on where a few events in a row parse, or null when none comes
+// before the chunk ends.
+const uint8_t* NextReadableEvents(const uint8_t* from, uint8_t runningStatus, const uint8_t* limit,
+                                  const uint8_t* end) {
+  for (const uint8_t* p = from; p < limit && p < end; ++p) {
+    if (CleanEventsAhead(p, true, runningStatus, limit, end) >= kResyncEvents) return p;
+  }
+  return nullptr;
+}
+
+enum class EReading { Event, Dropped, CutByStatus, Resync, PastImage };
+
+struct CChannelReading {
+  EReading outcome = EReading::Event;
+  ESmfReadFlaw flaw = ESmfReadFlaw::BadDataByte;  // for Dropped, and a kept but damaged Event
+  bool flawed = false;
+  const uint8_t* next = nullptr;  // where the next event (or its delta) starts, or the resync search
+  uint8_t message[3] = {};
   int32_t length = 0;
-  uint8_t channelMessage[3] = {};
 };
 
-// Delimits the event at `bytes` (after its delta) among the `available` bytes left in the image.
-// Real-time bytes inside a channel message are left out of it and passed to `stray`.
+// A channel message with a byte of 0x80 or more where data is due (`data` is its first data
+// byte). Each such byte is taken as what lets the following events parse: a real-time byte
+// inserted into the message (stepped over, passed to `stray`), a damaged value in a data byte's
+// place (the message is dropped, but a note-off still ends its note), or the status of the next
+// event, which then starts there without a delta. A damaged value is far more common in files
+// than an inserted byte, so it wins a tie. When no reading parses, the caller resynchronises.
 template <typename StrayByte>
-CDelimitedEvent DelimitEvent(const uint8_t* bytes, size_t available, uint8_t& runningStatus, StrayByte&& stray) {
-  CDelimitedEvent event;
-  uint8_t status = bytes[0];
-  const bool running = status < 0x80;
-  if (running) {
-    if (runningStatus == 0) return event;  // data with no status before it
-    status = runningStatus;
-  }
-  if (status < 0xF0) {
-    const int dataBytes = ShortMessageLength(status) - 1;
-    size_t at = running ? 0 : 1;
-    int length = 1;
-    bool bad = false;
-    event.channelMessage[0] = status;
-    while (length <= dataBytes) {
-      if (at >= available) {
-        event.outcome = EDelimited::PastImage;
-        return event;
-      }
-      const uint8_t byte = bytes[at];
-      if (IsRealTimeByte(byte)) {
-        stray(bytes + at);
-        ++at;
-        continue;
-      }
-      if (byte & 0x80) bad = true;
-      event.channelMessage[length++] = byte;
-      ++at;
+CChannelReading ReadDamagedChannelMessage(const uint8_t* data, uint8_t status, const uint8_t* limit,
+                                          const uint8_t* end, StrayByte&& stray) {
+  CChannelReading reading;
+  reading.message[0] = status;
+  const int count = ShortMessageLength(status) - 1;
+  int got = 0;
+  const uint8_t* p = data;
+  while (got < count) {
+    if (p >= end) {
+      reading.outcome = EReading::PastImage;
+      return reading;
     }
-    runningStatus = status;
-    event.size = at;
-    event.bytes = event.channelMessage;
-    event.length = length;
-    event.outcome = bad ? EDelimited::Skip : EDelimited::Event;
-    return event;
+    const uint8_t byte = *p;
+    if (byte < 0x80) {
+      reading.message[1 + got++] = byte;
+      ++p;
+      continue;
+    }
+    const int rest = count - got;  // data bytes still due, this one included
+    const uint8_t* const replacedEnd = end - p >= rest ? p + rest : nullptr;
+    const int replaced = replacedEnd ? CleanEventsAhead(replacedEnd, true, status, limit, end) : -1;
+    int inserted = -1;
+    int cut = -1;
+    if (IsRealTimeByte(byte)) {
+      // The data follows it, perhaps with more such bytes among it.
+      const uint8_t* q = p + 1;
+      int found = 0;
+      while (q < end && found < rest && (*q < 0x80 || IsRealTimeByte(*q))) {
+        if (*q < 0x80) ++found;
+        ++q;
+      }
+      if (found == rest) inserted = CleanEventsAhead(q, true, status, limit, end);
+    } else {
+      cut = CleanEventsAhead(p, false, status, limit, end);
+    }
+    const int best = std::max({replaced, inserted, cut});
+    if (best <= 0) {
+      reading.outcome = EReading::Resync;
+      reading.next = p + 1;
+      return reading;
+    }
+    if (replaced == best) {
+      reading.next = replacedEnd;
+      if ((status & 0xF0) == 0x80 && got == 1) {
+        reading.message[2] = 0;
+        reading.length = 3;
+        reading.flawed = true;
+        reading.flaw = ESmfReadFlaw::DamagedNoteOff;
+        reading.outcome = EReading::Event;
+      } else {
+        reading.outcome = EReading::Dropped;
+      }
+      return reading;
+    }
+    if (cut == best) {
+      reading.outcome = EReading::CutByStatus;
+      reading.next = p;
+      return reading;
+    }
+    stray(p);
+    ++p;
   }
-  size_t prefix;  // status, and the type byte of a meta event
-  if (status == 0xF0 || status == 0xF7) {
-    prefix = 1;
-  } else if (status == 0xFF) {
-    prefix = 2;
-  } else {
-    return event;  // F1-F6: system common messages have no place in a file
-  }
-  if (available < prefix) {
-    event.outcome = EDelimited::PastImage;
-    return event;
-  }
+  reading.next = p;
+  reading.length = 1 + count;
+  return reading;
+}
+
+// A System Exclusive, escape or meta event at `bytes`: its size in the file, 0 when it runs past
+// `available`; `longCount` when its count takes more than 4 bytes.
+size_t LongEventSize(const uint8_t* bytes, size_t available, bool& longCount) {
+  const size_t prefix = bytes[0] == 0xFF ? 2 : 1;  // status, and the type byte of a meta event
+  longCount = false;
+  if (available < prefix) return 0;
   uint32_t count = 0;
   size_t countSize = static_cast<size_t>(DecodeVarLen(bytes + prefix, available - prefix, count));
-  bool longCount = false;
   if (countSize == 0) {
     countSize = LongVarLenSize(bytes + prefix, available - prefix, count);
     longCount = true;
-    if (countSize == 0) {
-      event.outcome = EDelimited::PastImage;
-      return event;
-    }
+    if (countSize == 0) return 0;
   }
   const uint64_t size = uint64_t{prefix} + countSize + count;
-  if (size > available) {
-    event.outcome = EDelimited::PastImage;
-    return event;
-  }
-  if (status != 0xFF) runningStatus = 0;
-  event.size = static_cast<size_t>(size);
-  event.bytes = bytes;
-  event.length = static_cast<int32_t>(size);
-  event.outcome = longCount ? EDelimited::Skip : EDelimited::Event;
-  event.skipped = ESmfReadFlaw::LongNumber;
-  return event;
+  return size > available ? 0 : static_cast<size_t>(size);
 }
 
 }  // namespace
@@ -237,7 +314,7 @@ int CSmfTrack::Read(CSmfReadPosition& position, double timeFactor, CSmfEventSlab
   CSmfEventSlabs& slabs = sharedSlabs ? *sharedSlabs : ownSlabs;
   int result = 1;
   auto note = [&](ESmfReadFlaw kind, const uint8_t* where) {
-    result = 0;
+    if (CSmfReadFlaws::LosesData(kind)) result = 0;
     if (flaws) flaws->Add(kind, position.Offset(where));
   };
   auto stray = [&](const uint8_t* where) { note(ESmfReadFlaw::StrayByte, where); };
@@ -245,23 +322,46 @@ int CSmfTrack::Read(CSmfReadPosition& position, double timeFactor, CSmfEventSlab
   int64_t time = 0;
   int32_t previousTime = 0;  // of the last event kept, as stored
   uint8_t runningStatus = 0;
+  // The kind of the last event when it was a meta (0xFF) or System Exclusive (0xF0) event: the
+  // standard has them cancel the running status, which many writers use on regardless.
+  uint8_t cancelledBy = 0;
+  // A status byte cut the last message short: the next event starts at it, without a delta.
+  bool noDelta = false;
+  // Skips to the next readable events after a flaw that no reading explains; false when none
+  // come before the chunk's end (then the rest of the chunk is skipped).
+  auto resync = [&](const uint8_t* flawAt, const uint8_t* from) {
+    const uint8_t* next = NextReadableEvents(from, runningStatus, chunkEnd, end);
+    if (!next) {
+      note(ESmfReadFlaw::Unreadable, flawAt);
+      at = chunkEnd;
+      return false;
+    }
+    note(ESmfReadFlaw::Resync, flawAt);
+    at = next;
+    return true;
+  };
   // The length decides when to stop; an event that crosses it is still read whole, and the next
   // chunk starts right after it.
   while (static_cast<uint64_t>(at - chunkStart) < length_) {
     const uint8_t* const eventOffset = at;
     const size_t left = static_cast<size_t>(end - at);
     uint32_t delta = 0;
-    size_t deltaSize = static_cast<size_t>(DecodeVarLen(at, left, delta));
+    size_t deltaSize = 0;
     bool skip = false;
     ESmfReadFlaw skipped = ESmfReadFlaw::LongNumber;
-    if (deltaSize == 0) {
-      deltaSize = LongVarLenSize(at, left, delta);
+    if (noDelta) {
+      noDelta = false;
+    } else {
+      deltaSize = static_cast<size_t>(DecodeVarLen(at, left, delta));
       if (deltaSize == 0) {
-        note(cutShort ? ESmfReadFlaw::CutShort : ESmfReadFlaw::Unreadable, eventOffset);
-        at = chunkEnd;
-        break;
+        deltaSize = LongVarLenSize(at, left, delta);
+        if (deltaSize == 0) {
+          note(cutShort ? ESmfReadFlaw::CutShort : ESmfReadFlaw::Unreadable, eventOffset);
+          at = chunkEnd;
+          break;
+        }
+        skip = true;  // its time still counts when it fits, so what follows stays in place
       }
-      skip = true;  // its time still counts when it fits, so what follows stays in place
     }
     const uint8_t* const eventStart = at + deltaSize;
     if (eventStart >= end) {
@@ -276,9 +376,12 @@ int CSmfTrack::Read(CSmfReadPosition& position, double timeFactor, CSmfEventSlab
       break;
     }
     if (IsRealTimeByte(*eventStart)) {
-      // A clock or sensing byte recorded as an event of its own.
+      // A clock or sensing byte: recorded as an event of its own, with a delta after it, or
+      // slipped in before an event's status.
       stray(eventStart);
       at = eventStart + 1;
+      noDelta = CleanEventsAhead(at, false, runningStatus, chunkEnd, end) >
+                CleanEventsAhead(at, true, runningStatus, chunkEnd, end);
       continue;
     }
     const size_t available = static_cast<size_t>(end - eventStart);
@@ -290,6 +393,14 @@ int CSmfTrack::Read(CSmfReadPosition& position, double timeFactor, CSmfEventSlab
     const uint8_t status = first < 0x80 ? runningStatus : first;
     const size_t statusBytes = first < 0x80 ? 0 : 1;
     const bool channelStatus = status >= 0x80 && status < 0xF0;
+    if (channelStatus) {
+      if (statusBytes) {
+        cancelledBy = 0;
+      } else if (cancelledBy) {
+        note(cancelledBy == 0xFF ? ESmfReadFlaw::RunningAfterMeta : ESmfReadFlaw::RunningAfterSysEx, eventOffset);
+        cancelledBy = 0;
+      }
+    }
     const size_t size = channelStatus ? statusBytes + ShortMessageLength(status) - 1 : 0;
     if (channelStatus && size <= available && (eventStart[size - 1] & 0x80) == 0 &&
         (eventStart[statusBytes] & 0x80) == 0) [[likely]] {
@@ -305,30 +416,57 @@ int CSmfTrack::Read(CSmfReadPosition& position, double timeFactor, CSmfEventSlab
         note(skipped, eventOffset);
         continue;
       }
-    } else {
-      const CDelimitedEvent delimited = DelimitEvent(eventStart, available, runningStatus, stray);
-      if (delimited.outcome == EDelimited::PastImage || delimited.outcome == EDelimited::Unreadable) {
-        const bool past = delimited.outcome == EDelimited::PastImage;
-        note(past && cutShort ? ESmfReadFlaw::CutShort : ESmfReadFlaw::Unreadable, eventOffset);
-        at = past ? end : chunkEnd;
+    } else if (channelStatus) {
+      runningStatus = status;
+      const CChannelReading reading =
+          ReadDamagedChannelMessage(eventStart + statusBytes, status, chunkEnd, end, stray);
+      switch (reading.outcome) {
+        case EReading::PastImage:
+          note(cutShort ? ESmfReadFlaw::CutShort : ESmfReadFlaw::Unreadable, eventOffset);
+          at = end;
+          break;
+        case EReading::Resync:
+          if (resync(eventOffset, reading.next)) continue;
+          break;
+        case EReading::Dropped:
+        case EReading::CutByStatus:
+          note(reading.outcome == EReading::Dropped ? reading.flaw : ESmfReadFlaw::CutByStatus, eventOffset);
+          at = reading.next;
+          noDelta = reading.outcome == EReading::CutByStatus;
+          continue;
+        case EReading::Event:
+          at = reading.next;
+          if (skip) {
+            note(skipped, eventOffset);
+            continue;
+          }
+          if (reading.flawed) note(reading.flaw, eventOffset);
+          length = reading.length;
+          std::memcpy(withStatus, reading.message, static_cast<size_t>(length));
+          bytes = withStatus;
+          break;
+      }
+      if (reading.outcome == EReading::PastImage || reading.outcome == EReading::Resync) break;
+    } else if (first == 0xF0 || first == 0xF7 || first == 0xFF) {
+      bool longCount = false;
+      const size_t eventSize = LongEventSize(eventStart, available, longCount);
+      if (eventSize == 0) {
+        note(cutShort ? ESmfReadFlaw::CutShort : ESmfReadFlaw::Unreadable, eventOffset);
+        at = end;
         break;
       }
-      at = eventStart + delimited.size;
-      if (delimited.outcome == EDelimited::Skip) {
-        skip = true;
-        skipped = delimited.skipped;
-      }
-      if (skip) {
-        note(skipped, eventOffset);
+      at = eventStart + eventSize;
+      cancelledBy = first == 0xFF ? 0xFF : 0xF0;
+      if (skip || longCount) {
+        note(ESmfReadFlaw::LongNumber, eventOffset);
         continue;
       }
-      length = delimited.length;
-      if (delimited.bytes == delimited.channelMessage) {
-        std::memcpy(withStatus, delimited.channelMessage, static_cast<size_t>(length));
-        bytes = withStatus;
-      } else {
-        bytes = delimited.bytes;
-      }
+      length = static_cast<int32_t>(eventSize);
+    } else {
+      // Data with no status before it, or a system common status (F1-F6) that has no place in a
+      // file.
+      if (resync(eventOffset, eventStart + 1)) continue;
+      break;
     }
     if (bytes[0] < 0xF0) channelMask_ = static_cast<uint16_t>(channelMask_ | (1u << (bytes[0] & 0x0F)));
     const int32_t eventTime = timeFactor != 1.0 ? ScaledTime(time, timeFactor) : static_cast<int32_t>(time);

@@ -29,6 +29,32 @@ int CopyList(const CPtrBlock& from, CPtrBlock& to) {
 
 bool IsChannelEvent(const CSmfEvent& event) { return event.GetKind() >= 0x80 && event.GetKind() < 0xF0; }
 
+// A format 0 file is one track; one written in several chunks gives each channel the first chunk
+// that uses it and the conductor the first chunk, and the rest of the later chunks stays out.
+void CountFormatZeroLosses(const CSmfFile& file, CSmfImportReport& report) {
+  const CSmfTrack* source[CSmfFile::kChannels] = {};
+  for (int channel = 0; channel < CSmfFile::kChannels; ++channel) {
+    for (int32_t t = 0; t < file.GetTrackCount() && !source[channel]; ++t)
+      if (file.GetTrack(t)->UsesChannel(channel)) source[channel] = file.GetTrack(t);
+  }
+  for (int32_t t = 0; t < file.GetTrackCount(); ++t) {
+    const CSmfTrack* track = file.GetTrack(t);
+    bool sourceOfAChannel = false;
+    for (const CSmfTrack* chosen : source) sourceOfAChannel = sourceOfAChannel || chosen == track;
+    for (int32_t i = 0; i < track->GetCount(); ++i) {
+      const CSmfEvent& event = *track->GetAt(i);
+      if (event.GetKind() == 0xF7) {
+        ++report.escapeEventsLeftOut;
+      } else if (t == 0 || event.Matches(0xFF, 0x2F)) {
+        continue;  // the conductor's and the channels' own, counted where they are encoded
+      } else if (IsChannelEvent(event) ? source[event.GetChannel()] != track
+                                       : event.GetKind() == 0xFF || !sourceOfAChannel) {
+        ++report.formatZeroLaterTrackEvents;
+      }
+    }
+  }
+}
+
 // What the reader's lists and the collecting steps leave aside; the tracks' own losses are
 // counted by the track encoder.
 void CountFileLosses(const CSmfFile& file, CSmfImportReport& report) {
@@ -46,14 +72,19 @@ void CountFileLosses(const CSmfFile& file, CSmfImportReport& report) {
       ++report.eventsNotStored;
     }
   }
-  if (file.GetFormat() == 0) return;
+  if (file.GetFormat() == 0) {
+    CountFormatZeroLosses(file, report);
+    return;
+  }
   constexpr int32_t kTracksUsed = 17;  // the first for the conductor, 16 for the sequence tracks
   for (int32_t t = 0; t < file.GetTrackCount(); ++t) {
     const CSmfTrack& track = *file.GetTrack(t);
     if (t >= kTracksUsed) ++report.tracksBeyondSeventeenth;
     for (int32_t i = 0; i < track.GetCount(); ++i) {
       const CSmfEvent& event = *track.GetAt(i);
-      if (t == 0) {
+      if (event.GetKind() == 0xF7 && t < kTracksUsed) {
+        ++report.escapeEventsLeftOut;
+      } else if (t == 0) {
         if (IsChannelEvent(event)) ++report.firstTrackChannelEvents;
       } else if (event.GetKind() == 0xFF) {
         if (!event.Matches(0xFF, 0x2F)) ++report.eventsNotStored;

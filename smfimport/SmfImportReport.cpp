@@ -35,6 +35,9 @@ std::vector<std::string> CSmfImportReport::Lines() const {
   AddFlaw(lines, readFlaws, ESmfReadFlaw::LongNumber, kNoticeLossLongNumberOne, kNoticeLossLongNumberMany);
   AddFlaw(lines, readFlaws, ESmfReadFlaw::Unreadable, kNoticeLossUnreadableOne, kNoticeLossUnreadableMany);
   AddFlaw(lines, readFlaws, ESmfReadFlaw::CutShort, kNoticeLossCutShortOne, kNoticeLossCutShortMany);
+  AddFlaw(lines, readFlaws, ESmfReadFlaw::CutByStatus, kNoticeLossCutByStatusOne, kNoticeLossCutByStatusMany);
+  AddFlaw(lines, readFlaws, ESmfReadFlaw::Resync, kNoticeLossResyncOne, kNoticeLossResyncMany);
+  AddFlaw(lines, readFlaws, ESmfReadFlaw::TrackMissing, kNoticeLossTrackMissingOne, kNoticeLossTrackMissingMany);
   Add(lines, noteOnsWithoutNoteOff, kNoticeLossNoNoteOffOne, kNoticeLossNoNoteOffMany);
   Add(lines, eventsNotStored, kNoticeLossNotStoredOne, kNoticeLossNotStoredMany);
   Add(lines, firstTrackChannelEvents, kNoticeLossFirstTrackChannelOne, kNoticeLossFirstTrackChannelMany);
@@ -42,6 +45,16 @@ std::vector<std::string> CSmfImportReport::Lines() const {
   Add(lines, eventsOfTracksBeyondSeventeenth, kNoticeLossEventOfTrackBeyondOne, kNoticeLossEventOfTrackBeyondMany);
   Add(lines, tempoValuesClamped, kNoticeLossTempoClampedOne, kNoticeLossTempoClampedMany);
   Add(lines, timeSignaturesDropped, kNoticeLossMeterDroppedOne, kNoticeLossMeterDroppedMany);
+  Add(lines, sysExCut, kNoticeLossSysExCutOne, kNoticeLossSysExCutMany);
+  Add(lines, sysExDropped, kNoticeLossSysExDroppedOne, kNoticeLossSysExDroppedMany);
+  Add(lines, escapeEventsLeftOut, kNoticeLossEscapeOne, kNoticeLossEscapeMany);
+  Add(lines, formatZeroLaterTrackEvents, kNoticeLossFormatZeroOne, kNoticeLossFormatZeroMany);
   if (nameCut) lines.push_back(kNoticeLossName + fullName + kNoticeLossNameCut);
+  AddFlaw(lines, readFlaws, ESmfReadFlaw::DamagedNoteOff, kNoticeFlawDamagedNoteOffOne, kNoticeFlawDamagedNoteOffMany);
+  AddFlaw(lines, readFlaws, ESmfReadFlaw::RunningAfterMeta, kNoticeFlawRunningAfterMetaOne,
+          kNoticeFlawRunningAfterMetaMany);
+  AddFlaw(lines, readFlaws, ESmfReadFlaw::RunningAfterSysEx, kNoticeFlawRunningAfterSysExOne,
+          kNoticeFlawRunningAfterSysExMany);
+  AddFlaw(lines, readFlaws, ESmfReadFlaw::HeaderLength, kNoticeFlawHeaderLengthOne, kNoticeFlawHeaderLengthMany);
   return lines;
 }

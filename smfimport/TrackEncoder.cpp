@@ -260,11 +260,19 @@ int CTrackEncoder::EncodeSysEx(const CSmfEvent& event) {
     return 0;
   }
   event.CopyData(bytes.data(), length);
-  // Skip the status and the 1-4 bytes of the length count; the last byte is the closing F7.
+  // Skip the status and the 1-4 bytes of the length count.
   int32_t first = 1;
   while (first < length && first < 4 && (bytes[first] & 0x80) != 0) ++first;
   if (first < length) ++first;
-  const int32_t last = length - 1;  // exclusive
+  // The song's data cannot carry a byte of 0x80 or more inside a message (its decoder stops
+  // there): the body ends at its first F7, and a message with another such byte first is left out.
+  int32_t last = first;  // exclusive
+  while (last < length && bytes[last] < 0x80) ++last;
+  if (last < length && bytes[last] != 0xF7) {
+    Count(&CSmfImportReport::sysExDropped);
+    return 1;
+  }
+  if (last + 1 < length) Count(&CSmfImportReport::sysExCut);
   Write(event.GetTime(), {kSysExStart});
   if (last > first) stream_.insert(stream_.end(), bytes.begin() + first, bytes.begin() + last);
   stream_.push_back(kSysExEnd);

@@ -164,6 +164,6 @@ TEST(SmfToBlkCommand, AFlawedFileThatYieldsNoEventsHasNoDataToSend) {
   EXPECT_EQ(run.exitCode, 1);
   // stdout reaches the file when the program ends, after the message on stderr.
   EXPECT_EQ(run.output, "lumodesk-cli: No data to be sent.\n"
-                        "report: 1 track skipped from an event that cannot be read at offset 22\n");
+                        "report: 1 stretch of unreadable bytes skipped up to the next readable events at offset 22\n");
   EXPECT_FALSE(FileExists(out.Path()));
 }
