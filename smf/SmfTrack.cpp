@@ -135,56 +135,137 @@ size_t LongVarLenSize(const uint8_t* bytes, size_t available, uint32_t& value) {
   return 0;
 }
 
-constexpr int kLookaheadEvents = 8;
 constexpr int kResyncEvents = 3;
+// How far the readings of a damaged byte are followed before the likeliest is taken: in long
+// runs of running status a reading shifted by a byte can parse for dozens of events.
+constexpr int kRaceSteps = 64;
+// What a reading that meets bytes no reading of one damaged value explains costs it.
+constexpr int kUnreadableCost = 3;
+constexpr uint32_t kOddDelta = 8192;
+constexpr int kQuickTestEvents = 8;
 
-// How many events in a row parse cleanly from `p` (after a delta time when `withDelta`), read
-// ahead without keeping anything: up to kLookaheadEvents, and that many too when the track ends
-// cleanly first, at `limit` (its length) or an End of Track. A damaged byte can be read in
-// several ways; the one under which the events after it parse is the one that keeps our place.
-int CleanEventsAhead(const uint8_t* p, bool withDelta, uint8_t runningStatus, const uint8_t* limit,
-                     const uint8_t* end) {
-  for (int n = 0; n < kLookaheadEvents; ++n) {
-    if (p == limit) return kLookaheadEvents;
-    if (p > limit || p >= end) return n;
-    if (withDelta) {
-      uint32_t delta = 0;
-      const int size = DecodeVarLen(p, static_cast<size_t>(end - p), delta);
-      if (size == 0) return n;
-      p += size;
-      if (p >= end) return n;
-    }
-    withDelta = true;
-    const uint8_t first = *p;
-    const uint8_t status = first < 0x80 ? runningStatus : first;
-    if (status < 0x80) return n;
-    if (status < 0xF0) {
-      const uint8_t* data = first < 0x80 ? p : p + 1;
-      const int count = ShortMessageLength(status) - 1;
-      if (end - data < count) return n;
-      for (int i = 0; i < count; ++i)
-        if (data[i] & 0x80) return n;
-      p = data + count;
-      runningStatus = status;
-      continue;
-    }
-    size_t prefix;  // status, and the type byte of a meta event
-    if (status == 0xF0 || status == 0xF7) {
-      prefix = 1;
-    } else if (status == 0xFF) {
-      prefix = 2;
-    } else {
-      return n;
-    }
-    const size_t left = static_cast<size_t>(end - p);
-    if (left <= prefix || (status == 0xFF && (p[1] & 0x80))) return n;
-    uint32_t count = 0;
-    const int countSize = DecodeVarLen(p + prefix, left - prefix, count);
-    if (countSize == 0 || uint64_t{count} > left - prefix - static_cast<size_t>(countSize)) return n;
-    if (status == 0xFF && p[1] == 0x2F) return kLookaheadEvents;
-    p += prefix + static_cast<size_t>(countSize) + count;
+// One way of reading the bytes after a damaged one, followed event by event.
+struct CReading {
+  enum EState { Running, Failed, Done, Merged };
+  const uint8_t* at = nullptr;
+  bool withDelta = true;  // false: an event starts at `at`, without a delta before it
+  uint8_t runningStatus = 0;
+  int damaged = 0;     // values this reading takes as damaged, its own first one included
+  int events = 0;
+  EState state = Running;
+  // Whether a delta no writer makes (a leading 0x80 byte) or of 8192 ticks and more counts as
+  // damage: a misread takes a status byte for the first byte of a delta.
+  bool oddDeltas = true;
+
+  int Cost() const { return damaged + (state == Failed ? kUnreadableCost : 0); }
+};
+
+// Reads one event of `reading`, keeping nothing. A byte of 0x80 or more among a channel
+// message's data counts as damage, stepped over when it is a real-time byte and taken for a data
+// value otherwise; the track ends cleanly at `limit` (its length) or at an End of Track.
+void StepEvent(CReading& reading, const uint8_t* limit, const uint8_t* end) {
+  const uint8_t* p = reading.at;
+  auto fail = [&reading] { reading.state = CReading::Failed; };
+  if (p == limit) {
+    reading.state = CReading::Done;
+    return;
   }
-  return kLookaheadEvents;
+  if (p > limit || p >= end) return fail();
+  if (reading.withDelta) {
+    uint32_t delta = 0;
+    const int size = DecodeVarLen(p, static_cast<size_t>(end - p), delta);
+    if (size == 0) return fail();
+    if (reading.oddDeltas && (*p == 0x80 || delta >= kOddDelta)) ++reading.damaged;
+    p += size;
+    if (p >= end) return fail();
+  }
+  reading.withDelta = true;
+  const uint8_t first = *p;
+  const uint8_t status = first < 0x80 ? reading.runningStatus : first;
+  if (status < 0x80) return fail();
+  if (status < 0xF0) {
+    const uint8_t* data = first < 0x80 ? p : p + 1;
+    const int count = ShortMessageLength(status) - 1;
+    for (int got = 0; got < count;) {
+      if (data >= end) return fail();
+      const uint8_t byte = *data++;
+      if (byte & 0x80) ++reading.damaged;
+      if (!IsRealTimeByte(byte)) ++got;  // a real-time byte is taken as slipped in
+    }
+    reading.at = data;
+    reading.runningStatus = status;
+    ++reading.events;
+    return;
+  }
+  size_t prefix;  // status, and the type byte of a meta event
+  if (status == 0xF0 || status == 0xF7) {
+    prefix = 1;
+  } else if (status == 0xFF) {
+    prefix = 2;
+  } else {
+    return fail();
+  }
+  const size_t left = static_cast<size_t>(end - p);
+  if (left <= prefix || (status == 0xFF && (p[1] & 0x80))) return fail();
+  uint32_t count = 0;
+  const int countSize = DecodeVarLen(p + prefix, left - prefix, count);
+  if (countSize == 0 || uint64_t{count} > left - prefix - static_cast<size_t>(countSize)) return fail();
+  ++reading.events;
+  if (status == 0xFF && p[1] == 0x2F) {
+    reading.state = CReading::Done;
+    return;
+  }
+  reading.at = p + prefix + static_cast<size_t>(countSize) + count;
+}
+
+// Which of the readings (given in order of preference) keeps our place: the one that has to take
+// the fewest values as damaged over the events that follow, a hard stop costing more. Two that
+// meet at the same event boundary read the same from there on, and are decided there. -1 when
+// none reads a few events.
+int ChooseReading(CReading* readings, int count, const uint8_t* limit, const uint8_t* end) {
+  auto better = [&](int a, int b) {
+    const int x = readings[a].Cost();
+    const int y = readings[b].Cost();
+    return x != y ? x < y : a < b;
+  };
+  for (int step = 0; step < kRaceSteps * count; ++step) {
+    int behind = -1;
+    for (int i = 0; i < count; ++i) {
+      const CReading& r = readings[i];
+      if (r.state == CReading::Running && r.events < kRaceSteps && (behind < 0 || r.at < readings[behind].at)) behind = i;
+    }
+    if (behind < 0) break;
+    CReading& moved = readings[behind];
+    StepEvent(moved, limit, end);
+    if (moved.state != CReading::Running) continue;
+    for (int i = 0; i < count; ++i) {
+      CReading& other = readings[i];
+      if (i == behind || other.state != CReading::Running || other.at != moved.at || !other.withDelta ||
+          other.runningStatus != moved.runningStatus)
+        continue;
+      (better(behind, i) ? other : moved).state = CReading::Merged;
+      break;
+    }
+  }
+  int chosen = -1;
+  for (int i = 0; i < count; ++i) {
+    if (readings[i].state == CReading::Merged) continue;
+    if (chosen < 0 || better(i, chosen)) chosen = i;
+  }
+  if (chosen < 0) return -1;
+  const CReading& best = readings[chosen];
+  return best.state == CReading::Failed && best.events < kResyncEvents ? -1 : chosen;
+}
+
+// Whether the events after a message under `runningStatus` whose first data byte is at `at` and
+// damaged read cleanly for a while: the quick test before weighing that reading against others.
+bool AfterDamagedValueReads(const uint8_t* at, uint8_t runningStatus, const uint8_t* limit, const uint8_t* end) {
+  CReading reading;
+  reading.at = at + std::min(static_cast<size_t>(ShortMessageLength(runningStatus) - 1), static_cast<size_t>(end - at));
+  reading.runningStatus = runningStatus;
+  while (reading.state == CReading::Running && reading.damaged == 0 && reading.events < kQuickTestEvents)
+    StepEvent(reading, limit, end);
+  return reading.state != CReading::Failed && reading.damaged == 0;
 }
 
 // The first place from `from` on where a few events in a row parse, or null when none comes
@@ -192,7 +273,12 @@ int CleanEventsAhead(const uint8_t* p, bool withDelta, uint8_t runningStatus, co
 const uint8_t* NextReadableEvents(const uint8_t* from, uint8_t runningStatus, const uint8_t* limit,
                                   const uint8_t* end) {
   for (const uint8_t* p = from; p < limit && p < end; ++p) {
-    if (CleanEventsAhead(p, true, runningStatus, limit, end) >= kResyncEvents) return p;
+    CReading reading;
+    reading.at = p;
+    reading.runningStatus = runningStatus;
+    while (reading.state == CReading::Running && reading.damaged == 0 && reading.events < kResyncEvents)
+      StepEvent(reading, limit, end);
+    if (reading.state != CReading::Failed && reading.damaged == 0) return p;
   }
   return nullptr;
 }
@@ -234,10 +320,17 @@ CChannelReading ReadDamagedChannelMessage(const uint8_t* data, uint8_t status, c
       continue;
     }
     const int rest = count - got;  // data bytes still due, this one included
+    enum { kReplaced, kCut, kInserted };  // in order of preference
+    CReading ways[3];
+    for (CReading& way : ways) {
+      way.state = CReading::Merged;  // until it is a reading here
+      way.runningStatus = status;
+    }
     const uint8_t* const replacedEnd = end - p >= rest ? p + rest : nullptr;
-    const int replaced = replacedEnd ? CleanEventsAhead(replacedEnd, true, status, limit, end) : -1;
-    int inserted = -1;
-    int cut = -1;
+    if (replacedEnd) {
+      ways[kReplaced].at = replacedEnd;
+      ways[kReplaced].state = CReading::Running;
+    }
     if (IsRealTimeByte(byte)) {
       // The data follows it, perhaps with more such bytes among it.
       const uint8_t* q = p + 1;
@@ -246,17 +339,24 @@ CChannelReading ReadDamagedChannelMessage(const uint8_t* data, uint8_t status, c
         if (*q < 0x80) ++found;
         ++q;
       }
-      if (found == rest) inserted = CleanEventsAhead(q, true, status, limit, end);
-    } else {
-      cut = CleanEventsAhead(p, false, status, limit, end);
+      if (found == rest) {
+        ways[kInserted].at = q;
+        ways[kInserted].state = CReading::Running;
+      }
+    } else if (byte < 0xF0) {
+      // A System Exclusive or meta status here is taken for a value: a channel message cut
+      // short by one is far rarer, and their counts would send the reading far off.
+      ways[kCut].at = p;
+      ways[kCut].withDelta = false;
+      ways[kCut].state = CReading::Running;
     }
-    const int best = std::max({replaced, inserted, cut});
-    if (best <= 0) {
+    const int chosen = ChooseReading(ways, 3, limit, end);
+    if (chosen < 0) {
       reading.outcome = EReading::Resync;
       reading.next = p + 1;
       return reading;
     }
-    if (replaced == best) {
+    if (chosen == kReplaced) {
       reading.next = replacedEnd;
       if ((status & 0xF0) == 0x80 && got == 1) {
         reading.message[2] = 0;
@@ -269,7 +369,7 @@ CChannelReading ReadDamagedChannelMessage(const uint8_t* data, uint8_t status, c
       }
       return reading;
     }
-    if (cut == best) {
+    if (chosen == kCut) {
       reading.outcome = EReading::CutByStatus;
       reading.next = p;
       return reading;
@@ -377,11 +477,30 @@ int CSmfTrack::Read(CSmfReadPosition& position, double timeFactor, CSmfEventSlab
     }
     if (IsRealTimeByte(*eventStart)) {
       // A clock or sensing byte: recorded as an event of its own, with a delta after it, or
-      // slipped in before an event's status.
-      stray(eventStart);
-      at = eventStart + 1;
-      noDelta = CleanEventsAhead(at, false, runningStatus, chunkEnd, end) >
-                CleanEventsAhead(at, true, runningStatus, chunkEnd, end);
+      // slipped in before an event's status; or a damaged value in place of the first data
+      // byte of a message under the running status.
+      enum { kOwnEvent, kSlippedIn, kReplacedValue };  // in order of preference
+      CReading ways[3];
+      ways[kOwnEvent].at = ways[kSlippedIn].at = eventStart + 1;
+      ways[kSlippedIn].withDelta = false;
+      const uint8_t* afterDamaged = nullptr;
+      if (runningStatus) {
+        const auto dataBytes = static_cast<size_t>(ShortMessageLength(runningStatus) - 1);
+        afterDamaged = eventStart + std::min(dataBytes, static_cast<size_t>(end - eventStart));
+        ways[kReplacedValue].at = afterDamaged;
+      } else {
+        ways[kReplacedValue].state = CReading::Merged;  // no running status to read it under
+      }
+      for (CReading& way : ways) way.runningStatus = runningStatus;
+      const int chosen = ChooseReading(ways, 3, chunkEnd, end);
+      if (chosen == kReplacedValue) {
+        note(ESmfReadFlaw::BadDataByte, eventOffset);
+        at = afterDamaged;
+      } else {
+        stray(eventStart);
+        at = eventStart + 1;
+        noDelta = chosen == kSlippedIn;
+      }
       continue;
     }
     const size_t available = static_cast<size_t>(end - eventStart);
@@ -399,6 +518,30 @@ int CSmfTrack::Read(CSmfReadPosition& position, double timeFactor, CSmfEventSlab
       } else if (cancelledBy) {
         note(cancelledBy == 0xFF ? ESmfReadFlaw::RunningAfterMeta : ESmfReadFlaw::RunningAfterSysEx, eventOffset);
         cancelledBy = 0;
+      }
+    }
+    const bool otherChannel = channelStatus && (first & 0x0F) != (runningStatus & 0x0F);
+    const bool newChannel = otherChannel && channelMask_ && !(channelMask_ & (1u << (first & 0x0F)));
+    const bool longEvent = first == 0xF0 || first == 0xF7 || first == 0xFF;
+    if (statusBytes && runningStatus && (otherChannel || longEvent) && AfterDamagedValueReads(eventStart, runningStatus, chunkEnd, end)) {
+      // A status of another channel, or of a System Exclusive or meta event (whose count could
+      // send us anywhere), may be a damaged first data byte of a message under the running
+      // status. Taken so only when reading it as a status takes more values after it as damaged
+      // than the other reading: a sound file always reads as it stands.
+      CReading ways[2];  // a status, then a damaged value
+      ways[0].at = eventStart;
+      ways[0].withDelta = false;
+      ways[0].oddDeltas = false;  // long rests are real
+      const auto dataBytes = static_cast<size_t>(ShortMessageLength(runningStatus) - 1);
+      const uint8_t* const afterDamaged = eventStart + std::min(dataBytes, available);
+      ways[1].at = afterDamaged;
+      ways[0].runningStatus = ways[1].runningStatus = runningStatus;
+      ways[1].damaged = 1;
+      if (newChannel) ways[0].damaged = 1;  // a new channel is the likelier to be damage
+      if (ChooseReading(ways, 2, chunkEnd, end) == 1) {
+        note(ESmfReadFlaw::BadDataByte, eventOffset);
+        at = afterDamaged;
+        continue;
       }
     }
     const size_t size = channelStatus ? statusBytes + ShortMessageLength(status) - 1 : 0;
