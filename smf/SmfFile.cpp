@@ -14,6 +14,8 @@ void CSmfFile::ClearIndexes() {
 void CSmfFile::Destroy() {
   completelyParsed_ = false;
   readFlaws_.Clear();
+  trackOffsets_.clear();
+  eventOffsets_.clear();
   ClearIndexes();
   for (int32_t i = 0; i < tracks_.GetCount(); ++i) delete GetTrack(i);
   tracks_.Clear();
@@ -137,13 +139,40 @@ int CSmfFile::ParseConverting(const uint8_t* image, size_t size, int newDivision
       return 0;
     }
     const int64_t flawsBefore = FlawCount();
-    if (!track->Read(position, timeFactor, &slabs, &readFlaws_)) {
+    std::vector<uint32_t>* offsets = nullptr;
+    if (keepOffsets_) {
+      trackOffsets_.push_back(static_cast<uint32_t>(position.Offset(position.at)));
+      offsets = &eventOffsets_.emplace_back();
+    }
+    if (!track->Read(position, timeFactor, &slabs, &readFlaws_, offsets)) {
       complete = false;
       if (FlawCount() == flawsBefore) return 0;  // no memory for an event
     }
   }
   completelyParsed_ = complete;
   return complete ? 1 : 0;
+}
+
+int64_t CSmfFile::FileOffsetOfTrack(int32_t track) const {
+  return track >= 0 && static_cast<size_t>(track) < trackOffsets_.size() ? trackOffsets_[static_cast<size_t>(track)] : -1;
+}
+
+int64_t CSmfFile::FileOffsetOf(const CSmfEvent& event) const {
+  const int32_t t = event.GetTrack();
+  const CSmfTrack* track = GetTrack(t);
+  if (!track || static_cast<size_t>(t) >= eventOffsets_.size()) return -1;
+  const std::vector<uint32_t>& offsets = eventOffsets_[static_cast<size_t>(t)];
+  // The list is in time order: the event is among those of its time.
+  int32_t low = 0, high = track->GetCount();
+  while (low < high) {
+    const int32_t middle = low + (high - low) / 2;
+    if (track->GetAt(middle)->GetTime() < event.GetTime()) low = middle + 1;
+    else high = middle;
+  }
+  for (int32_t i = low; i < track->GetCount() && track->GetAt(i)->GetTime() == event.GetTime(); ++i) {
+    if (track->GetAt(i) == &event && static_cast<size_t>(i) < offsets.size()) return offsets[static_cast<size_t>(i)];
+  }
+  return -1;
 }
 
 int64_t CSmfFile::FlawCount() const {

@@ -402,7 +402,7 @@ size_t LongEventSize(const uint8_t* bytes, size_t available, bool& longCount) {
 }  // namespace
 
 int CSmfTrack::Read(CSmfReadPosition& position, double timeFactor, CSmfEventSlabs* sharedSlabs,
-                    CSmfReadFlaws* flaws) {
+                    CSmfReadFlaws* flaws, std::vector<uint32_t>* offsets) {
   if (!events_ || !CSmfChunk::Read(position)) return 0;
   const uint8_t* at = position.at;
   const uint8_t* const chunkStart = at;
@@ -628,6 +628,7 @@ int CSmfTrack::Read(CSmfReadPosition& position, double timeFactor, CSmfEventSlab
       events_->Reserve(static_cast<int32_t>(std::min<uint64_t>(room, std::numeric_limits<int32_t>::max())));
     }
     storedLength += static_cast<uint64_t>(event->GetDeltaSize()) + static_cast<uint64_t>(length);
+    if (offsets) offsets->push_back(static_cast<uint32_t>(position.Offset(eventOffset)));
   }
   position.at = at;
   length_ = ClampedLength(storedLength);  // as RecomputeLength would, without another pass

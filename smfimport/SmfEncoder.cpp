@@ -1,5 +1,6 @@
 #include "SmfEncoder.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,12 +45,12 @@ void CountFormatZeroLosses(const CSmfFile& file, CSmfImportReport& report) {
     for (int32_t i = 0; i < track->GetCount(); ++i) {
       const CSmfEvent& event = *track->GetAt(i);
       if (event.GetKind() == 0xF7) {
-        ++report.escapeEventsLeftOut;
+        report.Add(ESmfLoss::EscapeEvent, &event);
       } else if (t == 0 || event.Matches(0xFF, 0x2F)) {
         continue;  // the conductor's and the channels' own, counted where they are encoded
       } else if (IsChannelEvent(event) ? source[event.GetChannel()] != track
                                        : event.GetKind() == 0xFF || !sourceOfAChannel) {
-        ++report.formatZeroLaterTrackEvents;
+        report.Add(ESmfLoss::FormatZeroLaterTrackEvent, &event);
       }
     }
   }
@@ -65,11 +66,11 @@ void CountFileLosses(const CSmfFile& file, CSmfImportReport& report) {
     uint32_t denominator = 0;
     if (event.Matches(0xFF, 0x51) && event.GetLength() >= 6) {
       const int32_t tempo = event.GetTempo();
-      if (event.GetTime() == 0 && (tempo < 250 || tempo > 3000)) ++report.tempoValuesClamped;
+      if (event.GetTime() == 0 && (tempo < 250 || tempo > 3000)) report.Add(ESmfLoss::TempoClamped, &event);
     } else if (event.Matches(0xFF, 0x58)) {
-      if (!event.GetTimeSignature(numerator, denominator)) ++report.timeSignaturesDropped;
+      if (!event.GetTimeSignature(numerator, denominator)) report.Add(ESmfLoss::MeterDropped, &event);
     } else if (event.GetKind() != 0xF0 && !event.Matches(0xFF, 0x03) && !event.Matches(0xFF, 0x2F)) {
-      ++report.eventsNotStored;
+      report.Add(ESmfLoss::NotStored, &event);
     }
   }
   if (file.GetFormat() == 0) {
@@ -79,19 +80,34 @@ void CountFileLosses(const CSmfFile& file, CSmfImportReport& report) {
   constexpr int32_t kTracksUsed = 17;  // the first for the conductor, 16 for the sequence tracks
   for (int32_t t = 0; t < file.GetTrackCount(); ++t) {
     const CSmfTrack& track = *file.GetTrack(t);
-    if (t >= kTracksUsed) ++report.tracksBeyondSeventeenth;
+    if (t >= kTracksUsed) report.AddAt(ESmfLoss::TrackBeyondSeventeenth, static_cast<uint64_t>(std::max<int64_t>(0, file.FileOffsetOfTrack(t))));
     for (int32_t i = 0; i < track.GetCount(); ++i) {
       const CSmfEvent& event = *track.GetAt(i);
       if (event.GetKind() == 0xF7 && t < kTracksUsed) {
-        ++report.escapeEventsLeftOut;
+        report.Add(ESmfLoss::EscapeEvent, &event);
       } else if (t == 0) {
-        if (IsChannelEvent(event)) ++report.firstTrackChannelEvents;
+        if (IsChannelEvent(event)) report.Add(ESmfLoss::FirstTrackChannelEvent, &event);
       } else if (event.GetKind() == 0xFF) {
-        if (!event.Matches(0xFF, 0x2F)) ++report.eventsNotStored;
+        if (!event.Matches(0xFF, 0x2F)) report.Add(ESmfLoss::NotStored, &event);
       } else if (t >= kTracksUsed) {
-        ++report.eventsOfTracksBeyondSeventeenth;
+        report.Add(ESmfLoss::EventOfTrackBeyondSeventeenth, &event);
       }
     }
+  }
+}
+
+// The offsets of the losses met on the way, while the file is still there to say where they were.
+void PlaceLosses(const CSmfFile& file, CSmfImportReport& report) {
+  for (size_t kind = 0; kind < CSmfImportReport::kLossKinds; ++kind) {
+    std::vector<uint64_t>& offsets = report.lossOffsets[kind];
+    for (const CSmfEvent* event : report.lossEvents[kind]) {
+      const int64_t offset = file.FileOffsetOf(*event);
+      if (offset >= 0) offsets.push_back(static_cast<uint64_t>(offset));
+    }
+    report.lossEvents[kind].clear();
+    std::sort(offsets.begin(), offsets.end());
+    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+    if (offsets.size() > CSmfReadFlaws::kOffsetsKept) offsets.resize(CSmfReadFlaws::kOffsetsKept);
   }
 }
 
@@ -169,6 +185,7 @@ int EncodeSmfFile(const std::string& path, CSongData& song, CSmfImportReport* re
     return 0;
   }
   CSmfFile file;
+  file.KeepFileOffsets(report != nullptr);
   if (!file.Load(path)) {
     song.ClearTracks(-1);
     return 0;
@@ -202,5 +219,6 @@ int EncodeSmfFile(const std::string& path, CSongData& song, CSmfImportReport* re
       ok = EncodeTrack(*file.GetChannelIndex(track)->GetEventList(), song, track, report);
   }
   if (!ok) song.ClearTracks(-1);
+  if (report) PlaceLosses(file, *report);
   return ok;
 }

@@ -2,13 +2,33 @@
 // What the encoder could not carry over from a MIDI file into the device's song, counted by kind.
 // Filling it changes nothing in what is encoded.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "SmfReadFlaws.h"
 
+class CSmfEvent;
+
+// The kinds of loss the encoder counts, each one of the counts below.
+enum class ESmfLoss : uint8_t {
+  NoteOnWithoutNoteOff,
+  NotStored,
+  FirstTrackChannelEvent,
+  TrackBeyondSeventeenth,
+  EventOfTrackBeyondSeventeenth,
+  TempoClamped,
+  MeterDropped,
+  SysExCut,
+  SysExDropped,
+  EscapeEvent,
+  FormatZeroLaterTrackEvent,
+};
+
 struct CSmfImportReport {
+  static constexpr size_t kLossKinds = 11;
+
   int32_t noteOnsWithoutNoteOff = 0;
   // Meta events other than tempo, time signature and name (and End of Track), anywhere in the
   // file, and other events the device's tracks have no code for.
@@ -33,6 +53,19 @@ struct CSmfImportReport {
   std::string fullName;  // the name as the file has it, when it was cut
   // What the reader stepped over in a damaged file, with where it was.
   CSmfReadFlaws readFlaws;
+  // The file offsets of the first losses of each kind, in file order, when the encoder could
+  // find them (up to CSmfReadFlaws::kOffsetsKept).
+  std::array<std::vector<uint64_t>, kLossKinds> lossOffsets{};
+  // The first events of each loss while the file is still in memory, for the encoder to turn
+  // into offsets; empty otherwise.
+  std::array<std::vector<const CSmfEvent*>, kLossKinds> lossEvents{};
+
+  int32_t& CountOf(ESmfLoss kind);
+  int32_t CountOf(ESmfLoss kind) const { return const_cast<CSmfImportReport*>(this)->CountOf(kind); }
+  // Counts one loss of the event (null: one with no place of its own in the file).
+  void Add(ESmfLoss kind, const CSmfEvent* event);
+  // Counts one loss at a known file offset.
+  void AddAt(ESmfLoss kind, uint64_t offset);
 
   bool Lossless() const {
     return !readFlaws.AnyLoss() && sysExCut == 0 && sysExDropped == 0 && escapeEventsLeftOut == 0 &&

@@ -146,7 +146,7 @@ TEST(SmfToBlkCommand, KeepsWhatAFlawedFileHoldsAndReportsWhatItSkippedAndWhere) 
       {"five-byte-varlen.mid", "report: 1 event with a variable-length number of over 4 bytes skipped at offset 26\n"},
       {"last-track-cut-short.mid", "report: 1 track cut short where the file ends at offset 52\n"},
       {"truncated-chunk.mid",
-       "report: 1 track cut short where the file ends at offset 26\nreport: 1 note-on without a note-off\n"},
+       "report: 1 track cut short where the file ends at offset 26\nreport: 1 note-on without a note-off at offset 22\n"},
   };
   for (const auto& c : cases) {
     CTempFile out("flawed.blk");
