@@ -66,16 +66,28 @@ int CSmfFile::ReadFrom(CPlatformFile& file) {
   CHeapBlock image;
   if (!image.Allocate(static_cast<size_t>(size))) return 0;
   if (!file.Seek(0) || file.Read(image.Data(), image.Size()) != image.Size()) return 0;
-  return LoadFromMemory(image.Data(), image.Size());
+  ReadImage(image.Data(), image.Size());
+  // The events hold copies of their bytes: the image goes before the indexes take their room.
+  image.Release();
+  IndexWhatWasRead();
+  return 1;
 }
 
 int CSmfFile::LoadFromMemory(const uint8_t* image, size_t size) {
   if (!image || size == 0) return 0;
+  ReadImage(image, size);
+  IndexWhatWasRead();
+  return 1;
+}
+
+void CSmfFile::ReadImage(const uint8_t* image, size_t size) {
   ParseConverting(image, size, kStandardDivision);
   if (header_.GetDivision() != kStandardDivision) ConvertDivision(kStandardDivision);
+}
+
+void CSmfFile::IndexWhatWasRead() {
   // What could be read is indexed, flaws or not: an import keeps whatever the file still holds.
   if (GetTrackCount() > 0 && BuildSysIndex()) BuildChannelIndexes();
-  return 1;
 }
 
 namespace {
