@@ -111,11 +111,13 @@ void PlaceLosses(const CSmfFile& file, CSmfImportReport& report) {
   }
 }
 
-void CountNameCut(const CPtrBlock& conductor, CSmfImportReport& report) {
+void CountNameCut(const CSmfFile& file, const CPtrBlock& conductor, CSmfImportReport& report) {
   std::string last;
+  const CSmfEvent* lastEvent = nullptr;
   for (int32_t i = 0; i < conductor.GetCount(); ++i) {
     const CSmfEvent& event = EventAt(conductor, i);
     if (!event.Matches(0xFF, 0x03)) continue;
+    lastEvent = &event;
     std::vector<uint8_t> bytes(static_cast<size_t>(event.GetLength()));
     event.CopyData(bytes.data(), event.GetLength());
     last.clear();
@@ -123,6 +125,7 @@ void CountNameCut(const CPtrBlock& conductor, CSmfImportReport& report) {
   }
   report.nameCut = last.size() > 8;
   report.fullName = report.nameCut ? last : std::string();
+  report.nameOffset = report.nameCut ? file.FileOffsetOf(*lastEvent) : -1;
 }
 
 }  // namespace
@@ -196,7 +199,7 @@ int EncodeSmfFile(const std::string& path, CSongData& song, CSmfImportReport* re
   if (report) {
     report->readFlaws = file.GetReadFlaws();
     CountFileLosses(file, *report);
-    CountNameCut(conductor, *report);
+    CountNameCut(file, conductor, *report);
   }
   CPtrBlock first;   // work list A
   CPtrBlock second;  // work list B

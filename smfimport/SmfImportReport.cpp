@@ -86,7 +86,10 @@ std::vector<std::string> CSmfImportReport::Lines() const {
   add(ESmfLoss::SysExDropped, kNoticeLossSysExDroppedOne, kNoticeLossSysExDroppedMany);
   add(ESmfLoss::EscapeEvent, kNoticeLossEscapeOne, kNoticeLossEscapeMany);
   add(ESmfLoss::FormatZeroLaterTrackEvent, kNoticeLossFormatZeroOne, kNoticeLossFormatZeroMany);
-  if (nameCut) lines.push_back(kNoticeLossName + fullName + kNoticeLossNameCut);
+  if (nameCut) {
+    lines.push_back(kNoticeLossName + fullName + kNoticeLossNameCut +
+                    (nameOffset >= 0 ? kNoticeLossAtOffset + std::to_string(nameOffset) : std::string()));
+  }
   AddFlaw(lines, readFlaws, ESmfReadFlaw::DamagedNoteOff, kNoticeFlawDamagedNoteOffOne, kNoticeFlawDamagedNoteOffMany);
   AddFlaw(lines, readFlaws, ESmfReadFlaw::RunningAfterMeta, kNoticeFlawRunningAfterMetaOne,
           kNoticeFlawRunningAfterMetaMany);

@@ -51,6 +51,7 @@ struct CSmfImportReport {
   int32_t formatZeroLaterTrackEvents = 0;
   bool nameCut = false;
   std::string fullName;  // the name as the file has it, when it was cut
+  int64_t nameOffset = -1;  // where its event is in the file, when known
   // What the reader stepped over in a damaged file, with where it was.
   CSmfReadFlaws readFlaws;
   // The file offsets of the first losses of each kind, in file order, when the encoder could

@@ -68,7 +68,7 @@ TEST(SmfImportReport, CountsEveryKindOfLoss) {
                                 "4 events of tracks beyond the seventeenth at offsets 318, 322, 339, 343",
                                 "2 tempo values clamped at offsets 22, 85",
                                 "1 time signature dropped at offset 73",
-                                "the name \"LONGSONGNAME\" cut to 8 characters",
+                                "the name \"LONGSONGNAME\" cut to 8 characters at offset 37",
                             }));
   EXPECT_FALSE(report.Lossless());
 }
@@ -116,7 +116,7 @@ TEST(SmfToBlkReport, PrintsTheCountsAndWritesTheSameBulkFile) {
             "report: 4 events of tracks beyond the seventeenth at offsets 318, 322, 339, 343\n"
             "report: 2 tempo values clamped at offsets 22, 85\n"
             "report: 1 time signature dropped at offset 73\n"
-            "report: the name \"LONGSONGNAME\" cut to 8 characters\n");
+            "report: the name \"LONGSONGNAME\" cut to 8 characters at offset 37\n");
   Bytes a, b;
   ASSERT_EQ(ReadWholeFile(plain.Path(), a), 1);
   ASSERT_EQ(ReadWholeFile(reported.Path(), b), 1);
