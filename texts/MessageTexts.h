@@ -230,6 +230,32 @@ inline constexpr const char kNoticeLossTempoClampedOne[] = "tempo value clamped"
 inline constexpr const char kNoticeLossTempoClampedMany[] = "tempo values clamped";
 inline constexpr const char kNoticeLossMeterDroppedOne[] = "time signature dropped";
 inline constexpr const char kNoticeLossMeterDroppedMany[] = "time signatures dropped";
+inline constexpr const char kNoticeLossCutByStatusOne[] = "channel message cut short by a status byte skipped";
+inline constexpr const char kNoticeLossCutByStatusMany[] = "channel messages cut short by a status byte skipped";
+inline constexpr const char kNoticeLossResyncOne[] = "stretch of unreadable bytes skipped up to the next readable events";
+inline constexpr const char kNoticeLossResyncMany[] = "stretches of unreadable bytes skipped up to the next readable events";
+inline constexpr const char kNoticeLossTrackMissingOne[] = "track chunk the header announces not found in the file";
+inline constexpr const char kNoticeLossTrackMissingMany[] = "track chunks the header announces not found in the file";
+inline constexpr const char kNoticeLossSysExCutOne[] = "System Exclusive event cut at an F7 inside it";
+inline constexpr const char kNoticeLossSysExCutMany[] = "System Exclusive events cut at an F7 inside them";
+inline constexpr const char kNoticeLossSysExDroppedOne[] = "System Exclusive event with a byte of 0x80 or more inside it left out";
+inline constexpr const char kNoticeLossSysExDroppedMany[] = "System Exclusive events with a byte of 0x80 or more inside them left out";
+inline constexpr const char kNoticeLossEscapeOne[] = "F7 escape event left out";
+inline constexpr const char kNoticeLossEscapeMany[] = "F7 escape events left out";
+inline constexpr const char kNoticeLossFormatZeroOne[] = "event of the later track chunks of a format 0 file left out";
+inline constexpr const char kNoticeLossFormatZeroMany[] = "events of the later track chunks of a format 0 file left out";
+// Flaws of the file that cost the song nothing, printed with the losses: "1 event read with
+// running status continued after a meta event at offset 40".
+inline constexpr const char kNoticeFlawDamagedNoteOffOne[] = "note-off with a damaged velocity still ending its note";
+inline constexpr const char kNoticeFlawDamagedNoteOffMany[] = "note-offs with a damaged velocity still ending their notes";
+inline constexpr const char kNoticeFlawRunningAfterMetaOne[] = "event read with running status continued after a meta event";
+inline constexpr const char kNoticeFlawRunningAfterMetaMany[] = "events read with running status continued after a meta event";
+inline constexpr const char kNoticeFlawRunningAfterSysExOne[] =
+    "event read with running status continued after a System Exclusive event";
+inline constexpr const char kNoticeFlawRunningAfterSysExMany[] =
+    "events read with running status continued after a System Exclusive event";
+inline constexpr const char kNoticeFlawHeaderLengthOne[] = "header length field larger than the header read as 6";
+inline constexpr const char kNoticeFlawHeaderLengthMany[] = "header length fields larger than the header read as 6";
 // " at offset 23", " at offsets 1, 2, 3 and 4 more"
 inline constexpr const char kNoticeLossAtOffset[] = " at offset ";
 inline constexpr const char kNoticeLossAtOffsets[] = " at offsets ";
