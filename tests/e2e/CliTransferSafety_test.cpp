@@ -204,6 +204,10 @@ struct CInterruption {
   std::vector<std::string> args;
   int signal;
   int exitCode;
+  // What it says about the device's memory; empty when nothing of it changed.
+  std::string said = "";
+  // From the port's lock to the signal: into the transfer itself.
+  int stopAfterMs = 1200;
 };
 
 class InterruptedTransfer : public CliTransferSafety, public ::testing::WithParamInterface<CInterruption> {};
@@ -232,14 +236,17 @@ TEST_P(InterruptedTransfer, StopsCleanlyExitsAsTheSignalAndTheNextCommandWorksAt
   CSignalledProcess run;
   ASSERT_TRUE(run.Start(kCli, WithPort(args), sandbox.ProgramEnvironment()));
   ASSERT_TRUE(WaitUntilPortLocked(sandbox.Folder()));
-  // Into the transfer itself: connecting and the lists take well under a second.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  // Into the transfer itself: connecting and the lists take well under a second, a one-song send
+  // checks the file and reads both lists twice first (about two seconds), then sends song 1's 37
+  // blocks in 2.2 s.
+  std::this_thread::sleep_for(std::chrono::milliseconds(c.stopAfterMs));
   run.Signal(c.signal);
   const long long signalled = NowMs();
   CProcessResult result = run.Wait();
   const long long stopped = NowMs() - signalled;
   EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
   EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, c.said);
   EXPECT_EQ(Contents(out), old);
   EXPECT_EQ(sandbox.FilesWritten(), before);
 
@@ -255,7 +262,7 @@ TEST_P(InterruptedTransfer, StopsCleanlyExitsAsTheSignalAndTheNextCommandWorksAt
   CSignalledProcess again;
   ASSERT_TRUE(again.Start(kCli, WithPort(args), sandbox.ProgramEnvironment()));
   ASSERT_TRUE(WaitUntilPortLocked(sandbox.Folder()));
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  std::this_thread::sleep_for(std::chrono::milliseconds(c.stopAfterMs));
   again.Signal(c.signal);
   EXPECT_EQ(again.Wait().exitCode, c.exitCode);
   ASSERT_EQ(sandbox.StopSimulator(), 0);
@@ -272,9 +279,14 @@ INSTANTIATE_TEST_SUITE_P(
                       CInterruption{"SaveOnTerminate", {"save", "OUT"}, SIGTERM, 143},
                       CInterruption{"SaveOnHangUp", {"save", "OUT"}, SIGHUP, 129},
                       CInterruption{"ConvertOnCtrlC", {"convert", "1", "OUT"}, SIGINT, 130},
-                      CInterruption{"SendOnTerminate", {"send", "MEMORY"}, SIGTERM, 143},
+                      CInterruption{"SendOnTerminate", {"send", "MEMORY"}, SIGTERM, 143,
+                                    "lumodesk-cli: Stopped: the LUMO8 now holds only part of the bulk file; sending "
+                                    "the file again restores it.\n"},
                       CInterruption{"SendOneSongOnCtrlC", {"send", "MEMORY", "--song", "1", "--to", "2"}, SIGINT,
-                                    130},
+                                    130,
+                                    "lumodesk-cli: Stopped: song 2 of the LUMO8 was cleared, since it held only part "
+                                    "of song 1.\n",
+                                    3000},
                       CInterruption{"SendSmfOnHangUp", {"send-smf", "SMF", "5", "--verify"}, SIGHUP, 129}),
     [](const ::testing::TestParamInfo<CInterruption>& info) { return std::string(info.param.name); });
 
