@@ -34,10 +34,12 @@ class CScriptedFrontEnd : public IAppFrontEnd {
   std::function<void(CSmfSendDlg&)> smfSend;
   std::map<FilePurpose, std::string> files;
   bool ready = true;
+  bool replace = true;  // the answer to ConfirmReplace
 
   void ShowMessage(std::string_view text, std::string_view caption) override;
   void SetCursor(CursorKind cursor) override;
   bool AskReady(ReadyQuestion question) override;
+  bool ConfirmReplace(std::string_view question) override;
   void ShowCompletion(CompletionNotice notice) override;
   std::unique_ptr<CNotice> ShowNotice(NoticeKind kind) override;
 

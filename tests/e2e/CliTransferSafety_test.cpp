@@ -405,6 +405,30 @@ TEST_P(StoppedAtTheQuestion, EndsAtOnceAsTheSignalSaysAndSendsNothing) {
   EXPECT_EQ(stats.at("bulk_mode"), 0u);
 }
 
+// A send into a slot that holds data asks at the keyboard, naming what is there.
+TEST_F(CliTransferSafety, OneSongIntoASlotThatHoldsDataAsksAtTheTerminalNamingWhatIsThere) {
+  StartSimulator({});
+  const std::string backup = sandbox.Path("MEMORY.BLK");
+  ASSERT_EQ(Cli({"save", backup, "--no-library"}).exitCode, 0);
+  for (const char* answer : {"no\n", "yes\n"}) {
+    SCOPED_TRACE(answer);
+    CTerminalRun run;
+    ASSERT_TRUE(run.Start(kCli, WithPort({"send", backup, "--song", "1", "--to", "1"}), sandbox.ProgramEnvironment()));
+    ASSERT_TRUE(run.WaitForOutput("(37 blocks), which this send replaces. Type \"yes\" to go on: ", 60000))
+        << run.Output();
+    EXPECT_NE(run.Output().find("Song 1 of the LUMO8 holds \""), std::string::npos) << run.Output();
+    run.Type(answer);
+    const bool yes = answer[0] == 'y';
+    EXPECT_EQ(run.Wait(60000), yes ? 0 : 1) << run.Output();
+    EXPECT_EQ(run.Output().find("Transmission complete.") != std::string::npos, yes) << run.Output();
+  }
+  ASSERT_EQ(sandbox.StopSimulator(), 0);
+  // Only the send that was confirmed reached the device.
+  const std::map<std::string, uint64_t> stats = ReadStats(sandbox.Path("stats.json"));
+  ASSERT_EQ(stats.count("blocks_in"), 1u);
+  EXPECT_EQ(stats.at("blocks_in"), 37u);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Signals, StoppedAtTheQuestion,
     ::testing::Values(CPromptStop{"CtrlCTyped", "\x03", SIGINT, 130}, CPromptStop{"Terminate", "", SIGTERM, 143},
