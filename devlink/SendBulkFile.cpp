@@ -310,6 +310,7 @@ int CLumo8Link::SendBulkItem(const std::string& fileName, BulkItemKind kind, int
   notice->SetPos(size);
   DelayMs(kAfterLastBlockMs);
   notice.reset();
-  if (!confirmSends_) return 1;
+  // An empty entry sent nothing, so the slot is as it was and there is nothing to confirm.
+  if (!confirmSends_ || size == 0) return 1;
   return ConfirmSentItems(*this, fileName, {item}, false);
 }

@@ -207,6 +207,8 @@ TEST_F(SendingBulkFiles, SongThatIsEmptyInTheListsAndTheFileSendsNothing) {
   CPatternListArea patterns;
   LoadLists(path, songs, patterns);
   rig.OpenPorts();
+  // Nothing sent, nothing to confirm: not even the lists are asked for.
+  rig.link.SetConfirmSends(true);
   EXPECT_EQ(rig.link.SendBulkItem(path, BulkItemKind::Song, 0, 1, songs, patterns), 1);
   EXPECT_TRUE(rig.ports.sent.empty());
   EXPECT_EQ(user.ranges, (std::vector<std::pair<int32_t, int32_t>>{{0, 0}}));
