@@ -86,7 +86,9 @@ void AddSendCommand(CLI::App& app, CCliContext& context) {
   command->add_flag("--verify", request->verify,
                     "After the send, read back what the LUMO8 holds: with --song, the song's blocks compared with "
                     "those sent (\"verified\" or the first block that differs); for a whole file, its memory "
-                    "saved to a temporary file and compared as diff does. Exit code 1 when they differ");
+                    "saved to a temporary file and compared as diff does. A read-back that lost a block is asked for twice "
+                    "more; one that never came whole ends \"could not read the LUMO8 back\". Exit code 1 when they "
+                    "differ or the read-back failed");
   command->add_flag("--no-confirm", request->noConfirm,
                     "Do not read the LUMO8's lists after the send to check that every song and user style sent "
                     "arrived whole (one that did not is sent once more)");
