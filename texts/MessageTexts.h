@@ -45,6 +45,9 @@ inline constexpr const char kRemarkSentAgain[] = " was sent again: a block had b
 // "Stopped: song 8 of the LUMO8 was cleared, since it held only part of song 2."
 inline constexpr const char kMessageStoppedCleared[] = "Stopped: ";
 inline constexpr const char kMessageStoppedClearedSince[] = " of the LUMO8 was cleared, since it held only part of ";
+// "Stopped: song 5 of the LUMO8 was cleared, since it held only part of the MIDI file."
+inline constexpr const char kMessageStoppedClearedSmf[] =
+    " of the LUMO8 was cleared, since it held only part of the MIDI file.";
 inline constexpr const char kMessageStoppedPartOfFile[] =
     "Stopped: the LUMO8 now holds only part of the bulk file; sending the file again restores it.";
 // "A block of the song read back was lost or damaged on the way; asking the LUMO8 for it again (try 2 of 3)."

@@ -246,6 +246,30 @@ TEST_F(SmfSend, ABlockThePortRefusesEndsTheSendWithTheTransferMessageAndNoComple
   EXPECT_EQ(device.sent.size(), 3u);
 }
 
+// Stopped half way the slot would hold the start of the song, which the device plays as a song.
+TEST_F(SmfSend, AStoppedSendClearsTheSlotItWasWritingOnceABlockHadGone) {
+  device.smfBlocks["/m/ten.mid"] = 10;
+  for (int stopAfter : {0, 4}) {
+    SCOPED_TRACE(stopAfter);
+    device.stopAfterMessages = stopAfter;
+    device.sent.clear();
+    CSmfSendDlg dialog("/m/ten.mid", state, device, frontEnd);
+    dialog.SelectSong(4);
+    log.clear();
+    EXPECT_FALSE(dialog.SendSmfSong());
+    Log expected{"ready:smf start", "notice:sending", "range 0-10", "pos 0"};
+    for (int i = 1; i <= stopAfter; ++i) expected.insert(expected.end(), {"block", "wait 60", "pos " + std::to_string(i)});
+    if (stopAfter > 0) {
+      expected.insert(expected.end(), {"notice closed", "clear song 4",
+                                       "message:Stopped: song 5 of the LUMO8 was cleared, since it held only part of "
+                                       "the MIDI file."});
+    } else {
+      expected.push_back("notice closed");
+    }
+    EXPECT_EQ(log, expected);
+  }
+}
+
 TEST_F(SmfSend, SizeCheckCountsTheSelectedSlotAsFree) {
   // 2.0 % free and the slot holds 5.0 %: 70 blocks fit, 71 do not.
   SetEntry(state.DeviceSongList.data(), 0, "OLD", 50);

@@ -287,7 +287,9 @@ INSTANTIATE_TEST_SUITE_P(
                                     "lumodesk-cli: Stopped: song 2 of the LUMO8 was cleared, since it held only part "
                                     "of song 1.\n",
                                     3000},
-                      CInterruption{"SendSmfOnHangUp", {"send-smf", "SMF", "5", "--verify"}, SIGHUP, 129}),
+                      CInterruption{"SendSmfOnHangUp", {"send-smf", "SMF", "5", "--verify"}, SIGHUP, 129,
+                                    "lumodesk-cli: Stopped: song 5 of the LUMO8 was cleared, since it held only part "
+                                    "of the MIDI file.\n"}),
     [](const ::testing::TestParamInfo<CInterruption>& info) { return std::string(info.param.name); });
 
 
