@@ -2,6 +2,7 @@
 
 #include "BulkFileService.h"
 #include "DialogTexts.h"
+#include "ShownNumber.h"
 
 CBulkItemSendDlg::CBulkItemSendDlg(EntryKind kind, std::string path, CAppState& state, IDeviceOperations& device,
                                    IAppFrontEnd& frontEnd)
@@ -25,6 +26,14 @@ bool CBulkItemSendDlg::Send() {
     frontEnd_.ShowMessage(kDataSizeTooLarge, kCaptionQuery);
     return false;
   }
+  // The slot's old contents are gone with the send's first block. A front end without a ready
+  // window asks ConfirmReplace; the window names the slot in its ready question instead.
+  if (destinationSize > 0 &&
+      !frontEnd_.ConfirmReplace((kind_ == EntryKind::Songs ? kWordSongStart : kWordStyleStart) +
+                                std::to_string(ShownNumber(destinationIndex_)) + kMessageOfTheLumo8Holds + "\"" +
+                                DestinationName() + "\" (" + std::to_string(destinationSize) +
+                                kQuestionReplaceSlotEnd))
+    return false;
   const bool ready = destinationSize == 0
                          ? frontEnd_.AskReady(ReadyQuestion::Send)
                          : frontEnd_.AskReadyToReplace(ReadyQuestion::Send,
