@@ -1,7 +1,5 @@
 #include "LibraryService.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <set>
 
@@ -33,8 +31,7 @@ CLibrarySource SourceOf(const std::string& path) {
   std::error_code code;
   const std::filesystem::path absolute = std::filesystem::absolute(path, code);
   source.path = code ? path : absolute.lexically_normal().string();
-  struct stat info {};
-  if (::stat(path.c_str(), &info) == 0) source.fileTime = static_cast<int64_t>(info.st_mtime);
+  if (const int64_t time = FileModificationTime(path); time >= 0) source.fileTime = time;
   return source;
 }
 

@@ -1,8 +1,6 @@
 // lumodesk-cli library ...: the song and style library, kept in $LUMODESK_LIBRARY (else the user's
 // data folder), without the device except for `library send`.
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -19,6 +17,7 @@
 #include "LibraryService.h"
 #include "MessageTexts.h"
 #include "PlatformFile.h"
+#include "SystemServices.h"
 #include "ShownNumber.h"
 #include "ShownRanges.h"
 #include "TerminalText.h"
@@ -26,9 +25,7 @@
 namespace {
 
 std::string TimeText(int64_t seconds) {
-  const std::time_t time = static_cast<std::time_t>(seconds);
-  std::tm parts{};
-  gmtime_r(&time, &parts);
+  const std::tm parts = UtcTime(seconds);
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &parts);
   return text;
@@ -329,11 +326,8 @@ int SendItem(CCliContext& context, int64_t id, int to) {
       std::fprintf(stderr, "lumodesk-cli: %s\n", kMessageToSongsNumbered);
       return kExitUsage;
     }
-    std::string pattern = (std::filesystem::temp_directory_path() / "lumodesk-library-XXXXXX.BLK").string();
-    const int descriptor = mkstemps(pattern.data(), 4);
-    if (descriptor < 0) return context.Fail(kMessageCannotOpenFile);
-    close(descriptor);
-    bulkPath = pattern;
+    bulkPath = CreatePrivateTempFile("lumodesk-library-", ".BLK");
+    if (bulkPath.empty()) return context.Fail(kMessageCannotOpenFile);
     CPlatformFile file;
     if (!file.CreateForWriting(bulkPath) || !file.Write(bytes.data(), bytes.size()) || !file.Close()) {
       RemoveFile(bulkPath);

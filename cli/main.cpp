@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CliContext.h"
+#include "Console.h"
 #include "LumoVersion.h"
 #include "MessageTexts.h"
 #include "StopSignals.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
   app.failure_message(UsageError);
 
   IgnoreFileSizeLimitSignal();
+  PrepareConsole();
   CCliContext context;
   SetCurrentFrontEnd(&context.frontEnd);
   app.add_flag("--quiet", context.options.quiet, "Print no completion notices or progress");
@@ -89,7 +91,11 @@ int main(int argc, char** argv) {
 #endif
 
   try {
-    app.parse(argc, argv);
+    // In UTF-8 on every system: Windows hands argv over in its code page.
+    std::vector<std::string> arguments = CommandLineArguments(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments) pointers.push_back(argument.data());
+    app.parse(static_cast<int>(pointers.size()), pointers.data());
   } catch (const CLI::ParseError& error) {
     int code = app.exit(error);
     return code == 0 ? kExitOk : kExitUsage;

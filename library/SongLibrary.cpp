@@ -1,7 +1,6 @@
 #include "SongLibrary.h"
 
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <thread>
@@ -13,6 +12,7 @@
 
 #include "ItemBlocks.h"
 #include "MessageTexts.h"
+#include "PlatformFile.h"
 
 namespace {
 
@@ -160,13 +160,11 @@ bool CSongLibrary::CreateLibraryFile(const std::string& path, std::string& error
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   std::error_code code;
   if (!folder.empty()) std::filesystem::create_directories(folder, code);
-  std::string temporary = path + ".new-XXXXXX";
-  const int descriptor = mkstemp(temporary.data());
-  if (descriptor < 0) {
+  const std::string temporary = CreateUniqueFile(path + ".new-");
+  if (temporary.empty()) {
     error = CouldNot(path, kMessageLibraryBeMade, std::strerror(errno));
     return false;
   }
-  close(descriptor);
   sqlite3* db = nullptr;
   std::string steps = "PRAGMA journal_mode=WAL; BEGIN; PRAGMA application_id=" + std::to_string(kApplicationId) + ";";
   for (const char* step : kMigrations) steps += step;
@@ -175,7 +173,7 @@ bool CSongLibrary::CreateLibraryFile(const std::string& path, std::string& error
               sqlite3_exec(db, steps.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
   if (!made) error = CouldNot(path, kMessageLibraryBeMade, db ? sqlite3_errmsg(db) : kMessageLibraryOutOfMemory);
   made = sqlite3_close(db) == SQLITE_OK && made;
-  if (made && link(temporary.c_str(), path.c_str()) != 0 && errno != EEXIST) {
+  if (made && !PublishNewFile(temporary, path) && errno != EEXIST) {
     error = CouldNot(path, kMessageLibraryBeMade, std::strerror(errno));
     made = false;
   }

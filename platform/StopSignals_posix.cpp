@@ -56,6 +56,8 @@ int CStopSignals::Caught() { return g_caught; }
 
 int InstalledStopNotifyFd() { return g_notifyRead; }
 
+void* InstalledStopEvent() { return nullptr; }
+
 int CStopSignals::StopSignal() { return g_caught; }
 
 void CStopSignals::Clear() {
