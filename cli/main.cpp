@@ -56,6 +56,9 @@ int main(int argc, char** argv) {
       "Print the version and exit");
   app.require_subcommand(1);
   app.failure_message(UsageError);
+  // Options are --name on every system: on Windows CLI11 would take /NAME too, and with it any
+  // argument that is a path starting with a slash.
+  app.allow_windows_style_options(false);
 
   IgnoreFileSizeLimitSignal();
   PrepareConsole();

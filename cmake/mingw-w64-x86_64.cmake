@@ -30,7 +30,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
 
-find_program(LUMO_WINE64 NAMES wine64 PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
-if(LUMO_WINE64)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${LUMO_WINE64})
-endif()
+# wine64 through a wrapper that keeps the build's own wine prefix (cmake/wine-emulator).
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-emulator)
