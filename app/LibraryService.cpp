@@ -13,6 +13,7 @@
 #include "MessageTexts.h"
 #include "ListEntry.h"
 #include "MessageWatch.h"
+#include "PathText.h"
 #include "PlatformFile.h"
 #include "ShownNumber.h"
 #include "SmfEncoder.h"
@@ -29,8 +30,8 @@ bool IsMidiFile(const std::vector<uint8_t>& bytes) {
 CLibrarySource SourceOf(const std::string& path) {
   CLibrarySource source;
   std::error_code code;
-  const std::filesystem::path absolute = std::filesystem::absolute(path, code);
-  source.path = code ? path : absolute.lexically_normal().string();
+  const std::filesystem::path absolute = std::filesystem::absolute(PathFromUtf8(path), code);
+  source.path = code ? path : Utf8FromPath(absolute.lexically_normal());
   if (const int64_t time = FileModificationTime(path); time >= 0) source.fileTime = time;
   return source;
 }

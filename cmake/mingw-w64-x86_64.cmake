@@ -7,6 +7,7 @@ set(LUMO_MINGW_PREFIX x86_64-w64-mingw32)
 set(CMAKE_C_COMPILER ${LUMO_MINGW_PREFIX}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${LUMO_MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${LUMO_MINGW_PREFIX}-windres)
+set(CMAKE_STRIP ${LUMO_MINGW_PREFIX}-strip)
 
 # Where scripts/build-windows puts the dependencies it builds for Windows.
 if(NOT LUMO_WINDOWS_DEPS)

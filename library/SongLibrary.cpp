@@ -12,6 +12,7 @@
 
 #include "ItemBlocks.h"
 #include "MessageTexts.h"
+#include "PathText.h"
 #include "PlatformFile.h"
 
 namespace {
@@ -102,7 +103,7 @@ int64_t Now() {
 bool LooksLikeSqlite(const std::string& path, std::uintmax_t size) {
   static constexpr char kMagic[16] = "SQLite format 3";
   if (size < 100) return false;  // shorter than the database header
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(PathFromUtf8(path), std::ios::binary);
   char head[16] = {};
   return in.read(head, sizeof head) && std::memcmp(head, kMagic, sizeof head) == 0;
 }
@@ -142,7 +143,7 @@ bool CSongLibrary::Open(const std::string& path, std::string& error) {
   db_ = nullptr;
   path_ = path;
   std::error_code code;
-  if (!std::filesystem::exists(path, code) && !CreateLibraryFile(path, error)) return false;
+  if (!std::filesystem::exists(PathFromUtf8(path), code) && !CreateLibraryFile(path, error)) return false;
   // Opening takes locks another process may hold for a moment (while it checkpoints, say), and
   // not every such wait goes through SQLite's busy handler.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
@@ -157,7 +158,7 @@ bool CSongLibrary::Open(const std::string& path, std::string& error) {
 bool CSongLibrary::CreateLibraryFile(const std::string& path, std::string& error) {
   // Made whole beside its place and linked in, so that no other process ever finds a library
   // half made, and two that make one at once end with the same one.
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  const std::filesystem::path folder = PathFromUtf8(path).parent_path();
   std::error_code code;
   if (!folder.empty()) std::filesystem::create_directories(folder, code);
   const std::string temporary = CreateUniqueFile(path + ".new-");
@@ -177,7 +178,7 @@ bool CSongLibrary::CreateLibraryFile(const std::string& path, std::string& error
     error = CouldNot(path, kMessageLibraryBeMade, std::strerror(errno));
     made = false;
   }
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(temporary + suffix, code);
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(PathFromUtf8(temporary + suffix), code);
   return made;
 }
 
@@ -186,7 +187,7 @@ bool CSongLibrary::OpenExisting(const std::string& path, std::string& error) {
   db_ = nullptr;
   const std::string foreign = kMessageTheFile + path + kMessageNotALibrary;
   std::error_code code;
-  const std::uintmax_t size = std::filesystem::file_size(path, code);
+  const std::uintmax_t size = std::filesystem::file_size(PathFromUtf8(path), code);
   if (code) {
     error = CouldNot(path, kMessageLibraryBeOpened, code.message());
     return false;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Environment.h"
+#include "PathText.h"
 #include "PlatformFile.h"
 #include "UserFolders.h"
 
@@ -89,7 +90,7 @@ int CSettingsFile::Save() const {
       if (HasLineBreak(key) || HasLineBreak(value)) return 0;
   }
   std::error_code error;
-  std::filesystem::path folder = std::filesystem::path(path_).parent_path();
+  std::filesystem::path folder = PathFromUtf8(path_).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, error);
 
   // The file as it was read, with the values of known keys replaced in place and new entries

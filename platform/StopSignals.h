@@ -18,6 +18,8 @@ class CStopSignals final : public IStopRequest {
   int StopSignal() override;
   // Forgets the signal caught, for a program that goes on once the stopped transfer cleaned up.
   void Clear();
+  // Reads what made NotifyFd readable, keeping the signal caught: for an event loop that heard it.
+  void TakeNotifications();
   // Becomes readable when a signal is caught, for an event loop that wants to hear of it (POSIX;
   // -1 on Windows, where InstalledStopEvent is what to wait for).
   int NotifyFd() const { return notifyRead_; }

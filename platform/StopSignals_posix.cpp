@@ -62,6 +62,10 @@ int CStopSignals::StopSignal() { return g_caught; }
 
 void CStopSignals::Clear() {
   g_caught = 0;
+  TakeNotifications();
+}
+
+void CStopSignals::TakeNotifications() {
   char bytes[16];
   while (notifyRead_ >= 0 && read(notifyRead_, bytes, sizeof bytes) > 0) {
   }

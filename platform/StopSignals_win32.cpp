@@ -52,5 +52,8 @@ void CStopSignals::Clear() {
   if (HANDLE event = g_event.load()) ::ResetEvent(event);
 }
 
+// The event stays set while the stop is asked for: waits see it until Clear.
+void CStopSignals::TakeNotifications() {}
+
 // Windows has no file size limit signal.
 void IgnoreFileSizeLimitSignal() {}
