@@ -2,47 +2,60 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "PlatformFileSystem.h"
 
+CFileError LastSystemFileError() {
+  const int code = errno;
+  return {code, code != 0 ? std::strerror(code) : ""};
+}
+
 CPlatformFile::~CPlatformFile() { Close(); }
+
+int CPlatformFile::Failed() {
+  error_ = LastSystemFileError();
+  return 0;
+}
 
 size_t CPlatformFile::Read(void* buffer, size_t count) {
   if (!file_ || count == 0) return 0;
-  return std::fread(buffer, 1, count, file_);
+  const size_t got = std::fread(buffer, 1, count, file_);
+  if (got < count && std::ferror(file_)) Failed();
+  return got;
 }
 
 int CPlatformFile::Write(const void* buffer, size_t count) {
   if (!file_) return 0;
   if (count == 0) return 1;
-  return std::fwrite(buffer, 1, count, file_) == count ? 1 : 0;
+  return std::fwrite(buffer, 1, count, file_) == count ? 1 : Failed();
 }
 
 int CPlatformFile::Flush() {
   if (!file_) return 0;
-  return std::fflush(file_) == 0 ? 1 : 0;
+  return std::fflush(file_) == 0 ? 1 : Failed();
 }
 
 int CPlatformFile::Close() {
   if (!file_) return 0;
-  int ok = std::fclose(file_) == 0 ? 1 : 0;
+  int ok = std::fclose(file_) == 0 ? 1 : Failed();
   file_ = nullptr;
   return ok;
 }
 
-int ReadWholeFile(const std::string& path, std::vector<uint8_t>& contents) {
+int ReadWholeFile(const std::string& path, std::vector<uint8_t>& contents, CFileError* error) {
   contents.clear();
   CPlatformFile file;
-  if (!file.OpenForReading(path)) return 0;
-  int64_t size = file.Size();
-  if (size < 0) return 0;
-  contents.resize(static_cast<size_t>(size));
-  if (file.Read(contents.data(), contents.size()) != contents.size()) {
+  int64_t size = -1;
+  if (file.OpenForReading(path)) size = file.Size();
+  if (size >= 0) {
+    contents.resize(static_cast<size_t>(size));
+    if (file.Read(contents.data(), contents.size()) == contents.size()) return 1;
     contents.clear();
-    return 0;
   }
-  return 1;
+  if (error) *error = file.LastError();
+  return 0;
 }
 
 int64_t RegularFileSize(const std::string& path) {
@@ -74,10 +87,11 @@ std::string TemporaryName(const std::string& folder, const std::string& name, co
 int CAtomicFileWriter::Open() {
   Abandon();
   committed_ = false;
+  error_ = {};
   // A link is written through: its target is what gets replaced, and the link stays.
   resolved_ = WriteTargetOf(target_);
   // Renaming over a device, FIFO or socket would replace the node itself; such a target is refused.
-  if (!IsReplaceableTarget(resolved_)) {
+  if (!IsReplaceableTarget(resolved_, &error_)) {
     errno = EINVAL;
     return 0;
   }
@@ -102,7 +116,8 @@ int CAtomicFileWriter::Commit() {
   if (tempPath_.empty() || !file_.IsOpen()) return 0;
   bool written = file_.Sync() == 1;
   written = file_.Close() == 1 && written;
-  if (!written || !RenameOver(tempPath_, resolved_)) {
+  if (written && !RenameOver(tempPath_, resolved_)) error_ = LastSystemFileError();
+  if (!written || error_.Failed()) {
     Abandon();
     return 0;
   }

@@ -10,52 +10,76 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <cstring>
 #include <string>
 
+#include "MessageTexts.h"
 #include "PlatformFileSystem.h"
+
+// A descriptor that is open but is not to be used: closed without letting close() change errno.
+static void CloseKeepingError(int fd) {
+  const int code = errno;
+  ::close(fd);
+  errno = code;
+}
 
 int CPlatformFile::OpenForReading(const std::string& path) {
   Close();
+  error_ = {};
   // Without O_NONBLOCK, opening a FIFO waits for a writer and reading a device never ends; only
   // regular files are read, so the flag is dropped again once that is known.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return 0;
+  if (fd < 0) return Failed();
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    CloseKeepingError(fd);
+    return Failed();
+  }
+  if (!S_ISREG(st.st_mode)) {
     ::close(fd);
+    if (S_ISDIR(st.st_mode)) {
+      errno = EISDIR;
+      return Failed();
+    }
+    // The system has no word for a FIFO or device refused here; EINVAL would read "Invalid argument".
     errno = EINVAL;
+    error_ = {EINVAL, kReasonNotARegularFile};
     return 0;
   }
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    ::close(fd);
-    return 0;
+    CloseKeepingError(fd);
+    return Failed();
   }
   file_ = ::fdopen(fd, "rb");
   if (!file_) {
-    ::close(fd);
-    return 0;
+    CloseKeepingError(fd);
+    return Failed();
   }
   return 1;
 }
 
 int CPlatformFile::CreateForWriting(const std::string& path) {
   Close();
+  error_ = {};
   file_ = std::fopen(path.c_str(), "wb");
-  return file_ ? 1 : 0;
+  return file_ ? 1 : Failed();
 }
 
 int CPlatformFile::CreateNew(const std::string& path) {
   Close();
+  error_ = {};
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return 0;
+  if (fd < 0) return Failed();
   file_ = ::fdopen(fd, "wb");
   if (!file_) {
-    ::close(fd);
-    return 0;
+    CloseKeepingError(fd);
+    return Failed();
   }
   return 1;
 }
+
+
 
 int CPlatformFile::Seek(int64_t offset) {
   if (!file_) return 0;
@@ -72,7 +96,7 @@ int64_t CPlatformFile::Size() const {
 
 int CPlatformFile::Sync() {
   if (!Flush()) return 0;
-  return ::fsync(fileno(file_)) == 0 ? 1 : 0;
+  return ::fsync(fileno(file_)) == 0 ? 1 : Failed();
 }
 
 int RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 1 : 0; }
@@ -163,9 +187,14 @@ std::string WriteTargetOf(const std::string& path) {
   return target;
 }
 
-int IsReplaceableTarget(const std::string& path) {
+int IsReplaceableTarget(const std::string& path, CFileError* error) {
   struct stat st {};
-  if (::stat(WriteTargetOf(path).c_str(), &st) != 0) return errno == ENOENT ? 1 : 0;
+  if (::stat(WriteTargetOf(path).c_str(), &st) != 0) {
+    // A missing name is created; a missing folder on the way is for the write to report.
+    if (errno == ENOENT) return 1;
+    if (error) *error = LastSystemFileError();
+    return 0;
+  }
   return S_ISREG(st.st_mode) ? 1 : 0;
 }
 

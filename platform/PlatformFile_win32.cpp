@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "MessageTexts.h"
 #include "OwnerOnlySecurity.h"
 #include "PlatformFileSystem.h"
 #include "WindowsText.h"
@@ -65,41 +66,48 @@ int CPlatformFile::OpenForReading(const std::string& path) {
   Close();
   HANDLE handle = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  error_ = {};
   if (handle == INVALID_HANDLE_VALUE) {
     SetErrnoFromLastError();
-    return 0;
+    return Failed();
   }
   if (!IsDiskFile(handle)) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool folder = ::GetFileInformationByHandle(handle, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
     ::CloseHandle(handle);
-    errno = EINVAL;
+    errno = folder ? EISDIR : EINVAL;
+    if (folder) return Failed();
+    error_ = {EINVAL, kReasonNotARegularFile};
     return 0;
   }
   file_ = StreamOf(handle, _O_RDONLY, "rb");
-  return file_ ? 1 : 0;
+  return file_ ? 1 : Failed();
 }
 
 int CPlatformFile::CreateForWriting(const std::string& path) {
   Close();
   HANDLE handle = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                 nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  error_ = {};
   if (handle == INVALID_HANDLE_VALUE) {
     SetErrnoFromLastError();
-    return 0;
+    return Failed();
   }
   file_ = StreamOf(handle, _O_WRONLY, "wb");
-  return file_ ? 1 : 0;
+  return file_ ? 1 : Failed();
 }
 
 int CPlatformFile::CreateNew(const std::string& path) {
   Close();
   HANDLE handle = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                 nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  error_ = {};
   if (handle == INVALID_HANDLE_VALUE) {
     SetErrnoFromLastError();
-    return 0;
+    return Failed();
   }
   file_ = StreamOf(handle, _O_WRONLY, "wb");
-  return file_ ? 1 : 0;
+  return file_ ? 1 : Failed();
 }
 
 int CPlatformFile::Seek(int64_t offset) {
@@ -117,7 +125,9 @@ int64_t CPlatformFile::Size() const {
 
 int CPlatformFile::Sync() {
   if (!Flush()) return 0;
-  return ::FlushFileBuffers(reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(file_)))) ? 1 : 0;
+  if (::FlushFileBuffers(reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(file_))))) return 1;
+  SetErrnoFromLastError();
+  return Failed();
 }
 
 int RemoveFile(const std::string& path) { return ::DeleteFileW(WideFromUtf8(path).c_str()) ? 1 : 0; }
@@ -228,10 +238,10 @@ size_t FileNameLimit(const std::string&) { return 255; }
 unsigned long CurrentProcessId() { return ::GetCurrentProcessId(); }
 
 int RenameOver(const std::string& from, const std::string& to) {
-  return ::MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-             ? 1
-             : 0;
+  if (::MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return 1;
+  SetErrnoFromLastError();
+  return 0;
 }
 
 // Links are rare on Windows and followed by the system when the file is opened; the rename that
@@ -239,11 +249,15 @@ int RenameOver(const std::string& from, const std::string& to) {
 // but nothing here is lost or written elsewhere.
 std::string WriteTargetOf(const std::string& path) { return path; }
 
-int IsReplaceableTarget(const std::string& path) {
+int IsReplaceableTarget(const std::string& path, CFileError* error) {
   HANDLE handle = OpenForQuery(path);
   if (handle == INVALID_HANDLE_VALUE) {
-    const DWORD error = ::GetLastError();
-    return error == ERROR_FILE_NOT_FOUND ? 1 : 0;
+    // A missing name is created; a missing folder on the way is for the write to report.
+    const DWORD code = ::GetLastError();
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return 1;
+    SetErrnoFromLastError();
+    if (error) *error = LastSystemFileError();
+    return 0;
   }
   const bool disk = IsDiskFile(handle);
   ::CloseHandle(handle);
