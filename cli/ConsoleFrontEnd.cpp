@@ -74,7 +74,7 @@ void CConsoleFrontEnd::ShowCompletion(CompletionNotice notice) {
 void CConsoleFrontEnd::ShowTransferNote(std::string_view note) {
   if (quiet_) return;
   // A progress bar may be drawn on the line: the note starts a line of its own.
-  std::fprintf(stderr, "%slumodesk-cli: %.*s\n", isatty(STDERR_FILENO) == 1 ? "\n" : "", static_cast<int>(note.size()),
+  std::fprintf(stderr, "%slumodesk-cli: %.*s\n", StandardErrorIsTerminal() ? "\n" : "", static_cast<int>(note.size()),
                note.data());
 }
 
