@@ -24,9 +24,7 @@ void AddSaveCommand(CLI::App& app, CCliContext& context) {
     bool added = true;
     if (!*noLibrary) {
       session.commands.onBulkFileSaved = [&context, &added](const std::string& saved) {
-        CLibraryService library(context.frontEnd);
-        std::vector<CLibraryFileAdded> files;
-        added = library.Open() && library.AddFiles({saved}, files);
+        added = CLibraryService(context.frontEnd).AddSavedBackup(saved);
       };
     }
     session.frontEnd.files[FilePurpose::BulkFileToSave] = *path;

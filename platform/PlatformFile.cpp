@@ -214,6 +214,10 @@ int CAtomicFileWriter::Open() {
     std::string candidate = prefix + TemporaryName(folder, name, suffix);
     if (file_.CreateNew(candidate)) {
       tempPath_ = candidate;
+      // A replaced file keeps its permission bits (a script stays executable, a private file
+      // private); the open descriptor writes whatever they are.
+      struct stat existing {};
+      if (::stat(resolved_.c_str(), &existing) == 0) ::chmod(tempPath_.c_str(), existing.st_mode & 0777);
       return 1;
     }
     if (errno != EEXIST) return 0;

@@ -44,7 +44,7 @@ TEST_F(LibraryWithSimulator, ABuildSentToTheDeviceGivesThatMemory) {
   sandbox.StopSimulator();
   ASSERT_EQ(Cli({"library", "add", kFixtures + "smf1002-song4.blk"}).exitCode, 0);
   CProcessResult list = Cli({"library", "list"});
-  ASSERT_NE(list.out.find("     6  song   (no name)    14 blocks"), std::string::npos) << list.out;
+  ASSERT_NE(list.out.find("     6  song   (none)      14 blocks"), std::string::npos) << list.out;
 
   // The backup's five items in other slots, the MIDI file's song beside them.
   const std::string built = Path("built.blk");
