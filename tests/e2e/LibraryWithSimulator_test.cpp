@@ -125,4 +125,20 @@ TEST_F(LibraryWithSimulator, SaveAddsTheBackupToTheLibraryUnlessToldNot) {
   sandbox.StopSimulator();
 }
 
+TEST_F(LibraryWithSimulator, ASaveWhoseLibraryAddFailsSaysTheBackupIsKeptAndWhere) {
+  // Something else where the library should be: the save stands, the add cannot.
+  WriteWholeFileForDiff(Path("library.sqlite"), std::vector<uint8_t>(4096, 'n'));
+  ASSERT_TRUE(sandbox.StartSimulatorSavingMemory(kPortName, kFixtures + "song1004.blk"));
+  CProcessResult save = Cli({"save", Path("keep.blk")});
+  const std::vector<uint8_t> memory = sandbox.StopSimulatorAndReadMemory();
+  EXPECT_EQ(save.exitCode, 1);
+  EXPECT_EQ(save.out, "The LUMO bulk file has been created.\n");
+  EXPECT_EQ(save.err, "lumodesk-cli: The file " + Path("library.sqlite") +
+                          " is not a LUMO DATA DESK library; it was left as it is.\n"
+                          "lumodesk-cli: The backup " + Path("keep.blk") +
+                          " is kept; its songs and styles were not added to the library.\n");
+  EXPECT_EQ(Bytes(Path("keep.blk")), memory);
+  EXPECT_EQ(Bytes(Path("library.sqlite")), std::vector<uint8_t>(4096, 'n'));
+}
+
 }  // namespace
