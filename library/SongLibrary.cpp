@@ -103,10 +103,15 @@ int64_t Now() {
 
 // Whether the file's first bytes are an SQLite database's; a file that is not one is never
 // handed to SQLite, which would otherwise take an empty-looking file for a new database.
-bool LooksLikeSqlite(const std::string& path, std::uintmax_t size) {
+// A file that cannot be read at all sets `unreadable` to why, rather than pass for someone else's.
+bool LooksLikeSqlite(const std::string& path, std::uintmax_t size, std::string& unreadable) {
   static constexpr char kMagic[16] = "SQLite format 3";
-  if (size < 100) return false;  // shorter than the database header
   std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    unreadable = std::strerror(errno);
+    return false;
+  }
+  if (size < 100) return false;  // shorter than the database header
   char head[16] = {};
   return in.read(head, sizeof head) && std::memcmp(head, kMagic, sizeof head) == 0;
 }
@@ -279,8 +284,9 @@ bool CSongLibrary::OpenExisting(const std::string& path, std::string& error) {
   }
   // An empty file is taken as a new library; a file that is not an SQLite database is never
   // handed to SQLite at all.
-  if (size > 0 && !LooksLikeSqlite(path, size)) {
-    error = foreign;
+  std::string unreadable;
+  if (size > 0 && !LooksLikeSqlite(path, size, unreadable)) {
+    error = unreadable.empty() ? foreign : CouldNot(path, kMessageLibraryBeOpened, unreadable);
     return false;
   }
   readOnlyReason_ = ReadOnlyReason(path);

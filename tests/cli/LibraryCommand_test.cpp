@@ -458,6 +458,12 @@ TEST_F(LibraryCommand, AReadOnlyLibraryIsReadAndOnlyAChangeSaysItIsReadOnly) {
     EXPECT_EQ(Bytes(library), before) << c.what;
     ASSERT_EQ(::chmod(place.c_str(), 0755), 0);
   }
+  // One the user cannot even read is no one else's file: the reason is the system's.
+  const std::string library = folder / "a file the user cannot write/library.sqlite";
+  ASSERT_EQ(::chmod(library.c_str(), 0600), 0);
+  CProcessResult list = RunAsUser({"library", "list"}, library);
+  EXPECT_EQ(list.exitCode, 1);
+  EXPECT_EQ(list.err, "lumodesk-cli: The library " + library + " could not be opened (Permission denied).\n");
 }
 
 TEST_F(LibraryCommand, FourProcessesAddingAtOnceAllLand) {
