@@ -94,8 +94,12 @@ std::string FirstOf(const std::vector<std::string>& reasons) {
   return text;
 }
 
-// " "RAIN"", the name as lists show it.
-std::string Quoted(const std::string& name) { return " \"" + LibraryItemShownName(name) + "\""; }
+// " "RAIN"", the name as lists show it without the padding spaces.
+std::string Quoted(const std::string& name) {
+  std::string shown = LibraryItemShownName(name);
+  shown.erase(shown.find_last_not_of(' ') + 1);
+  return " \"" + shown + "\"";
+}
 
 // A message that quotes names: one read from a file may hold any byte, and messages reach
 // terminals, so what is not printable ASCII shows as '?'.
@@ -275,7 +279,7 @@ bool CLibraryService::ItemBlocks(int64_t id, CLibraryItem& item, CItemBlocks& bl
   }
   // An older version took in items that are not whole; none of them leaves the library.
   if (const std::string damage = ItemDamage(item.kind, blocks); !damage.empty()) {
-    Fail(Printable(LibraryItemLabel(id) + Quoted(item.name) + kMessageItemIsDamaged + damage + kMessageNothingWritten));
+    Fail(Printable(LibraryItemLabel(id) + Quoted(item.name) + kMessageItemIsDamaged + damage + kMessageItemCannotBeUsed));
     return false;
   }
   return true;

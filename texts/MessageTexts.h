@@ -137,8 +137,9 @@ inline constexpr const char kMessageItemHoldsNoBlocks[] = "it holds no blocks";
 inline constexpr const char kMessageItemNotAdded[] = " was not added: ";
 inline constexpr const char kMessageAndMore[] = " (and ";
 inline constexpr const char kMessageMoreFindings[] = " more findings)";
-// "item 7 "RAIN" is damaged (block 14 of 14: ...); nothing was written."
+// "item 7 "RAIN" is damaged (block 14 of 14: ...) and cannot be used."
 inline constexpr const char kMessageItemIsDamaged[] = " is damaged (";
+inline constexpr const char kMessageItemCannotBeUsed[] = ") and cannot be used.";
 inline constexpr const char kMessageNothingWritten[] = "); nothing was written.";
 // "OUT.BLK would not pass verify (record 3 (offset 1792): ...); nothing was written."
 inline constexpr const char kMessageWouldNotVerify[] = " would not pass verify (";

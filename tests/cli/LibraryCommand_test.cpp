@@ -347,12 +347,13 @@ TEST_F(LibraryCommand, ADamagedItemOfAnOlderLibraryIsMarkedNeverWrittenOutAndChe
 
   // Nothing made of it: each refusal names it, and the existing output stays as it was.
   const std::string existing = folder.WriteText("existing.blk", "old");
-  const std::string refusal = "lumodesk-cli: item 3 \"CUTSONG \" is damaged (" + damage + "); nothing was written.\n";
+  const std::string refusal = "lumodesk-cli: item 3 \"CUTSONG\" is damaged (" + damage + ") and cannot be used.\n";
   const std::vector<std::vector<std::string>> uses = {
       {"--yes", "library", "export", "3", existing},
       {"--yes", "library", "export", "3", folder / "song.mid"},
       {"--yes", "library", "build", existing, "--song", "1=1", "--song", "2=3"},
       {"--yes", "library", "preview", "3", folder / "song.png"},
+      {"--yes", "library", "send", "3", "--to", "5"},  // refused before any port is opened
   };
   for (const auto& use : uses) {
     CProcessResult run = Cli(use);
