@@ -248,7 +248,11 @@ bool CSongLibrary::CreateLibraryFile(const std::string& path, std::string& error
   // locked while it is made: one left unlocked was abandoned (see RemoveAbandonedTemporaries).
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   std::error_code code;
-  if (!folder.empty()) std::filesystem::create_directories(folder, code);
+  // The folder's own failure is the reason, not mkstemp's "No such file or directory" after it.
+  if (!folder.empty() && !std::filesystem::create_directories(folder, code) && code) {
+    error = CouldNot(path, kMessageLibraryBeMade, code.message());
+    return false;
+  }
   std::string temporary = path + ".new-XXXXXX";
   const int descriptor = mkstemp(temporary.data());
   if (descriptor < 0) {

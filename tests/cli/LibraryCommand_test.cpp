@@ -459,6 +459,13 @@ TEST_F(LibraryCommand, AReadOnlyLibraryIsReadAndOnlyAChangeSaysItIsReadOnly) {
     EXPECT_EQ(Bytes(library), before) << c.what;
     ASSERT_EQ(::chmod(place.c_str(), 0755), 0);
   }
+  // A new library in a folder the user cannot write: the folder's own reason.
+  const std::string unmade = folder / "a folder the user cannot write/new/library.sqlite";
+  ASSERT_EQ(::chmod((folder / "a folder the user cannot write").c_str(), 0555), 0);
+  CProcessResult made = RunAsUser({"library", "list"}, unmade);
+  EXPECT_EQ(made.exitCode, 1);
+  EXPECT_EQ(made.err, "lumodesk-cli: The library " + unmade + " could not be made (Permission denied).\n");
+  ASSERT_EQ(::chmod((folder / "a folder the user cannot write").c_str(), 0755), 0);
   // One the user cannot even read is no one else's file: the reason is the system's.
   const std::string library = folder / "a file the user cannot write/library.sqlite";
   ASSERT_EQ(::chmod(library.c_str(), 0600), 0);
