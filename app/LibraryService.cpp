@@ -6,12 +6,12 @@
 #include <map>
 #include <set>
 
+#include "BulkFileLayout.h"
 #include "CheckBulkFile.h"
 #include "ComposeBulkFile.h"
 #include "ConvertSongToSmf.h"
-#include "DialogTexts.h"
-#include "BulkFileLayout.h"
 #include "DataBlock.h"
+#include "DialogTexts.h"
 #include "DiffBulkFiles.h"
 #include "ItemCheck.h"
 #include "LibraryCandidates.h"
@@ -113,7 +113,6 @@ std::string Printable(std::string text) {
 }  // namespace
 
 std::string LibraryItemLabel(int64_t id) { return kShownLibraryItem + std::to_string(id); }
-
 
 CLibraryService::CLibraryService(IFrontEnd& frontEnd, std::string path)
     : frontEnd_(frontEnd), path_(path.empty() ? DefaultLibraryPath() : std::move(path)) {}
@@ -295,8 +294,8 @@ bool CLibraryService::PassesVerify(const std::string& label, const std::vector<u
   if (FindingItem(bytes, finding, key)) {
     for (const CPlacedItem& placed : items) {
       if (placed.slot.kind == key.first && IndexOfShownNumber(placed.slot.number) == key.second) {
-        about = LibraryItemLabel(placed.slot.id) + Quoted(placed.name) + " as " + LibraryKindName(key.first) + " " +
-                std::to_string(placed.slot.number) + ": ";
+        about = LibraryItemLabel(placed.slot.id) + Quoted(placed.name) + kMessageItemAs + LibraryKindName(key.first) +
+                " " + std::to_string(placed.slot.number) + ": ";
       }
     }
   }

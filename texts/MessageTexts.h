@@ -141,8 +141,9 @@ inline constexpr const char kMessageMoreFindings[] = " more findings)";
 inline constexpr const char kMessageItemIsDamaged[] = " is damaged (";
 inline constexpr const char kMessageItemCannotBeUsed[] = ") and cannot be used.";
 inline constexpr const char kMessageNothingWritten[] = "); nothing was written.";
-// "OUT.BLK would not pass verify (record 3 (offset 1792): ...); nothing was written."
+// "OUT.BLK would not pass verify (item 7 "RAIN" as song 4: record 3 (offset 1792): ...); nothing was written."
 inline constexpr const char kMessageWouldNotVerify[] = " would not pass verify (";
+inline constexpr const char kMessageItemAs[] = " as ";
 // "The library is read-only: PATH (Permission denied)."
 inline constexpr const char kMessageLibraryReadOnly[] = "The library is read-only: ";
 // "The backup PATH is kept; its songs and styles were not added to the library."
