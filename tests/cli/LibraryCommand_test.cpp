@@ -472,6 +472,27 @@ TEST_F(LibraryCommand, AReadOnlyLibraryIsReadAndOnlyAChangeSaysItIsReadOnly) {
   CProcessResult list = RunAsUser({"library", "list"}, library);
   EXPECT_EQ(list.exitCode, 1);
   EXPECT_EQ(list.err, "lumodesk-cli: The library " + library + " could not be opened (Permission denied).\n");
+  // The -wal and -shm an earlier version left with a write-protected library's mode, once the
+  // library can be written again: they no longer stand in the way of a change.
+  {
+    const std::filesystem::path place = folder / "a file the user cannot write";
+    const std::string library = place / "library.sqlite";
+    ASSERT_EQ(::chmod(place.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(library.c_str(), 0644), 0);
+    const std::string wal = folder.WriteText("a file the user cannot write/library.sqlite-wal", "");
+    const std::string shm = folder.Write("a file the user cannot write/library.sqlite-shm", std::vector<uint8_t>(32768, 0));
+    for (const std::string& path : {library, wal, shm}) {
+      if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+      }
+    }
+    ASSERT_EQ(::chmod(wal.c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(shm.c_str(), 0444), 0);
+    CProcessResult removed = RunAsUser({"--yes", "library", "remove", "1"}, library);
+    EXPECT_EQ(removed.exitCode, 0) << removed.err;
+    EXPECT_EQ(removed.out, "removed item 1\n");
+    ASSERT_EQ(::chmod(place.c_str(), 0755), 0);
+  }
 }
 
 TEST_F(LibraryCommand, FourProcessesAddingAtOnceAllLand) {
