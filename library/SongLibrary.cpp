@@ -490,13 +490,6 @@ class CReadTransaction {
   bool begun_ = false;
 };
 
-// What is wrong with an item as stored, empty when nothing.
-std::string StoredItemDamage(ELibraryKind kind, const uint8_t* bytes, size_t size) {
-  CItemBlocks blocks;
-  if (!UnpackItemBlocks(bytes, size, blocks)) return std::string("it") + kMessageLibraryItemNoBlocks;
-  return ItemDamage(kind, blocks);
-}
-
 }  // namespace
 
 bool CSongLibrary::List(const CLibraryQuery& query, std::vector<CLibraryItem>& items, std::string& error) {
@@ -533,7 +526,7 @@ bool CSongLibrary::List(const CLibraryQuery& query, std::vector<CLibraryItem>& i
     item.sourceCount = static_cast<int32_t>(list.Int(7));
     size_t size = 0;
     const uint8_t* data = list.Blob(8, size);
-    item.damage = StoredItemDamage(item.kind, data, data ? size : 0);
+    item.damage = PackedItemDamage(item.kind, data, data ? size : 0);
     item.newestSource = {list.Text(9), static_cast<int>(list.Int(10)), list.Int(11), list.Int(12)};
     items.push_back(std::move(item));
   }
@@ -569,7 +562,7 @@ bool CSongLibrary::Find(int64_t id, CLibraryItem& item, std::vector<CLibrarySour
   item.figures = {static_cast<int32_t>(one.Int(4)), static_cast<int32_t>(one.Int(5)), one.Real(6)};
   size_t size = 0;
   const uint8_t* data = one.Blob(7, size);
-  item.damage = StoredItemDamage(item.kind, data, data ? size : 0);
+  item.damage = PackedItemDamage(item.kind, data, data ? size : 0);
   seen.Bind(1, id);
   int row;
   while ((row = seen.Step()) == SQLITE_ROW)

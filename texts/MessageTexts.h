@@ -133,6 +133,7 @@ inline constexpr const char kMessageItemBlockEndsAfter[] = "the block ends after
 inline constexpr const char kMessageItemBlockHolds[] = "the block holds ";
 inline constexpr const char kMessageItemBlockNotOfKind[] = "not a data block of a ";
 inline constexpr const char kMessageItemHoldsNoBlocks[] = "it holds no blocks";
+inline constexpr const char kMessageItemHoldsNoWholeBlocks[] = "it holds no whole blocks";
 // "PATH: song 4 "RAIN" was not added: record 45 (offset 10736): checksum 0x12 where the bytes give 0x34"
 inline constexpr const char kMessageItemNotAdded[] = " was not added: ";
 inline constexpr const char kMessageAndMore[] = " (and ";

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "DataBlock.h"
+#include "ItemBlocks.h"
 #include "ItemCheck.h"
 
 namespace {
@@ -46,12 +47,21 @@ TEST(ItemCheck, FindsTheFirstBadBlockAndSaysWhatIsWrongWithIt) {
     CItemBlocks blocks = SoundSong();
     c.damage(blocks);
     const std::string damage = ItemDamage(c.kind, blocks);
+    // As the library stores them, the same verdict.
+    const std::vector<uint8_t> packed = PackItemBlocks(blocks);
+    EXPECT_EQ(PackedItemDamage(c.kind, packed.data(), packed.size()), damage) << c.what;
     if (c.expected.empty()) {
       EXPECT_EQ(damage, "") << c.what;
     } else {
       EXPECT_EQ(damage.rfind(c.expected, 0), 0u) << c.what << ": " << damage;
     }
   }
+}
+
+TEST(ItemCheck, StoredBytesThatHoldNoWholeBlocksSaySo) {
+  std::vector<uint8_t> packed = PackItemBlocks(SoundSong());
+  packed.pop_back();  // the last block's length promises one byte more
+  EXPECT_EQ(PackedItemDamage(ELibraryKind::Song, packed.data(), packed.size()), "it holds no whole blocks");
 }
 
 }  // namespace
