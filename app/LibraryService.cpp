@@ -308,14 +308,15 @@ bool CLibraryService::WriteVerifiedBulkFile(const std::string& path, const std::
   // What is checked is what the disk gives back, before the rename puts it in place.
   CAtomicFileWriter writer(path);
   if (!writer.Open()) {
-    Fail(kMessageCannotOpenFile);
+    ShowFileMessage(frontEnd_, kMessageCannotOpenFile, path, writer.LastError().reason);
     return false;
   }
   std::vector<uint8_t> written;
   if (!writer.Write(bytes.data(), bytes.size()) || !writer.File().Flush() ||
       !ReadWholeFile(writer.TemporaryPath(), written)) {
+    const std::string reason = writer.LastError().reason;
     writer.Abandon();
-    Fail(kMessageCannotWriteFile);
+    ShowFileMessage(frontEnd_, kMessageCannotWriteFile, path, reason);
     return false;
   }
   if (!PassesVerify(path, written, items)) {
@@ -323,15 +324,15 @@ bool CLibraryService::WriteVerifiedBulkFile(const std::string& path, const std::
     return false;
   }
   if (!writer.Commit()) {
-    Fail(kMessageCannotWriteFile);
+    ShowFileMessage(frontEnd_, kMessageCannotWriteFile, path, writer.LastError().reason);
     return false;
   }
   return true;
 }
 
 bool CLibraryService::WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  if (const char* failure = WriteFileSafely(path, bytes)) {
-    Fail(failure);
+  if (const CFileWriteFailure failure = WriteFileSafely(path, bytes)) {
+    ShowWriteFailure(frontEnd_, path, failure);
     return false;
   }
   return true;

@@ -1,11 +1,14 @@
 // lumodesk-cli save FILE.BLK: Save LUMO Data, and the new backup into the library.
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "CliContext.h"
 #include "DeviceSession.h"
 #include "LibraryService.h"
+#include "MessageTexts.h"
+#include "TerminalText.h"
 
 void AddSaveCommand(CLI::App& app, CCliContext& context) {
   auto* command = app.add_subcommand(
@@ -22,11 +25,13 @@ void AddSaveCommand(CLI::App& app, CCliContext& context) {
       return;
     }
     bool added = true;
-    if (!*noLibrary) {
-      session.commands.onBulkFileSaved = [&context, &added](const std::string& saved) {
-        added = CLibraryService(context.frontEnd).AddSavedBackup(saved);
-      };
-    }
+    session.commands.onBulkFileSaved = [&context, &added, path, noLibrary](const std::string& saved) {
+      // A name without an extension (a folder's name among them) was given one: say which file it is.
+      if (saved != *path && !context.options.quiet)
+        std::printf("%s\n", PrintableText(kNoticeBackupWrittenTo + saved + ".").c_str());
+      if (*noLibrary) return;
+      added = CLibraryService(context.frontEnd).AddSavedBackup(saved);
+    };
     session.frontEnd.files[FilePurpose::BulkFileToSave] = *path;
     session.commands.OnSaveLumoData();
     context.exitCode = session.ExitCode();
