@@ -105,6 +105,9 @@ int CAtomicFileWriter::Open() {
     std::string candidate = prefix + TemporaryName(folder, name, suffix);
     if (file_.CreateNew(candidate)) {
       tempPath_ = candidate;
+      // A replaced file keeps its permission bits (a script stays executable, a private file
+      // private); the open descriptor writes whatever they are.
+      CopyPermissionBits(resolved_, tempPath_);
       return 1;
     }
     if (errno != EEXIST) return 0;

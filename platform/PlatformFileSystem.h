@@ -13,3 +13,5 @@ size_t FileNameLimit(const std::string& folder);
 unsigned long CurrentProcessId();
 // Renames `from` over `to` in one step, replacing the file there: 1 done, 0 not.
 int RenameOver(const std::string& from, const std::string& to);
+// Gives `to` the permission bits of `from`, where the system has them; nothing when `from` is missing.
+void CopyPermissionBits(const std::string& from, const std::string& to);

@@ -2,6 +2,7 @@
 #include "PlatformFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -129,6 +130,52 @@ std::string CreateUniqueFile(const std::string& pathPrefix) {
   if (fd < 0) return {};
   ::close(fd);
   return pattern;
+}
+
+int CHeldUniqueFile::Create(const std::string& pathPrefix) {
+  Release();
+  std::string pattern = pathPrefix + "XXXXXX";
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0) return 0;
+  // flock is advisory: it marks the file as being made without keeping anyone from it.
+  ::flock(fd, LOCK_EX);
+  path_ = pattern;
+  handle_ = fd;
+  return 1;
+}
+
+void CHeldUniqueFile::Release() {
+  if (handle_ >= 0) CloseKeepingError(static_cast<int>(handle_));
+  handle_ = -1;
+}
+
+int IsHeldByNobody(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return 0;
+  const int free = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 1 : 0;
+  ::close(fd);
+  return free;
+}
+
+std::string WriteAccessProblem(const std::string& path) {
+  if (::access(path.c_str(), W_OK) != 0 || ::access(FolderOfPath(path).c_str(), W_OK) != 0) return std::strerror(errno);
+  return {};
+}
+
+void CopyPermissionBits(const std::string& from, const std::string& to) {
+  struct stat existing {};
+  if (::stat(from.c_str(), &existing) == 0) ::chmod(to.c_str(), existing.st_mode & 0777);
+}
+
+void RestoreSideFileModes(const std::string& path, const std::vector<std::string>& suffixes) {
+  struct stat main {};
+  if (::stat(path.c_str(), &main) != 0) return;
+  for (const std::string& suffix : suffixes) {
+    const std::string side = path + suffix;
+    struct stat status {};
+    if (::stat(side.c_str(), &status) == 0 && status.st_uid == ::geteuid() && ::access(side.c_str(), W_OK) != 0)
+      ::chmod(side.c_str(), main.st_mode & 0666);
+  }
 }
 
 int PublishNewFile(const std::string& from, const std::string& to) {

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -185,6 +186,76 @@ std::string CreateUniqueFile(const std::string& pathPrefix) {
   }
   return {};
 }
+
+namespace {
+// The hold is a lock on one byte far past any data, so it keeps nobody from the file's contents.
+constexpr DWORD kHoldOffsetHigh = 0x40000000;
+
+int LockHoldByte(HANDLE handle, DWORD flags) {
+  OVERLAPPED at{};
+  at.OffsetHigh = kHoldOffsetHigh;
+  return ::LockFileEx(handle, flags, 0, 1, 0, &at) ? 1 : 0;
+}
+}  // namespace
+
+int CHeldUniqueFile::Create(const std::string& pathPrefix) {
+  Release();
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string path = pathPrefix;
+    for (int i = 0; i < 6; ++i) path += kLetters[random() % (sizeof kLetters - 1)];
+    // Made and held in one step, so no other program ever sees it unheld.
+    HANDLE handle = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      SetErrnoFromLastError();
+      if (errno == EEXIST) continue;
+      return 0;
+    }
+    if (!LockHoldByte(handle, LOCKFILE_EXCLUSIVE_LOCK)) {
+      SetErrnoFromLastError();
+      ::CloseHandle(handle);
+      ::DeleteFileW(WideFromUtf8(path).c_str());
+      return 0;
+    }
+    path_ = path;
+    handle_ = reinterpret_cast<intptr_t>(handle);
+    return 1;
+  }
+  errno = EEXIST;
+  return 0;
+}
+
+void CHeldUniqueFile::Release() {
+  if (handle_ != -1) ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
+  handle_ = -1;
+}
+
+int IsHeldByNobody(const std::string& path) {
+  HANDLE handle = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return 0;
+  const int free = LockHoldByte(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY);
+  ::CloseHandle(handle);  // closing lets go of the lock it took
+  return free;
+}
+
+std::string WriteAccessProblem(const std::string& path) {
+  // A read-only attribute on the file is what stops a write here; a folder's access list is
+  // only known when a file is made in it, which the caller then reports.
+  const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    errno = EACCES;
+    return std::strerror(errno);
+  }
+  return {};
+}
+
+void RestoreSideFileModes(const std::string&, const std::vector<std::string>&) {}
+
+// A new file takes its folder's access list, as the file it replaces did.
+void CopyPermissionBits(const std::string&, const std::string&) {}
 
 int PublishNewFile(const std::string& from, const std::string& to) {
   // Without MOVEFILE_REPLACE_EXISTING the move fails when the name is taken, in one step.

@@ -97,7 +97,9 @@ void CLibraryWindow::ShowSelected() {
   export_->setEnabled(song);
   remove_->setEnabled(selected);
   CSongNotes notes;
-  const bool decoded = song && library_.SongNotes(items_[static_cast<size_t>(row)].id, notes);
+  // A damaged song has no picture to show: its notes would be made up of the broken blocks.
+  const bool decoded = song && items_[static_cast<size_t>(row)].damage.empty() &&
+                       library_.SongNotes(items_[static_cast<size_t>(row)].id, notes);
   ShowSongPicture(*picture_, decoded ? &notes : nullptr, kPictureWidth, kPictureHeight);
 }
 
