@@ -51,8 +51,13 @@ class CliOverJack : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(sandbox.Create("lumo-jack"));
-    ASSERT_TRUE(jack.Start()) << "jackd (Debian jackd2) did not start";
+    ASSERT_TRUE(jack.Start()) << jack.Failure();
     sandbox.UseJackServer(jack.Name());
+  }
+  void TearDown() override {
+    sandbox.StopSimulator();
+    jack.Stop();
+    EXPECT_EQ(SharedMemoryFiles(jack.Name()), std::vector<std::string>{});
   }
 
   void StartSimulator(const std::string& memory = {}, std::vector<std::string> faults = {}) {
