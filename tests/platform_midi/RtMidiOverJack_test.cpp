@@ -25,6 +25,7 @@
 #include "MidiResult.h"
 #include "SocketTestPeer.h"
 #include "rtmidi/RtMidiBackend.h"
+#include "rtmidi/RtMidiErrorLatch.h"
 #include "rtmidi/RtMidiInputConnection.h"
 #include "rtmidi/RtMidiOutputConnection.h"
 #include "rtmidi/SystemMidiServices.h"
@@ -239,6 +240,22 @@ TEST_F(RtMidiOverJack, ASendFailsOnceTheFarPortIsGone) {
   ASSERT_EQ(out->Send(block.data(), block.size(), cancel), kMidiOk);
   peer_.reset();  // the interface is unplugged
   EXPECT_EQ(out->Send(block.data(), block.size(), cancel), kMidiError);
+}
+
+// RtMidi only warns, and goes on, when the ALSA sequencer refuses an output event; no sequencer
+// here, so a warning of RtMidi's JACK side stands in for it.
+TEST_F(RtMidiOverJack, AWarningIsAFailureForAnOutputsLatchAlone) {
+  // RtMidiIn's lookup of a number past the list is safe (RtMidiOut's reads past its end).
+  RtMidiIn forOutput(RtMidi::UNIX_JACK, "Latch " + std::to_string(getpid()));
+  RtMidiIn forInput(RtMidi::UNIX_JACK, "Latch " + std::to_string(getpid()) + " in");
+  CRtMidiErrorLatch outputLatch(true);
+  CRtMidiErrorLatch inputLatch;
+  outputLatch.Watch(forOutput);
+  inputLatch.Watch(forInput);
+  EXPECT_EQ(forOutput.getPortName(999), "");  // "the 'portNumber' argument (999) is invalid": a warning
+  EXPECT_EQ(forInput.getPortName(999), "");
+  EXPECT_TRUE(outputLatch.Failed());
+  EXPECT_FALSE(inputLatch.Failed());
 }
 
 TEST_F(RtMidiOverJack, OpeningAfterTheServerWentFailsQuietly) {

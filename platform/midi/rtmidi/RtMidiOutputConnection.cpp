@@ -43,6 +43,8 @@ int32_t CRtMidiOutputConnection::Open(const CSystemMidiPort& port, std::unique_p
     } else {
       unsigned number = 0;
       if (!FindRtMidiPortNumber(client, port.rtmidiName, number)) return kMidiBadDeviceId;
+      // The lookup warns about ports that went meanwhile; only what follows counts.
+      connection->latch_.Clear();
       client.openPort(number, portName);
       if (connection->latch_.Failed() || !client.isPortOpen()) return kMidiAllocated;
     }
