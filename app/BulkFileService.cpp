@@ -44,7 +44,11 @@ bool CBulkFileService::ReadLists(const std::string& path, CBulkFileLists& lists)
 
 bool CBulkFileService::Verify(const std::string& path, CBulkFileVerdict& verdict) {
   if (RegularFileSize(path) > kMaxBulkFileBytes) return Fail(kMessageBulkFileTooLarge);
-  if (!VerifyBulkFile(path, verdict)) return Fail(kMessageCannotOpenFile);
+  CFileError error;
+  if (!VerifyBulkFile(path, verdict, &error)) {
+    ShowFileMessage(frontEnd_, kMessageCannotOpenFile, path, error.reason);
+    return false;
+  }
   return true;
 }
 
@@ -53,7 +57,11 @@ bool CBulkFileService::Diff(const std::string& pathA, const std::string& pathB, 
   auto load = [this](const std::string& path, CBulkFileContents& contents) {
     std::vector<uint8_t> bytes;
     if (RegularFileSize(path) > kMaxBulkFileBytes) return Fail(path + ": " + kMessageBulkFileTooLarge);
-    if (!ReadWholeFile(path, bytes)) return Fail(path + ": " + kMessageCannotOpenFile);
+    CFileError error;
+    if (!ReadWholeFile(path, bytes, &error)) {
+      ShowFileMessage(frontEnd_, kMessageCannotOpenFile, path, error.reason);
+      return false;
+    }
     if (!ReadBulkFileContents(bytes, contents)) return Fail(path + ": " + kMessageBulkFileError);
     return true;
   };
@@ -68,7 +76,10 @@ bool CBulkFileService::WriteSongSmf(const std::string& bulkPath, int song, bool 
   if (!ReadBulkFileLists(frontEnd_, bulkPath, songs, patterns)) return false;
 
   CBulkRecordReader reader;
-  if (!reader.Open(bulkPath)) return Fail(kMessageCannotOpenFile);
+  if (!reader.Open(bulkPath)) {
+    ShowFileMessage(frontEnd_, kMessageCannotOpenFile, bulkPath, reader.LastError().reason);
+    return false;
+  }
   CSongData image;
   int32_t blocks = 0;
   while (reader.Next() > 0) {
@@ -82,14 +93,22 @@ bool CBulkFileService::WriteSongSmf(const std::string& bulkPath, int song, bool 
   std::vector<uint8_t> smf;
   if (!ConvertSongToSmf(image, kqHeader ? 1 : 0, smf)) return false;  // it said why
 
-  if (const char* failure = WriteFileSafely(midiPath, smf)) return Fail(failure);
+  if (const CFileWriteFailure failure = WriteFileSafely(midiPath, smf)) {
+    ShowWriteFailure(frontEnd_, midiPath, failure);
+    return false;
+  }
   frontEnd_.ShowCompletion(CompletionNotice::SmfCreated);
   return true;
 }
 
 bool CBulkFileService::ReadContents(const std::string& path, CBulkFileContents& contents) {
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes) || !ReadBulkFileContents(bytes, contents)) return Fail(kMessageCannotOpenFile);
+  CFileError error;
+  if (!ReadWholeFile(path, bytes, &error)) {
+    ShowFileMessage(frontEnd_, kMessageCannotOpenFile, path, error.reason);
+    return false;
+  }
+  if (!ReadBulkFileContents(bytes, contents)) return Fail(kMessageCannotOpenFile);
   return true;
 }
 

@@ -166,8 +166,8 @@ bool CLibraryService::ItemBlocks(int64_t id, CLibraryItem& item, CItemBlocks& bl
 }
 
 bool CLibraryService::WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  if (const char* failure = WriteFileSafely(path, bytes)) {
-    Fail(failure);
+  if (const CFileWriteFailure failure = WriteFileSafely(path, bytes)) {
+    ShowWriteFailure(frontEnd_, path, failure);
     return false;
   }
   return true;

@@ -17,6 +17,7 @@ class CMessageWatch final : public IFrontEnd {
     shown_ = true;
     inner_.ShowMessage(prefix_ + std::string(text), caption);
   }
+  void ShowMessageDetail(std::string_view detail) override { inner_.ShowMessageDetail(detail); }
   void SetCursor(CursorKind cursor) override { inner_.SetCursor(cursor); }
   bool AskReady(ReadyQuestion question) override { return inner_.AskReady(question); }
   void ShowCompletion(CompletionNotice notice) override { inner_.ShowCompletion(notice); }

@@ -1,10 +1,13 @@
 #include "SmfSendDlg.h"
 
 #include <cstdio>
+#include <string>
 
 #include "ControlPanelDlg.h"
+#include "DeviceNumbers.h"
 #include "DialogTexts.h"
 #include "MessageTexts.h"
+#include "ShownNumber.h"
 
 CSmfSendDlg::CSmfSendDlg(std::string path, CAppState& state, IDeviceOperations& device, IAppFrontEnd& frontEnd)
     : path_(std::move(path)), state_(state), device_(device), frontEnd_(frontEnd) {
@@ -57,8 +60,13 @@ bool CSmfSendDlg::SendSmfSong() {
     return false;
   }
   // The song now in the slot gives its memory back.
-  if (songSize_ > FreeMemory() + EntrySize(state_.DeviceSongList.data(), selectedSong_)) {
+  const int32_t room = FreeMemory() + EntrySize(state_.DeviceSongList.data(), selectedSong_);
+  if (songSize_ > room) {
     frontEnd_.ShowMessage(kFileSizeTooLarge, kCaptionQuery);
+    // The MIDI file itself may be small: what does not fit is the song made of it.
+    frontEnd_.ShowMessageDetail(kMessageSongNeeds + std::to_string(songSize_) + kMessageBlocksTheLumo8Holds +
+                                std::to_string(kDeviceMemoryBlocks) + kShownBlocks + ", " + std::to_string(room) +
+                                kMessageOfThemFreeForSong + std::to_string(ShownNumber(selectedSong_)));
     return false;
   }
   if (!frontEnd_.AskReady(ReadyQuestion::SmfSend)) return false;

@@ -5,6 +5,7 @@
 #include "DeviceNumbers.h"
 #include "MessageTexts.h"
 #include "MessageWatch.h"
+#include "MidiFileSign.h"
 #include "PlatformFile.h"
 #include "SmfEncoder.h"
 #include "SongBlocks.h"
@@ -18,8 +19,13 @@ bool CSmfToBulkFile::Fail(const char* text) {
 
 bool CSmfToBulkFile::CheckReadable(const std::string& midiPath) {
   CPlatformFile file;
-  if (file.OpenForReading(midiPath) && file.Size() > 0) return true;
-  return Fail(kMessageCannotOpenFile);
+  if (!file.OpenForReading(midiPath)) {
+    ShowFileMessage(frontEnd_, kMessageCannotOpenFile, midiPath, file.LastError().reason);
+    return false;
+  }
+  if (file.Size() > 0) return true;
+  ShowFileMessage(frontEnd_, kMessageCannotOpenFile, midiPath, kReasonFileIsEmpty);
+  return false;
 }
 
 bool CSmfToBulkFile::Encode(const std::string& midiPath, CSmfImportReport* report) {
@@ -27,19 +33,43 @@ bool CSmfToBulkFile::Encode(const std::string& midiPath, CSmfImportReport* repor
   CMessageWatch watch(frontEnd_);
   IFrontEnd& previous = CurrentFrontEnd();
   SetCurrentFrontEnd(&watch);
-  const int encoded = EncodeSmfFile(midiPath, song_, report);
+  midiPath_ = midiPath;
+  const int encoded = EncodeSmfFile(midiPath, song_, &report_);
   SetCurrentFrontEnd(&previous);
+  if (report) *report = report_;
   if (encoded) return true;
   return watch.Shown() ? false : Fail(kMessageCannotOpenFile);
 }
 
+bool CSmfToBulkFile::FailEmptySong() {
+  // Nothing is sent here, so "No data to be sent." would not say what happened.
+  if (!BeginsAsMidiFile(midiPath_)) {
+    ShowFileMessage(frontEnd_, kMessageNotAMidiFile, midiPath_, kReasonNoMidiHeader);
+    return false;
+  }
+  if (!report_.readFlaws.Any()) return Fail(kNoDataToBeConverted);
+  frontEnd_.ShowMessage(kMessageMidiFileDamaged);
+  frontEnd_.ShowMessageDetail(midiPath_);
+  for (const std::string& line : report_.Lines()) frontEnd_.ShowMessageDetail(line);
+  return false;
+}
+
 bool CSmfToBulkFile::WriteBulkFile(int song, const std::string& bulkPath) {
   const int32_t size = CountSongBlocks(song_);
-  if (size == 0) return Fail(kNoDataToBeSent);
-  if (size > kDeviceMemoryBlocks) return Fail(kFileSizeTooLarge);
+  if (size == 0) return FailEmptySong();
+  if (size > kDeviceMemoryBlocks) {
+    // The MIDI file itself may be small: what does not fit is the song made of it.
+    frontEnd_.ShowMessage(kFileSizeTooLarge);
+    frontEnd_.ShowMessageDetail(kMessageSongNeeds + std::to_string(size) + kMessageBlocksTheLumo8Holds +
+                                std::to_string(kDeviceMemoryBlocks) + kShownBlocks);
+    return false;
+  }
 
   const std::vector<uint8_t> bulk = BuildSongBulkFile(song_, song);
-  if (const char* failure = WriteFileSafely(bulkPath, bulk)) return Fail(failure);
+  if (const CFileWriteFailure failure = WriteFileSafely(bulkPath, bulk)) {
+    ShowWriteFailure(frontEnd_, bulkPath, failure);
+    return false;
+  }
   frontEnd_.ShowCompletion(CompletionNotice::BulkSaved);
   return true;
 }

@@ -3,6 +3,7 @@
 // "One Song" send can play to the device, without the device. Every failure is shown through the
 // front end and returns false.
 
+#include <cstdint>
 #include <string>
 
 #include "FrontEnd.h"
@@ -23,7 +24,11 @@ class CSmfToBulkFile {
 
  private:
   bool Fail(const char* text);
+  // Why the encoded song is empty: not a MIDI file, a damaged one, or one without song data.
+  bool FailEmptySong();
 
   IFrontEnd& frontEnd_;
   CSongData song_;
+  std::string midiPath_;
+  CSmfImportReport report_;  // what the last Encode left out, the reader's flaws among it
 };

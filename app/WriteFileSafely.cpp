@@ -3,12 +3,13 @@
 #include "MessageTexts.h"
 #include "PlatformFile.h"
 
-const char* WriteFileSafely(const std::string& path, const std::vector<uint8_t>& bytes) {
+CFileWriteFailure WriteFileSafely(const std::string& path, const std::vector<uint8_t>& bytes) {
   CAtomicFileWriter writer(path);
-  if (!writer.Open()) return kMessageCannotOpenFile;
+  if (!writer.Open()) return {kMessageCannotOpenFile, writer.LastError().reason};
   if (!writer.Write(bytes.data(), bytes.size()) || !writer.Commit()) {
+    CFileWriteFailure failure{kMessageCannotWriteFile, writer.LastError().reason};
     writer.Abandon();
-    return kMessageCannotWriteFile;
+    return failure;
   }
-  return nullptr;
+  return {};
 }

@@ -6,5 +6,17 @@
 #include <string>
 #include <vector>
 
-// Null when the file was written, else what to tell the user.
-const char* WriteFileSafely(const std::string& path, const std::vector<uint8_t>& bytes);
+#include "FrontEnd.h"
+
+struct CFileWriteFailure {
+  const char* message = nullptr;  // what to tell the user; null when the file was written
+  std::string reason;             // the system's reason, when it gave one
+  explicit operator bool() const { return message != nullptr; }
+};
+
+CFileWriteFailure WriteFileSafely(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// The failure's message, then the file and the system's reason as its detail.
+inline void ShowWriteFailure(IFrontEnd& frontEnd, const std::string& path, const CFileWriteFailure& failure) {
+  ShowFileMessage(frontEnd, failure.message, path, failure.reason);
+}

@@ -6,8 +6,8 @@
 
 #include "BulkFileService.h"
 #include "CliContext.h"
+#include "NumberArgument.h"
 #include "ShownNumber.h"
-#include "ShownRanges.h"
 
 namespace {
 
@@ -19,6 +19,7 @@ struct CBlk2SmfArguments {
 };
 
 int RunBlk2Smf(const CBlk2SmfArguments& arguments, CCliContext& context) {
+  if (!context.IsNoMidiFile(arguments.bulkFile)) return kExitFailed;
   CBulkFileService files(context.frontEnd);
   if (!files.Check(arguments.bulkFile)) return kExitFailed;
   if (!context.MayWriteOutput(arguments.midiFile, {arguments.bulkFile})) return kExitFailed;
@@ -33,9 +34,8 @@ void AddBlk2SmfCommand(CLI::App& app, CCliContext& context) {
   auto* command = app.add_subcommand("blk2smf", "Convert one song of a bulk file into a Standard MIDI File (format 0, 480 ticks a quarter)");
   auto arguments = std::make_shared<CBlk2SmfArguments>();
   command->add_option("FILE.BLK", arguments->bulkFile, "A bulk file saved from the LUMO8")->required();
-  command->add_option("N", arguments->songNumber, "The song number, 1-20, as the lists number them")
-      ->required()
-      ->check(CLI::Range(kFirstShownNumber, kLastShownSong));
+  AddNumberOption(*command, "N", arguments->songNumber, kSongNumbers, "The song number, 1-20, as the lists number them")
+      ->required();
   command->add_option("OUT.MID", arguments->midiFile, "The MIDI file to write; an existing one is replaced only with --yes, and only on success")
       ->required();
   command->add_flag("--kq-header", arguments->kqHeader,

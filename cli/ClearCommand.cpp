@@ -5,10 +5,10 @@
 #include <string>
 
 #include "CliContext.h"
+#include "NumberArgument.h"
 #include "ControlPanelDlg.h"
 #include "DeviceSession.h"
 #include "ShownNumber.h"
-#include "ShownRanges.h"
 
 namespace {
 
@@ -54,14 +54,14 @@ void AddClearCommand(CLI::App& app, CCliContext& context) {
   auto request = std::make_shared<CClearRequest>();
 
   auto* song = clear->add_subcommand("song", "SONG CLEAR: clear song N (1-20)");
-  song->add_option("N", request->number, "The song number, 1-20")->required()->check(CLI::Range(kFirstShownNumber, kLastShownSong));
+  AddNumberOption(*song, "N", request->number, kSongNumbers, "The song number, 1-20")->required();
   song->callback([&context, request] {
     request->kind = EntryKind::Songs;
     context.exitCode = RunClear(*request, context);
   });
 
   auto* style = clear->add_subcommand("style", "USER STYLE CLEAR: clear user style N (1-64)");
-  style->add_option("N", request->number, "The user style number, 1-64")->required()->check(CLI::Range(kFirstShownNumber, kLastShownStyle));
+  AddNumberOption(*style, "N", request->number, kStyleNumbers, "The user style number, 1-64")->required();
   style->callback([&context, request] {
     request->kind = EntryKind::Patterns;
     context.exitCode = RunClear(*request, context);

@@ -53,8 +53,12 @@ std::optional<std::string> CCliAppFrontEnd::ChooseFile(const CFileChooser& choos
     size_t slash = path.find_last_of('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (name.find('.') == std::string::npos) path += std::string(".") + chooser.defaultExtension;
-    if (!IsReplaceableTarget(path)) {
-      ShowMessage(PrintableText(path) + kMessageIsNotARegularFile);
+    CFileError error;
+    if (!IsReplaceableTarget(path, &error)) {
+      if (error.Failed())
+        ShowFileMessage(*this, kMessageCannotOpenFile, path, error.reason);
+      else
+        ShowMessage(PrintableText(path) + kMessageIsNotARegularFile);
       return std::nullopt;
     }
     if (chooser.promptOverwrite && FileExists(path) && !Confirm(PrintableText(path) + kQuestionFileExists))

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "MidiFileSign.h"
 #include "PlatformFile.h"
 #include "StopSignals.h"
 #include "TerminalText.h"
@@ -53,6 +54,12 @@ bool CCliContext::Confirmed(const std::string& question) {
   return false;
 }
 
+bool CCliContext::IsNoMidiFile(const std::string& bulkFile) {
+  if (!BeginsAsMidiFile(bulkFile)) return true;
+  Fail(PrintableText(bulkFile) + kMessageIsAMidiFile);
+  return false;
+}
+
 bool CCliContext::MayWriteOutput(const std::string& output, std::initializer_list<std::string> inputs) {
   const std::string shown = PrintableText(output);
   for (const std::string& input : inputs) {
@@ -62,8 +69,15 @@ bool CCliContext::MayWriteOutput(const std::string& output, std::initializer_lis
       return false;
     }
   }
-  if (!IsReplaceableTarget(output)) {
-    Fail(shown + kMessageIsNotARegularFile);
+  CFileError error;
+  if (!IsReplaceableTarget(output, &error)) {
+    // A name the system cannot look up has its own reason; only a device, FIFO or folder is no regular file.
+    if (error.Failed()) {
+      ShowFileMessage(frontEnd, kMessageCannotOpenFile, output, error.reason);
+      exitCode = kExitFailed;
+    } else {
+      Fail(shown + kMessageIsNotARegularFile);
+    }
     return false;
   }
   if (FileExists(output) && !Confirmed(shown + kQuestionFileExists)) {

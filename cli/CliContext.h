@@ -40,6 +40,9 @@ struct CCliContext {
   // never one of its inputs, never a device, FIFO or socket, and an existing file is replaced only
   // when confirmed. Shows why not and sets exit code 1 when the command must not go on.
   bool MayWriteOutput(const std::string& output, std::initializer_list<std::string> inputs = {});
+  // False after saying so when a command that reads bulk files was given a MIDI file, naming the
+  // commands that take one.
+  bool IsNoMidiFile(const std::string& bulkFile);
 };
 
 // Each command lives in its own file and registers itself here.

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "CliContext.h"
+#include "NumberArgument.h"
 #include "ConvertSelectDlg.h"
 #include "DeviceSession.h"
 #include "ShownNumber.h"
-#include "ShownRanges.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ void AddConvertCommand(CLI::App& app, CCliContext& context) {
   auto* command = app.add_subcommand(
       "convert", "Convert to SMF: receive song N (1-20) from the LUMO8 and write it as a Standard MIDI File");
   auto request = std::make_shared<CConvertRequest>();
-  command->add_option("N", request->song, "The song number, 1-20")->required()->check(CLI::Range(kFirstShownNumber, kLastShownSong));
+  AddNumberOption(*command, "N", request->song, kSongNumbers, "The song number, 1-20")->required();
   command->add_option("OUT.MID", request->path, "The MIDI file to write; an existing one is replaced only with --yes")
       ->required();
   command->add_flag("--kq-header", request->kqHeader,

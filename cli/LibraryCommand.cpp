@@ -8,7 +8,9 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BulkItemSendDlg.h"
@@ -18,9 +20,9 @@
 #include "JsonText.h"
 #include "LibraryService.h"
 #include "MessageTexts.h"
+#include "NumberArgument.h"
 #include "PlatformFile.h"
 #include "ShownNumber.h"
-#include "ShownRanges.h"
 #include "TerminalText.h"
 
 namespace {
@@ -187,7 +189,7 @@ void AddList(CLI::App& library, CCliContext& context) {
 void AddShow(CLI::App& library, CCliContext& context) {
   auto* command = library.add_subcommand("show", "The item and every source it was seen in");
   auto id = std::make_shared<int64_t>(0);
-  command->add_option("ID", *id, "The item's id, as library list shows it")->required();
+  AddNumberOption(*command, "ID", *id, kItemIds, "The item's id, as library list shows it")->required();
   command->callback([&context, id] {
     CLibraryRun run(context);
     if (!run.Open()) return;
@@ -234,7 +236,7 @@ void AddExport(CLI::App& library, CCliContext& context) {
     bool kqHeader = false;
   };
   auto arguments = std::make_shared<CArguments>();
-  command->add_option("ID", arguments->id, "The item's id")->required();
+  AddNumberOption(*command, "ID", arguments->id, kItemIds, "The item's id")->required();
   command->add_option("OUT", arguments->out,
                       "OUT.MID or OUT.BLK (by its extension); an existing file is replaced only with --yes, and only on success")
       ->required();
@@ -257,17 +259,15 @@ void AddExport(CLI::App& library, CCliContext& context) {
   });
 }
 
-// "N=ID" into the slot; false when it is not that.
-bool ParseSlot(const std::string& text, ELibraryKind kind, CLibraryBuildSlot& slot) {
+// "N=ID" into the slot, read as every other number is; a usage error otherwise.
+CLibraryBuildSlot ParseSlot(const std::string& text, ELibraryKind kind) {
+  const std::string where = std::string("--") + LibraryKindName(kind) + " " + text;
   const size_t equals = text.find('=');
-  if (equals == std::string::npos || equals == 0 || equals + 1 == text.size()) return false;
-  char* end = nullptr;
-  const long number = std::strtol(text.c_str(), &end, 10);
-  if (end != text.c_str() + equals) return false;
-  const long long id = std::strtoll(text.c_str() + equals + 1, &end, 10);
-  if (*end != 0 || id <= 0) return false;
-  slot = {kind, static_cast<int>(number), static_cast<int64_t>(id)};
-  return true;
+  if (equals == std::string::npos) throw CLI::ValidationError(where + kMessageGiveNumberAndId);
+  const CNumberKind& numbers = kind == ELibraryKind::Song ? kSongNumbers : kStyleNumbers;
+  const int64_t number = NumberOfKind(where, std::string_view(text).substr(0, equals), numbers);
+  const int64_t id = NumberOfKind(where, std::string_view(text).substr(equals + 1), kItemIds);
+  return {kind, static_cast<int>(number), id};
 }
 
 void AddBuild(CLI::App& library, CCliContext& context) {
@@ -287,18 +287,16 @@ void AddBuild(CLI::App& library, CCliContext& context) {
                       "A backup whose system blocks the memory takes over (without it, the file holds none)");
   command->footer("The songs and styles must fit the LUMO8's memory of 1000 blocks.");
   command->callback([&context, arguments] {
+    // Every pair is checked before the question about an existing output.
     std::vector<CLibraryBuildSlot> slots;
+    std::set<std::pair<ELibraryKind, int>> taken;
     for (const auto* list : {&arguments->songs, &arguments->styles}) {
       const ELibraryKind kind = list == &arguments->songs ? ELibraryKind::Song : ELibraryKind::Style;
       for (const std::string& text : *list) {
-        CLibraryBuildSlot slot;
-        if (!ParseSlot(text, kind, slot)) {
-          std::fprintf(stderr, "lumodesk-cli: --%s %s%s\n", LibraryKindName(kind), text.c_str(),
-                       kMessageGiveNumberAndId);
-          context.exitCode = kExitUsage;
-          return;
-        }
-        slots.push_back(slot);
+        slots.push_back(ParseSlot(text, kind));
+        if (!taken.insert({kind, slots.back().number}).second)
+          throw CLI::ValidationError(std::string(LibraryKindName(kind)) + " " + std::to_string(slots.back().number) +
+                                     kMessageSlotGivenTwice);
       }
     }
     if (slots.empty()) {
@@ -317,7 +315,7 @@ void AddBuild(CLI::App& library, CCliContext& context) {
 
 // The item goes out as song or style 1 of a temporary bulk file, through the same road, size
 // check and messages as `send FILE.BLK --song 1 --to M`.
-int SendItem(CCliContext& context, int64_t id, int to) {
+int SendItem(CCliContext& context, int64_t id, const CTypedNumber& typedTo) {
   std::string bulkPath;
   {
     CLibraryRun run(context);
@@ -325,19 +323,22 @@ int SendItem(CCliContext& context, int64_t id, int to) {
     ELibraryKind kind;
     std::vector<uint8_t> bytes;
     if (!run.service.ItemBulkFile(id, 1, kind, bytes)) return kExitFailed;
-    if (kind == ELibraryKind::Song && to > kLastShownSong) {
-      std::fprintf(stderr, "lumodesk-cli: %s\n", kMessageToSongsNumbered);
-      return kExitUsage;
-    }
+    const int to =
+        static_cast<int>(NumberOfKind("--to", typedTo.typed, kind == ELibraryKind::Song ? kSongNumbers : kStyleNumbers));
     std::string pattern = (std::filesystem::temp_directory_path() / "lumodesk-library-XXXXXX.BLK").string();
     const int descriptor = mkstemps(pattern.data(), 4);
-    if (descriptor < 0) return context.Fail(kMessageCannotOpenFile);
+    if (descriptor < 0) {
+      ShowFileMessage(context.frontEnd, kMessageCannotOpenFile, pattern, LastSystemFileError().reason);
+      return kExitFailed;
+    }
     close(descriptor);
     bulkPath = pattern;
     CPlatformFile file;
     if (!file.CreateForWriting(bulkPath) || !file.Write(bytes.data(), bytes.size()) || !file.Close()) {
+      const std::string reason = file.LastError().reason;
       RemoveFile(bulkPath);
-      return context.Fail(kMessageCannotWriteFile);
+      ShowFileMessage(context.frontEnd, kMessageCannotWriteFile, bulkPath, reason);
+      return kExitFailed;
     }
     const bool song = kind == ELibraryKind::Song;
     CDeviceSession session(context);
@@ -376,20 +377,19 @@ void AddSend(CLI::App& library, CCliContext& context) {
       "send", "Send one song or user style of the library into a slot of the LUMO8, as send --song/--pattern does");
   struct CArguments {
     int64_t id = 0;
-    int to = 0;
+    CTypedNumber to;  // its range is that of the item's kind
   };
   auto arguments = std::make_shared<CArguments>();
-  command->add_option("ID", arguments->id, "The item's id")->required();
-  command->add_option("--to", arguments->to, "The song (1-20) or user style (1-64) of the LUMO8 to send it into")
-      ->required()
-      ->check(CLI::Range(kFirstShownNumber, kLastShownStyle));
+  AddNumberOption(*command, "ID", arguments->id, kItemIds, "The item's id")->required();
+  AddTypedNumberOption(*command, "--to", arguments->to, "The song (1-20) or user style (1-64) of the LUMO8 to send it into")
+      ->required();
   command->callback([&context, arguments] { context.exitCode = SendItem(context, arguments->id, arguments->to); });
 }
 
 void AddRemove(CLI::App& library, CCliContext& context) {
   auto* command = library.add_subcommand("remove", "Remove an item and its sources from the library");
   auto id = std::make_shared<int64_t>(0);
-  command->add_option("ID", *id, "The item's id")->required();
+  AddNumberOption(*command, "ID", *id, kItemIds, "The item's id")->required();
   command->callback([&context, id] {
     CLibraryRun run(context);
     if (!run.Open()) return;
@@ -414,7 +414,7 @@ void AddLibraryPreview(CLI::App& library, CCliContext& context) {
     std::string out;
   };
   auto arguments = std::make_shared<CArguments>();
-  command->add_option("ID", arguments->id, "The song's id")->required();
+  AddNumberOption(*command, "ID", arguments->id, kItemIds, "The song's id")->required();
   command->add_option("OUT.PNG", arguments->out, "The picture to write; an existing one is replaced only with --yes")->required();
   command->callback([&context, arguments] {
     CLibraryRun run(context);

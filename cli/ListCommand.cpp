@@ -37,6 +37,7 @@ void AddListCommand(CLI::App& app, CCliContext& context) {
   auto file = std::make_shared<std::string>();
   command->add_option("FILE.BLK", *file, "A bulk file saved from the LUMO8")->required();
   command->callback([&context, file] {
+    if (!context.IsNoMidiFile(*file)) return;
     CBulkFileLists lists;
     if (!CBulkFileService(context.frontEnd).ReadLists(*file, lists)) {
       context.exitCode = kExitFailed;

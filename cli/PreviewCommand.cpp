@@ -5,10 +5,10 @@
 
 #include "BulkFileService.h"
 #include "CliContext.h"
+#include "NumberArgument.h"
 #include "MessageTexts.h"
 #include "PianoRollPicture.h"
 #include "ShownNumber.h"
-#include "ShownRanges.h"
 #include "WriteFileSafely.h"
 
 // Writes the song's piano roll as a PNG file, beside the target and renamed over it.
@@ -16,7 +16,11 @@ int WriteSongPicture(CCliContext& context, const CSongNotes& notes, const std::s
   COffscreenGui gui;
   const std::vector<uint8_t> png = PianoRollPng(notes);
   if (png.empty()) return context.Fail(kMessageCannotWriteFile);
-  if (const char* failure = WriteFileSafely(path, png)) return context.Fail(failure);
+  if (const CFileWriteFailure failure = WriteFileSafely(path, png)) {
+    ShowWriteFailure(context.frontEnd, path, failure);
+    context.exitCode = kExitFailed;
+    return context.exitCode;
+  }
   return kExitOk;
 }
 
@@ -30,11 +34,12 @@ void AddPreviewCommand(CLI::App& app, CCliContext& context) {
   };
   auto arguments = std::make_shared<CArguments>();
   command->add_option("FILE.BLK", arguments->bulkFile, "A bulk file saved from the LUMO8")->required();
-  command->add_option("N", arguments->song, "The song number, 1-20")->required()->check(CLI::Range(kFirstShownNumber, kLastShownSong));
+  AddNumberOption(*command, "N", arguments->song, kSongNumbers, "The song number, 1-20")->required();
   command->add_option("OUT.PNG", arguments->out, "The picture to write; an existing one is replaced only with --yes, and only on success")
       ->required();
   command->callback([&context, arguments] {
-    if (!context.MayWriteOutput(arguments->out, {arguments->bulkFile})) return;
+    if (!context.IsNoMidiFile(arguments->bulkFile) || !context.MayWriteOutput(arguments->out, {arguments->bulkFile}))
+      return;
     CBulkFileService files(context.frontEnd);
     CSongNotes notes;
     if (!files.Check(arguments->bulkFile) ||

@@ -1,11 +1,14 @@
 // lumodesk-cli save FILE.BLK: Save LUMO Data, and the new backup into the library.
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "CliContext.h"
 #include "DeviceSession.h"
 #include "LibraryService.h"
+#include "MessageTexts.h"
+#include "TerminalText.h"
 
 void AddSaveCommand(CLI::App& app, CCliContext& context) {
   auto* command = app.add_subcommand(
@@ -22,13 +25,15 @@ void AddSaveCommand(CLI::App& app, CCliContext& context) {
       return;
     }
     bool added = true;
-    if (!*noLibrary) {
-      session.commands.onBulkFileSaved = [&context, &added](const std::string& saved) {
-        CLibraryService library(context.frontEnd);
-        std::vector<CLibraryFileAdded> files;
-        added = library.Open() && library.AddFiles({saved}, files);
-      };
-    }
+    session.commands.onBulkFileSaved = [&context, &added, path, noLibrary](const std::string& saved) {
+      // A name without an extension (a folder's name among them) was given one: say which file it is.
+      if (saved != *path && !context.options.quiet)
+        std::printf("%s\n", PrintableText(kNoticeBackupWrittenTo + saved + ".").c_str());
+      if (*noLibrary) return;
+      CLibraryService library(context.frontEnd);
+      std::vector<CLibraryFileAdded> files;
+      added = library.Open() && library.AddFiles({saved}, files);
+    };
     session.frontEnd.files[FilePurpose::BulkFileToSave] = *path;
     session.commands.OnSaveLumoData();
     context.exitCode = session.ExitCode();

@@ -8,9 +8,9 @@
 #include "CliContext.h"
 #include "DeviceSession.h"
 #include "MessageTexts.h"
+#include "NumberArgument.h"
 #include "ReadBackReport.h"
 #include "ShownNumber.h"
-#include "ShownRanges.h"
 
 namespace {
 
@@ -18,14 +18,14 @@ struct CSendRequest {
   std::string path;
   int song = 0;     // 1-20, 0 when not given
   int pattern = 0;  // 1-64, 0 when not given
-  int to = 0;       // 0: the same number
+  CTypedNumber to;  // not given: the same number; its range is that of the kind sent
   bool verify = false;
 };
 
-void SendOne(CBulkItemSendDlg& dialog, int from, int to) {
+void SendOne(CBulkItemSendDlg& dialog, int from, int64_t to) {
   dialog.Paint();
   dialog.SelectSource(IndexOfShownNumber(from));
-  dialog.SelectDestination(IndexOfShownNumber(to ? to : from));
+  dialog.SelectDestination(IndexOfShownNumber(static_cast<int>(to ? to : from)));
   dialog.Send();
 }
 
@@ -39,12 +39,12 @@ int RunSend(const CSendRequest& request, CCliContext& context) {
       // A fresh process knows no user styles yet; without them the free memory would look larger
       // than it is and a song could be sent into memory the device does not have.
       if (session.link.RequestPatternList(session.state.DevicePatternList))
-        SendOne(dialog, request.song, request.to);
+        SendOne(dialog, request.song, request.to.value);
     };
   } else if (request.pattern) {
     session.frontEnd.sendChoice = SendChoice::OnePattern;
     session.frontEnd.patternSend = [&](CPatternSendDlg& dialog) {
-      if (session.link.RequestSongList(session.state.DeviceSongList)) SendOne(dialog, request.pattern, request.to);
+      if (session.link.RequestSongList(session.state.DeviceSongList)) SendOne(dialog, request.pattern, request.to.value);
     };
   } else {
     session.frontEnd.sendChoice = SendChoice::AllData;
@@ -54,7 +54,7 @@ int RunSend(const CSendRequest& request, CCliContext& context) {
   const int sent = session.ExitCode();
   if (!request.verify || sent != kExitOk) return sent;
   if (request.song) {
-    const int to = IndexOfShownNumber(request.to ? request.to : request.song);
+    const int to = IndexOfShownNumber(static_cast<int>(request.to.Given() ? request.to.value : request.song));
     return VerifySongOnDevice(session, to,
                               CReadBackCheck::SentBulkFileSong(request.path, IndexOfShownNumber(request.song), to));
   }
@@ -69,17 +69,14 @@ void AddSendCommand(CLI::App& app, CCliContext& context) {
               "or user style of it into a chosen slot");
   auto request = std::make_shared<CSendRequest>();
   command->add_option("FILE.BLK", request->path, "A bulk file saved from the LUMO8")->required();
-  auto* song = command->add_option("--song", request->song, "Send only this song of the file (1-20)")
-                   ->check(CLI::Range(kFirstShownNumber, kLastShownSong));
-  auto* pattern = command->add_option("--pattern", request->pattern, "Send only this user style of the file (1-64)")
-                      ->check(CLI::Range(kFirstShownNumber, kLastShownStyle));
+  auto* song = AddNumberOption(*command, "--song", request->song, kSongNumbers, "Send only this song of the file (1-20)");
+  auto* pattern =
+      AddNumberOption(*command, "--pattern", request->pattern, kStyleNumbers, "Send only this user style of the file (1-64)");
   song->excludes(pattern);
-  // The range depends on the kind, so the help says both and the callback checks songs.
-  command
-      ->add_option("--to", request->to,
-                   "The slot of the LUMO8 to send it into: 1-20 for songs, 1-64 for user styles (default: the same "
-                   "number)")
-      ->check(CLI::Range(kFirstShownNumber, kLastShownStyle).description(""));
+  // The range depends on the kind, so the help says both and the callback checks it.
+  AddTypedNumberOption(*command, "--to", request->to,
+                       "The slot of the LUMO8 to send it into: 1-20 for songs, 1-64 for user styles (default: the same "
+                       "number)");
   command->add_flag("--verify", request->verify,
                     "After the send, read back what the LUMO8 holds: with --song, the song's blocks compared with "
                     "those sent (\"verified\" or the first block that differs); for a whole file, its memory "
@@ -90,16 +87,14 @@ void AddSendCommand(CLI::App& app, CCliContext& context) {
       context.exitCode = kExitUsage;
       return;
     }
-    if (request->song && request->to > kLastShownSong) {
-      std::fprintf(stderr, "lumodesk-cli: %s\n", kMessageToSongsNumbered);
-      context.exitCode = kExitUsage;
-      return;
-    }
-    if (request->to && !request->song && !request->pattern) {
+    if (request->to.Given() && !request->song && !request->pattern) {
       std::fprintf(stderr, "lumodesk-cli: %s\n", kMessageToNeedsItem);
       context.exitCode = kExitUsage;
       return;
     }
+    if (request->to.Given())
+      request->to.value = NumberOfKind("--to", request->to.typed, request->song ? kSongNumbers : kStyleNumbers);
+    if (!context.IsNoMidiFile(request->path)) return;
     context.exitCode = RunSend(*request, context);
   });
 }

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "CliContext.h"
+#include "NumberArgument.h"
 #include "DeviceSession.h"
 #include "ImportReportText.h"
 #include "ReadBackReport.h"
 #include "ShownNumber.h"
-#include "ShownRanges.h"
 #include "SmfSendDlg.h"
 
 namespace {
@@ -28,7 +28,7 @@ void AddSendSmfCommand(CLI::App& app, CCliContext& context) {
                   "if it fits into the free memory");
   auto request = std::make_shared<CSendSmfRequest>();
   command->add_option("IN.MID", request->path, "A Standard MIDI File, format 0 or 1")->required()->check(CLI::ExistingFile);
-  command->add_option("N", request->song, "The song number, 1-20")->required()->check(CLI::Range(kFirstShownNumber, kLastShownSong));
+  AddNumberOption(*command, "N", request->song, kSongNumbers, "The song number, 1-20")->required();
   command->add_flag("--report", request->report,
                     "Also print what the song could not take over from the file, counted by kind; what is sent "
                     "stays the same");

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "CliContext.h"
+#include "NumberArgument.h"
 #include "ImportReportText.h"
 #include "ShownNumber.h"
-#include "ShownRanges.h"
 #include "SmfToBulkFile.h"
 
 namespace {
@@ -39,9 +39,8 @@ void AddSmfToBlkCommand(CLI::App& app, CCliContext& context) {
       "Send LUMO Data (One Song)");
   auto arguments = std::make_shared<CSmfToBlkArguments>();
   command->add_option("IN.MID", arguments->midiFile, "The MIDI file to convert")->required();
-  command->add_option("N", arguments->songNumber, "The song number, 1-20, the bulk file lists it under")
-      ->required()
-      ->check(CLI::Range(kFirstShownNumber, kLastShownSong));
+  AddNumberOption(*command, "N", arguments->songNumber, kSongNumbers, "The song number, 1-20, the bulk file lists it under")
+      ->required();
   command->add_option("OUT.BLK", arguments->bulkFile, "The bulk file to write; an existing one is replaced only with --yes, and only on success")
       ->required();
   command->add_flag("--report", arguments->report,
@@ -49,6 +48,6 @@ void AddSmfToBlkCommand(CLI::App& app, CCliContext& context) {
   command->footer(
       "The song's size in blocks of 128 bytes must fit the LUMO8's memory of 1000 blocks.\n"
       "Exit codes: 0 the bulk file was written; 1 the program said why not (\"Can't open the file.\", "
-      "\"No data to be sent.\", \"File size is too large.\"); 2 a usage error.");
+      "\"No data to be converted.\", \"File size is too large.\"); 2 a usage error.");
   command->callback([&context, arguments] { context.exitCode = RunSmfToBlk(*arguments, context); });
 }

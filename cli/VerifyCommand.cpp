@@ -79,6 +79,7 @@ void AddVerifyCommand(CLI::App& app, CCliContext& context) {
   auto file = std::make_shared<std::string>();
   command->add_option("FILE.BLK", *file, "A bulk file saved from the LUMO8")->required();
   command->callback([&context, file] {
+    if (!context.IsNoMidiFile(*file)) return;
     CBulkFileVerdict verdict;
     if (!CBulkFileService(context.frontEnd).Verify(*file, verdict)) {
       context.exitCode = kExitFailed;

@@ -17,6 +17,8 @@ class CBulkRecordReader {
   // Bytes read into Record() (1-208), 0 at the end of the file.
   size_t Next();
   const CBulkRecord& Record() const { return record_; }
+  // Why Open failed.
+  const CFileError& LastError() const { return file_.LastError(); }
 
  private:
   CPlatformFile file_;

@@ -8,7 +8,7 @@
 int CheckBulkFile(IFrontEnd& owner, const std::string& fileName) {
   CBulkRecordReader reader;
   if (!reader.Open(fileName)) {
-    owner.ShowMessage(kMessageCannotOpenFile);
+    ShowFileMessage(owner, kMessageCannotOpenFile, fileName, reader.LastError().reason);
     return 0;
   }
   if (reader.FileSize() > kMaxBulkFileBytes) {

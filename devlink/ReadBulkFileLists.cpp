@@ -7,7 +7,7 @@ int ReadBulkFileLists(IFrontEnd& owner, const std::string& fileName, CSongListAr
                       CPatternListArea& patternList) {
   CPlatformFile file;
   if (!file.OpenForReading(fileName)) {
-    owner.ShowMessage(kMessageCannotOpenFile);
+    ShowFileMessage(owner, kMessageCannotOpenFile, fileName, file.LastError().reason);
     return 0;
   }
   if (file.Size() > kMaxBulkFileBytes) {

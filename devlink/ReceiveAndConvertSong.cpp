@@ -48,10 +48,18 @@ int CLumo8Link::ReceiveAndConvertSong(const std::string& path, int song, const C
 
   // Written beside the target and renamed over it only when the whole file is written.
   CAtomicFileWriter file(path);
-  if (!file.Open()) return fail(kMessageCannotOpenFile);
+  if (!file.Open()) {
+    ShowFileMessage(owner, kMessageCannotOpenFile, path, file.LastError().reason);
+    return fail(nullptr);
+  }
   notice = owner.ShowNotice(NoticeKind::Convert);
-  if (ConvertSongToSmf(*image, addKqHeader, file.File()) != 1 || !file.Commit()) {
+  const int converted = ConvertSongToSmf(*image, addKqHeader, file.File());
+  if (converted != 1 || !file.Commit()) {
+    // A conversion that failed has said why; a file that could not be written (a full disk) has not.
+    const bool writeFailed = file.LastError().Failed();
+    const std::string reason = file.LastError().reason;
     file.Abandon();
+    if (writeFailed) ShowFileMessage(owner, kMessageCannotWriteFile, path, reason);
     return fail(nullptr);
   }
   notice.reset();

@@ -41,12 +41,18 @@ class CBlockTally {
 
 class CSaveRun {
  public:
-  CSaveRun(IFrontEnd& owner, const std::string& fileName) : owner_(owner), file_(fileName) {}
+  CSaveRun(IFrontEnd& owner, const std::string& fileName) : owner_(owner), file_(fileName), fileName_(fileName) {}
 
   int Fail(const char* message) {
     if (message) owner_.ShowMessage(message);
     file_.Abandon();
     return Finish(0);
+  }
+
+  // The file could not be written (a full disk): the message with the file and the system's reason.
+  int FailWrite() {
+    ShowFileMessage(owner_, kMessageCannotCreateBulkFile, fileName_, file_.LastError().reason);
+    return Fail(nullptr);
   }
 
   int Finish(int result) {
@@ -57,6 +63,7 @@ class CSaveRun {
 
   IFrontEnd& owner_;
   CAtomicFileWriter file_;
+  std::string fileName_;
   std::unique_ptr<CNotice> notice_;
 };
 
@@ -73,16 +80,16 @@ int CLumo8Link::SaveBulkFile(const std::string& fileName, CSongListArea& deviceS
   // Written beside the target and renamed over it only when complete, so a failed save never
   // costs the user the previous backup of that name.
   if (!run.file_.Open()) {
-    owner.ShowMessage(kMessageCannotOpenFile);
+    ShowFileMessage(owner, kMessageCannotOpenFile, fileName, run.file_.LastError().reason);
     return run.Finish(0);
   }
   if (!RequestSongList(deviceSongList)) return run.Fail(nullptr);
   if (!run.file_.Write(deviceSongList.data(), deviceSongList.size())) {
-    return run.Fail(kMessageCannotCreateBulkFile);
+    return run.FailWrite();
   }
   if (!RequestPatternList(devicePatternList)) return run.Fail(nullptr);
   if (!run.file_.Write(devicePatternList.data(), devicePatternList.size())) {
-    return run.Fail(kMessageCannotCreateBulkFile);
+    return run.FailWrite();
   }
 
   const int32_t maximum = 1003 - FreeBlocksLeftBy(deviceSongList.data(), devicePatternList.data());
@@ -122,9 +129,9 @@ int CLumo8Link::SaveBulkFile(const std::string& fileName, CSongListArea& deviceS
   // Stopped by the user: the backup is abandoned without a word, the old file stays as it was.
   if (dump == DumpResult::Interrupted) return run.Fail(nullptr);
   if (dump != DumpResult::Complete || damaged) return run.Fail(kMessageBulkNotReceived);
-  if (writeFailed) return run.Fail(kMessageCannotCreateBulkFile);
+  if (writeFailed) return run.FailWrite();
   if (!tally.CoversLists(deviceSongList, devicePatternList)) return run.Fail(kMessageBulkNotReceived);
-  if (!run.file_.Commit()) return run.Fail(kMessageCannotCreateBulkFile);
+  if (!run.file_.Commit()) return run.FailWrite();
 
   run.notice_->SetPos(maximum);
   DelayMs(kAfterLastBlockMs);

@@ -68,8 +68,9 @@ int FailSend(IFrontEnd& owner) {
 
 int CheckBulkFileForSend(IFrontEnd& owner, const std::string& fileName) {
   CBulkFileVerdict verdict;
-  if (!VerifyBulkFile(fileName, verdict)) {
-    owner.ShowMessage(kMessageCannotOpenFile);
+  CFileError error;
+  if (!VerifyBulkFile(fileName, verdict, &error)) {
+    ShowFileMessage(owner, kMessageCannotOpenFile, fileName, error.reason);
     return 0;
   }
   // The preamble erases the device, so the file must be whole before it goes: every record one
@@ -89,7 +90,7 @@ int CLumo8Link::SendBulkFile(const std::string& fileName) {
   CBulkRecordReader reader;
   // Checked again here: the file may have changed while the questions were open.
   if (!reader.Open(fileName)) {
-    owner.ShowMessage(kMessageCannotOpenFile);
+    ShowFileMessage(owner, kMessageCannotOpenFile, fileName, reader.LastError().reason);
     return 0;
   }
   if (!CheckBulkFileForSend(owner, fileName)) return 0;
@@ -130,7 +131,7 @@ int CLumo8Link::SendBulkItem(const std::string& fileName, BulkItemKind kind, int
   std::unique_ptr<CNotice> notice = owner.ShowNotice(NoticeKind::SendProgress);
   CBulkRecordReader reader;
   if (!reader.Open(fileName)) {
-    owner.ShowMessage(kMessageCannotOpenFile);
+    ShowFileMessage(owner, kMessageCannotOpenFile, fileName, reader.LastError().reason);
     return 0;
   }
   const int32_t size = ListEntry::At(song ? fileSongList.data() : filePatternList.data(), index).Size();

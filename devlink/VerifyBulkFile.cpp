@@ -161,9 +161,9 @@ std::string CBulkFinding::Describe() const {
   return kMessageFindingAtOffset + std::to_string(offset) + ": " + text;
 }
 
-int VerifyBulkFile(const std::string& fileName, CBulkFileVerdict& verdict) {
+int VerifyBulkFile(const std::string& fileName, CBulkFileVerdict& verdict, CFileError* error) {
   std::vector<uint8_t> contents;
-  if (!ReadWholeFile(fileName, contents)) return 0;
+  if (!ReadWholeFile(fileName, contents, error)) return 0;
   verdict = VerifyBulkImage(contents);
   return 1;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "PlatformFile.h"
+
 struct CBulkFinding {
   int record = 0;       // counts from 1; 0 for the file as a whole
   int64_t offset = 0;   // of the record, or of the finding's place in the lists
@@ -38,4 +40,4 @@ struct CBulkFileVerdict {
 CBulkFileVerdict VerifyBulkImage(std::span<const uint8_t> file);
 
 // 1 with the verdict, 0 when the file cannot be read.
-int VerifyBulkFile(const std::string& fileName, CBulkFileVerdict& verdict);
+int VerifyBulkFile(const std::string& fileName, CBulkFileVerdict& verdict, CFileError* error = nullptr);

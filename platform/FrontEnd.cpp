@@ -30,3 +30,9 @@ IFrontEnd* g_current = nullptr;
 IFrontEnd& CurrentFrontEnd() { return g_current ? *g_current : g_fallback; }
 
 void SetCurrentFrontEnd(IFrontEnd* frontEnd) { g_current = frontEnd; }
+
+void ShowFileMessage(IFrontEnd& frontEnd, std::string_view message, const std::string& path,
+                     const std::string& reason) {
+  frontEnd.ShowMessage(message);
+  frontEnd.ShowMessageDetail(reason.empty() ? path : path + ": " + reason);
+}

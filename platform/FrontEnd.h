@@ -60,6 +60,11 @@ class IFrontEnd {
   virtual void KeepAlive() {}
 };
 
+// A failure about a file: the message as the window shows it, then, as its detail, the file and
+// the system's reason ("PATH: No such file or directory"; the path alone without a reason).
+void ShowFileMessage(IFrontEnd& frontEnd, std::string_view message, const std::string& path,
+                     const std::string& reason);
+
 // The front end messages without an owner window go to. Until one is installed, messages go to
 // standard error so that nothing is lost silently.
 IFrontEnd& CurrentFrontEnd();

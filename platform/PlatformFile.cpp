@@ -8,63 +8,98 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "MessageTexts.h"
+
+CFileError LastSystemFileError() {
+  const int code = errno;
+  return {code, code != 0 ? std::strerror(code) : ""};
+}
+
 CPlatformFile::~CPlatformFile() { Close(); }
+
+int CPlatformFile::Failed() {
+  error_ = LastSystemFileError();
+  return 0;
+}
+
+// A descriptor that is open but is not to be used: closed without letting close() change errno.
+static void CloseKeepingError(int fd) {
+  const int code = errno;
+  ::close(fd);
+  errno = code;
+}
 
 int CPlatformFile::OpenForReading(const std::string& path) {
   Close();
+  error_ = {};
   // Without O_NONBLOCK, opening a FIFO waits for a writer and reading a device never ends; only
   // regular files are read, so the flag is dropped again once that is known.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return 0;
+  if (fd < 0) return Failed();
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    CloseKeepingError(fd);
+    return Failed();
+  }
+  if (!S_ISREG(st.st_mode)) {
     ::close(fd);
+    if (S_ISDIR(st.st_mode)) {
+      errno = EISDIR;
+      return Failed();
+    }
+    // The system has no word for a FIFO or device refused here; EINVAL would read "Invalid argument".
     errno = EINVAL;
+    error_ = {EINVAL, kReasonNotARegularFile};
     return 0;
   }
   const int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    ::close(fd);
-    return 0;
+    CloseKeepingError(fd);
+    return Failed();
   }
   file_ = ::fdopen(fd, "rb");
   if (!file_) {
-    ::close(fd);
-    return 0;
+    CloseKeepingError(fd);
+    return Failed();
   }
   return 1;
 }
 
 int CPlatformFile::CreateForWriting(const std::string& path) {
   Close();
+  error_ = {};
   file_ = std::fopen(path.c_str(), "wb");
-  return file_ ? 1 : 0;
+  return file_ ? 1 : Failed();
 }
 
 int CPlatformFile::CreateNew(const std::string& path) {
   Close();
+  error_ = {};
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return 0;
+  if (fd < 0) return Failed();
   file_ = ::fdopen(fd, "wb");
   if (!file_) {
-    ::close(fd);
-    return 0;
+    CloseKeepingError(fd);
+    return Failed();
   }
   return 1;
 }
 
 size_t CPlatformFile::Read(void* buffer, size_t count) {
   if (!file_ || count == 0) return 0;
-  return std::fread(buffer, 1, count, file_);
+  const size_t got = std::fread(buffer, 1, count, file_);
+  if (got < count && std::ferror(file_)) Failed();
+  return got;
 }
 
 int CPlatformFile::Write(const void* buffer, size_t count) {
   if (!file_) return 0;
   if (count == 0) return 1;
-  return std::fwrite(buffer, 1, count, file_) == count ? 1 : 0;
+  return std::fwrite(buffer, 1, count, file_) == count ? 1 : Failed();
 }
 
 int CPlatformFile::Seek(int64_t offset) {
@@ -82,33 +117,33 @@ int64_t CPlatformFile::Size() const {
 
 int CPlatformFile::Flush() {
   if (!file_) return 0;
-  return std::fflush(file_) == 0 ? 1 : 0;
+  return std::fflush(file_) == 0 ? 1 : Failed();
 }
 
 int CPlatformFile::Sync() {
   if (!Flush()) return 0;
-  return ::fsync(fileno(file_)) == 0 ? 1 : 0;
+  return ::fsync(fileno(file_)) == 0 ? 1 : Failed();
 }
 
 int CPlatformFile::Close() {
   if (!file_) return 0;
-  int ok = std::fclose(file_) == 0 ? 1 : 0;
+  int ok = std::fclose(file_) == 0 ? 1 : Failed();
   file_ = nullptr;
   return ok;
 }
 
-int ReadWholeFile(const std::string& path, std::vector<uint8_t>& contents) {
+int ReadWholeFile(const std::string& path, std::vector<uint8_t>& contents, CFileError* error) {
   contents.clear();
   CPlatformFile file;
-  if (!file.OpenForReading(path)) return 0;
-  int64_t size = file.Size();
-  if (size < 0) return 0;
-  contents.resize(static_cast<size_t>(size));
-  if (file.Read(contents.data(), contents.size()) != contents.size()) {
+  int64_t size = -1;
+  if (file.OpenForReading(path)) size = file.Size();
+  if (size >= 0) {
+    contents.resize(static_cast<size_t>(size));
+    if (file.Read(contents.data(), contents.size()) == contents.size()) return 1;
     contents.clear();
-    return 0;
   }
-  return 1;
+  if (error) *error = file.LastError();
+  return 0;
 }
 
 int RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0 ? 1 : 0; }
@@ -166,9 +201,14 @@ std::string WriteTargetOf(const std::string& path) {
   return target;
 }
 
-int IsReplaceableTarget(const std::string& path) {
+int IsReplaceableTarget(const std::string& path, CFileError* error) {
   struct stat st {};
-  if (::stat(WriteTargetOf(path).c_str(), &st) != 0) return errno == ENOENT ? 1 : 0;
+  if (::stat(WriteTargetOf(path).c_str(), &st) != 0) {
+    // A missing name is created; a missing folder on the way is for the write to report.
+    if (errno == ENOENT) return 1;
+    if (error) *error = LastSystemFileError();
+    return 0;
+  }
   return S_ISREG(st.st_mode) ? 1 : 0;
 }
 
@@ -197,10 +237,11 @@ std::string TemporaryName(const std::string& folder, const std::string& name, co
 int CAtomicFileWriter::Open() {
   Abandon();
   committed_ = false;
+  error_ = {};
   // A link is written through: its target is what gets replaced, and the link stays.
   resolved_ = WriteTargetOf(target_);
   // Renaming over a device, FIFO or socket would replace the node itself; such a target is refused.
-  if (!IsReplaceableTarget(resolved_)) {
+  if (!IsReplaceableTarget(resolved_, &error_)) {
     errno = EINVAL;
     return 0;
   }
@@ -225,7 +266,8 @@ int CAtomicFileWriter::Commit() {
   if (tempPath_.empty() || !file_.IsOpen()) return 0;
   bool written = file_.Sync() == 1;
   written = file_.Close() == 1 && written;
-  if (!written || std::rename(tempPath_.c_str(), resolved_.c_str()) != 0) {
+  if (written && std::rename(tempPath_.c_str(), resolved_.c_str()) != 0) error_ = LastSystemFileError();
+  if (!written || error_.Failed()) {
     Abandon();
     return 0;
   }

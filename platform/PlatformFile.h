@@ -7,6 +7,16 @@
 #include <string>
 #include <vector>
 
+// Why a file call failed, as the system says it. Returned by the calls below, so a front end can
+// name the reason beside the file ("No such file or directory", "Permission denied").
+struct CFileError {
+  int code = 0;        // the system's error number; 0 when nothing failed
+  std::string reason;  // the system's text for it
+  bool Failed() const { return code != 0; }
+};
+// The error for the system's error number just set by a failed call.
+CFileError LastSystemFileError();
+
 class CPlatformFile {
  public:
   CPlatformFile() = default;
@@ -29,12 +39,16 @@ class CPlatformFile {
   int Flush();
   int Sync();  // flushes and asks the system to put the bytes on disk
   int Close();  // 1 when the file was open and closed cleanly
+  // Why the last call that failed did.
+  const CFileError& LastError() const { return error_; }
 
  private:
+  int Failed();  // records the system's reason; 0
   std::FILE* file_ = nullptr;
+  CFileError error_;
 };
 
-int ReadWholeFile(const std::string& path, std::vector<uint8_t>& contents);
+int ReadWholeFile(const std::string& path, std::vector<uint8_t>& contents, CFileError* error = nullptr);
 int RemoveFile(const std::string& path);
 // A new folder only this user can enter, in the system's temporary folder, named prefix plus six
 // random characters; empty when it cannot be made. Files put there cannot be swapped for links by
@@ -50,8 +64,10 @@ int SameFile(const std::string& a, const std::string& b);
 // What writing `path` replaces: the file at the end of its chain of symbolic links.
 std::string WriteTargetOf(const std::string& path);
 // 1 when writing `path` would create or replace a regular file, 0 for a device, FIFO, socket or
-// folder there (which nothing may replace).
-int IsReplaceableTarget(const std::string& path);
+// folder there (which nothing may replace; `error` stays clear then) and for a path the system
+// cannot look up (a name too long, a folder without search permission, a path through a file;
+// `error` says which).
+int IsReplaceableTarget(const std::string& path, CFileError* error = nullptr);
 
 // Writes a file beside its target and renames it over the target only on Commit, so a failed
 // write never damages an existing file and leaves nothing behind. A symbolic link is written
@@ -67,6 +83,8 @@ class CAtomicFileWriter {
   int Open();  // creates the temporary file
   CPlatformFile& File() { return file_; }
   int Write(const void* buffer, size_t count) { return file_.Write(buffer, count); }
+  // Why Open, Write or Commit failed; clear for a target that is not a regular file.
+  const CFileError& LastError() const { return error_.Failed() ? error_ : file_.LastError(); }
   const std::string& TemporaryPath() const { return tempPath_; }
   int Commit();   // flushes, closes and renames over the target
   void Abandon(); // closes and removes the temporary file
@@ -76,5 +94,6 @@ class CAtomicFileWriter {
   std::string resolved_;  // the target with its links followed
   std::string tempPath_;
   CPlatformFile file_;
+  CFileError error_;
   bool committed_ = false;
 };

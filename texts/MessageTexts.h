@@ -33,10 +33,26 @@ inline constexpr const char* kNoDataToBeConverted = "No data to be converted.";
 // What the offline conversions and the command line tell the user. A text about a named file,
 // port or item is the name and the piece here ("X.BLK is the input file; ...").
 inline constexpr const char kMessageCannotWriteFile[] = "Can't write the file.";
+// The reason given beside a file that holds nothing: "PATH: the file is empty".
+inline constexpr const char kReasonFileIsEmpty[] = "the file is empty";
+inline constexpr const char kReasonNotARegularFile[] = "not a regular file";
+inline constexpr const char kMessageNotAMidiFile[] = "This is not a Standard MIDI File; nothing was written.";
+inline constexpr const char kReasonNoMidiHeader[] = "it does not begin with MThd";
+inline constexpr const char kMessageMidiFileDamaged[] =
+    "The MIDI file is damaged: no song data could be read from it; nothing was written.";
+// "the song needs 4500 blocks; the LUMO8 holds 1000 blocks"
+inline constexpr const char kMessageSongNeeds[] = "the song needs ";
+inline constexpr const char kMessageBlocksTheLumo8Holds[] = " blocks; the LUMO8 holds ";
+// "the song needs 300 blocks; the LUMO8 holds 1000 blocks, 120 of them free for song 3"
+inline constexpr const char kMessageOfThemFreeForSong[] = " of them free for song ";
 inline constexpr const char kMessageNotConfirmed[] = "Not confirmed; nothing was changed. Add --yes to confirm.";
 inline constexpr const char kMessageIsTheInputFile[] = " is the input file; nothing was written.";
 inline constexpr const char kMessageIsNotARegularFile[] = " is not a regular file; nothing was written.";
 inline constexpr const char kQuestionFileExists[] = " already exists. Replace it?";
+// "X.MID is a Standard MIDI File, not a bulk file: ..."
+inline constexpr const char kMessageIsAMidiFile[] =
+    " is a Standard MIDI File, not a bulk file: send-smf sends it into a song of the LUMO8, smf2blk makes a bulk "
+    "file of it and library add takes it into the library.";
 inline constexpr const char kQuestionTypeYes[] = " Type \"yes\" to go on: ";
 inline constexpr const char kQuestionReplaceAllData[] =
     "All data stored in LUMO8 will be replaced and erased after sending the LUMO bulk data.";
@@ -51,6 +67,8 @@ inline constexpr const char kNoticeClearedEnd[] = " has been cleared.";
 inline constexpr const char kNoticeBulkFileCreated[] = "The LUMO bulk file has been created.";
 inline constexpr const char kNoticeTransmissionComplete[] = "Transmission complete.";
 inline constexpr const char kNoticeSmfCreated[] = "The Standard MIDI File has been created.";
+// "The backup was written to /home/me/backups.BLK."
+inline constexpr const char kNoticeBackupWrittenTo[] = "The backup was written to ";
 inline constexpr const char kMessageNoLumo8Answered[] = "No LUMO8 answered on any MIDI port.";
 // "Can't read the settings file PATH."
 inline constexpr const char kMessageCannotReadSettings[] = "Can't read the settings file ";
@@ -231,7 +249,12 @@ inline constexpr const char kMessageKqHeaderOnlyForSmf[] = "--kq-header: only a 
 // "--song 3: give N=ID"
 inline constexpr const char kMessageGiveNumberAndId[] = ": give N=ID";
 inline constexpr const char kMessageBuildNeedsItems[] = "build: give at least one --song or --style";
-inline constexpr const char kMessageToSongsNumbered[] = "--to: songs are numbered 1-20";
+// "--to: 0 is out of range; songs are numbered 1-20", "ID: 0 is out of range; item ids start at 1",
+// "N: 0x10 is not a number in decimal digits"
+inline constexpr const char kMessageNumberOutOfRange[] = " is out of range; ";
+inline constexpr const char kMessageNumbersAre[] = "s are numbered ";
+inline constexpr const char kMessageNumbersStartAt[] = "s start at ";
+inline constexpr const char kMessageNotADecimalNumber[] = " is not a number in decimal digits";
 inline constexpr const char kMessageToNeedsItem[] = "--to needs --song or --pattern";
 inline constexpr const char kMessageVerifyNoStyle[] =
     "--verify: the LUMO8 sends back songs and all of its memory, not one user style";

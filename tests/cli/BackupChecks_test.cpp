@@ -43,7 +43,8 @@ TEST(VerifyCommand, EachFindingHasItsRecordAndOffsetAndTheExitCodeIsOne) {
 
   run = RunCli({"verify", folder / "missing.blk"}, folder.Path());
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, "lumodesk-cli: Can't open the file.\n");
+  EXPECT_EQ(run.err, "lumodesk-cli: Can't open the file.\nlumodesk-cli: " + folder / "missing.blk" +
+                         ": No such file or directory\n");
 }
 
 TEST(DiffCommand, SameDataEndsWithExitCodeZero) {

@@ -92,9 +92,9 @@ TEST(Blk2SmfCommand, FailsWithTheProgramsMessageAndLeavesAnExistingFileAlone) {
     Bytes bulk;  // empty: the file does not exist
     const char* song;
     int exitCode;
-    const char* message;
+    std::string message;  // "<missing>" stands for the missing file's path
   } cases[] = {
-      {"missing bulk file", {}, "3", 1, "lumodesk-cli: Can't open the file.\n"},
+      {"missing bulk file", {}, "3", 1, "lumodesk-cli: Can't open the file.\nlumodesk-cli: <missing>: No such file or directory\n"},
       {"lists only", Bytes(kBulkRecordsOffset, 0), "3", 1, "lumodesk-cli: An error found in the bulk file.\n"},
       {"another device's bulk file", BulkFile(1, 1, 0x10), "3", 1, "lumodesk-cli: This bulk file is not for LUMO8.\n"},
       {"a song without blocks", BulkFile(1, 1), "4", 1, "lumodesk-cli: No data to be converted.\n"},
@@ -108,7 +108,9 @@ TEST(Blk2SmfCommand, FailsWithTheProgramsMessageAndLeavesAnExistingFileAlone) {
     const std::string out = folder.Write("out.mid", old);
     const CCliRun run = RunCli({"--yes", "blk2smf", bulk, c.song, out}, folder.Path());
     EXPECT_EQ(run.exitCode, c.exitCode);
-    EXPECT_EQ(run.err, c.message);
+    std::string message = c.message;
+    if (const size_t at = message.find("<missing>"); at != std::string::npos) message.replace(at, 9, bulk);
+    EXPECT_EQ(run.err, message);
     EXPECT_EQ(ReadBytes(out), old);
     EXPECT_EQ(EntriesIn(folder.Path()), c.bulk.empty() ? 1u : 2u);
 
@@ -122,7 +124,8 @@ TEST(Blk2SmfCommand, AnOutputFolderThatCannotBeWrittenLeavesNothing) {
   CTempFolder folder;
   const CCliRun run = RunCli({"blk2smf", Fixture("song1001.blk"), "1", folder / "no/such/folder/out.mid"}, folder.Path());
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, "lumodesk-cli: Can't open the file.\n");
+  EXPECT_EQ(run.err, "lumodesk-cli: Can't open the file.\nlumodesk-cli: " + folder / "no/such/folder/out.mid" +
+                         ": No such file or directory\n");
 }
 
 TEST(Blk2SmfCommand, UsageErrorsExitWithTwoAndSayWhatIsWrong) {
@@ -224,16 +227,17 @@ TEST(FileCommands, RefuseFifosDevicesAndOversizedInputsAtOnce) {
   }
   const std::string fifo = folder / "pipe.blk";
   const std::string tooLarge = "lumodesk-cli: The file is larger than any LUMO bulk file can be (1 MiB).\n";
+  const std::string fifoRefused = "lumodesk-cli: Can't open the file.\nlumodesk-cli: " + fifo + ": not a regular file\n";
   const struct {
     std::vector<std::string> arguments;
     std::string message;
   } cases[] = {
-      {{"list", fifo}, "lumodesk-cli: Can't open the file.\n"},
-      {{"verify", fifo}, "lumodesk-cli: Can't open the file.\n"},
-      {{"blk2smf", fifo, "1", folder / "a.mid"}, "lumodesk-cli: Can't open the file.\n"},
-      {{"smf2blk", fifo, "1", folder / "a.blk"}, "lumodesk-cli: Can't open the file.\n"},
-      {{"list", "/dev/zero"}, "lumodesk-cli: Can't open the file.\n"},
-      {{"diff", fifo, bigBulk}, "lumodesk-cli: " + fifo + ": Can't open the file.\n"},
+      {{"list", fifo}, fifoRefused},
+      {{"verify", fifo}, fifoRefused},
+      {{"blk2smf", fifo, "1", folder / "a.mid"}, fifoRefused},
+      {{"smf2blk", fifo, "1", folder / "a.blk"}, fifoRefused},
+      {{"list", "/dev/zero"}, "lumodesk-cli: Can't open the file.\nlumodesk-cli: /dev/zero: not a regular file\n"},
+      {{"diff", fifo, bigBulk}, fifoRefused},
       {{"list", bigBulk}, tooLarge},
       {{"verify", bigBulk}, tooLarge},
       {{"blk2smf", bigBulk, "1", folder / "a.mid"}, tooLarge},

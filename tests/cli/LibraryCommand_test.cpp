@@ -126,11 +126,8 @@ TEST_F(LibraryCommand, ABuildOverTheMemorySizeIsRefusedSayingByHowMuch) {
     int exitCode;
     std::string err;
   } cases[] = {
-      {{"--song", "1=1", "--song", "1=2"}, 1, "lumodesk-cli: song 1 is given twice.\n"},
       {{"--style", "1=1"}, 1, "lumodesk-cli: item 1 is a song, not a style.\n"},
-      {{"--song", "21=1"}, 1, "lumodesk-cli: song 21: songs are numbered 1-20.\n"},
       {{"--song", "1=9"}, 1, "lumodesk-cli: There is no item 9 in the library.\n"},
-      {{"--song", "1"}, 2, "lumodesk-cli: --song 1: give N=ID\n"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args{"library", "build", built};

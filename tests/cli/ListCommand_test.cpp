@@ -60,7 +60,8 @@ TEST(ListCommand, RefusesFilesThatHoldNoLists) {
   CTempFolder folder;
   CCliRun run = RunCli({"list", folder / "missing.blk"}, folder.Path());
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, "lumodesk-cli: Can't open the file.\n");
+  EXPECT_EQ(run.err, "lumodesk-cli: Can't open the file.\nlumodesk-cli: " + folder / "missing.blk" +
+                         ": No such file or directory\n");
   run = RunCli({"list", folder.Write("short.blk", std::vector<uint8_t>(kBulkRecordsOffset, 0))}, folder.Path());
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err, "lumodesk-cli: An error found in the bulk file.\n");
@@ -104,9 +105,15 @@ TEST(ListCommand, SaysSoOfAFileThatIsNoBulkFileAndPrintsNothing) {
   CTempFolder folder;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const CCliRun run = RunCli({"list", folder.Write(c.name, c.bytes)}, folder.Path());
+    const std::string path = folder.Write(c.name, c.bytes);
+    const CCliRun run = RunCli({"list", path}, folder.Path());
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "lumodesk-cli: An error found in the bulk file.\n");
+    // A MIDI file is named as one, with the commands that take it.
+    EXPECT_EQ(run.err, std::string(c.name) == "song.mid"
+                           ? "lumodesk-cli: " + path + " is a Standard MIDI File, not a bulk file: send-smf sends it into "
+                                                       "a song of the LUMO8, smf2blk makes a bulk file of it and library "
+                                                       "add takes it into the library.\n"
+                           : "lumodesk-cli: An error found in the bulk file.\n");
     EXPECT_EQ(run.out, "");
   }
 }

@@ -45,11 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {"clear", "everything"},
                   "unknown command 'everything'; the commands are song, style, all-songs, all-styles\n",
                   "lumodesk-cli clear"},
-        UsageCase{"songOutOfRange", {"clear", "song", "21"}, "N: Value 21 not in range 1 to 20\n",
+        UsageCase{"songOutOfRange", {"clear", "song", "21"}, "N: 21 is out of range; songs are numbered 1-20\n",
                   "lumodesk-cli clear song"},
-        UsageCase{"styleOutOfRange", {"clear", "style", "65"}, "N: Value 65 not in range 1 to 64\n",
+        UsageCase{"styleOutOfRange", {"clear", "style", "65"}, "N: 65 is out of range; user styles are numbered 1-64\n",
                   "lumodesk-cli clear style"},
-        UsageCase{"sendSongOutOfRange", {"send", "x.BLK", "--song", "0"}, "--song: Value 0 not in range 1 to 20\n",
+        UsageCase{"sendSongOutOfRange", {"send", "x.BLK", "--song", "0"}, "--song: 0 is out of range; songs are numbered 1-20\n",
                   "lumodesk-cli send"},
         UsageCase{"unknownOption", {"status", "--colour"}, "The following argument was not expected: --colour\n",
                   "lumodesk-cli status"}),
@@ -59,7 +59,9 @@ TEST(UsageErrors, ASongSentIntoASlotBeyondTwentyIsRefusedBeforeAnyPortIsOpened) 
   CTempFolder folder;
   const CCliRun run = RunCli({"send", "x.BLK", "--song", "3", "--to", "21"}, folder.Path());
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.err, "lumodesk-cli: --to: songs are numbered 1-20\n");
+  EXPECT_EQ(run.err,
+            "lumodesk-cli: --to: 21 is out of range; songs are numbered 1-20\n"
+            "lumodesk-cli: see 'lumodesk-cli send --help'\n");
 }
 
 TEST(SendHelp, GivesTheRangeOfToForEachKind) {

@@ -93,7 +93,9 @@ TEST(ConvertOfASong, WriteThatFailsPartWayLeavesTheEarlierFileAndNoOther) {
     CFileSizeLimit full(40);
     EXPECT_EQ(rig.link.ReceiveAndConvertSong(path, 2, songs, 1), 0);
   }
-  EXPECT_TRUE(user.messages.empty());  // a failed write tells nothing more
+  // A full disk is said, with the file and the system's reason.
+  EXPECT_EQ(user.messages, std::vector<std::string>{kMessageCannotWriteFile});
+  EXPECT_EQ(user.details, std::vector<std::string>{path + ": File too large"});
   std::vector<uint8_t> kept;
   ASSERT_EQ(ReadWholeFile(path, kept), 1);
   EXPECT_EQ(kept, (std::vector<uint8_t>{'o', 'l', 'd'}));

@@ -22,6 +22,7 @@
 #include "BulkFileLayout.h"
 #include "ChildProcess.h"
 #include "Lumo8Memory.h"
+#include "MessageTexts.h"
 #include "SimBytes.h"
 #include "SimulatorSandbox.h"
 
@@ -116,7 +117,8 @@ TEST_F(CliBulkFileSafety, FilesThatAreNoBulkFileOfTheDeviceAreRefusedByEverySend
       SCOPED_TRACE(std::string(file.what) + ": " + send[1] + " " + send.back());
       const CProcessResult run = Cli(send);
       EXPECT_EQ(run.exitCode, 1);
-      EXPECT_EQ(run.err, kBulkFileError);
+      // A MIDI file is named as one, with the commands that take it.
+      EXPECT_EQ(run.err, std::string(file.what) == "a MIDI file" ? "lumodesk-cli: " + path + kMessageIsAMidiFile + "\n" : kBulkFileError);
       EXPECT_EQ(run.out, "");
     }
   }

@@ -81,7 +81,7 @@ TEST_F(CliDeviceCommands, SaveThenSendBackToAnEmptySimulatorRestoresTheSameMemor
   StartSimulator(kFixtures + "song1004.blk");
   CProcessResult save = Cli({"save", Path("backup")});  // the chooser's default extension
   ASSERT_EQ(save.exitCode, 0) << save.err;
-  EXPECT_EQ(save.out, "The LUMO bulk file has been created.\n");
+  EXPECT_EQ(save.out, "The LUMO bulk file has been created.\nThe backup was written to " + Path("backup.BLK") + ".\n");
   const std::vector<uint8_t> original = StopSimulatorAndReadMemory();
   ASSERT_FALSE(original.empty());
 
@@ -207,7 +207,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"smfWithNothingToSend", false, {"send-smf", "TMP/notes.mid", "1"}, "No data to be sent."},
         RefusalCase{"emptySongOfABulkFile", false, {"send", "FIXTURES/song1004.blk", "--song", "4"}, "No data to be sent."},
-        RefusalCase{"smfLargerThanTheFreeMemory", true, {"send-smf", "FIXTURES/smf1002.mid", "1"}, "File size is too large."},
+        RefusalCase{"smfLargerThanTheFreeMemory", true, {"send-smf", "FIXTURES/smf1002.mid", "1"},
+                    // The MIDI file is small: the song made of it is what does not fit.
+                    "File size is too large.\nlumodesk-cli: the song needs 14 blocks; the LUMO8 holds 1000 blocks, 10 of "
+                    "them free for song 1"},
         RefusalCase{"bulkSongLargerThanTheFreeMemory", false, {"send", "FIXTURES/song1004.blk", "--song", "2"},
                     "Data size is too large."},
         RefusalCase{"bulkSongLargerThanWhatTheStylesLeave", true, {"send", "FIXTURES/song1004.blk", "--song", "1"},

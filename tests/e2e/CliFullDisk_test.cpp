@@ -29,7 +29,8 @@ TEST(CliFullDisk, AWriteOverTheFileSizeLimitFailsLikeAFullDisk) {
       "/bin/sh", {"-c", "ulimit -f 2 && exec \"$0\" --port \"$1\" save \"$2\"", kCli, kPortName, sandbox.Path("BIG.BLK")},
       sandbox.ProgramEnvironment());
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, "lumodesk-cli: Couldn't create the bulk file.\n");
+  EXPECT_EQ(run.err, "lumodesk-cli: Couldn't create the bulk file.\nlumodesk-cli: " + sandbox.Path("BIG.BLK") +
+                         ": File too large\n");
   EXPECT_EQ(sandbox.FilesWritten(), before);
 }
 

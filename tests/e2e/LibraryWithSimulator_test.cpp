@@ -92,7 +92,9 @@ TEST_F(LibraryWithSimulator, LibrarySendPutsExactlyTheItemsBlocksIntoTheSlot) {
   // song of a bulk file.
   CProcessResult tooFar = Cli({"library", "send", "1", "--to", "21"});
   EXPECT_EQ(tooFar.exitCode, 2);
-  EXPECT_EQ(tooFar.err, "lumodesk-cli: --to: songs are numbered 1-20\n");
+  EXPECT_EQ(tooFar.err,
+            "lumodesk-cli: --to: 21 is out of range; songs are numbered 1-20\n"
+            "lumodesk-cli: see 'lumodesk-cli library send --help'\n");
 }
 
 TEST_F(LibraryWithSimulator, LibrarySendRefusesAnItemLargerThanTheFreeMemory) {

@@ -8,9 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "TempFolder.h"
 
@@ -198,3 +200,49 @@ TEST(AtomicFileWriter, TemporaryNamesStayWithinTheNameLimit) {
 }
 
 }  // namespace
+
+// Each failure keeps the system's own number and words, for the message that names the file.
+TEST(PlatformFile, AFailedCallSaysWhyInTheSystemsWords) {
+  CTempFolder folder;
+  const std::string file = folder / "file";
+  WriteText(file, "x");
+  ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+  const std::string tooLong = folder / std::string(300, 'x');
+  const struct {
+    std::string path;
+    int code;
+    std::string reason;
+  } reads[] = {
+      {folder / "missing", ENOENT, "No such file or directory"},
+      {folder.Path(), EISDIR, "Is a directory"},
+      {folder / "fifo", EINVAL, "not a regular file"},
+      {file + "/inside", ENOTDIR, "Not a directory"},
+      {tooLong, ENAMETOOLONG, "File name too long"},
+  };
+  for (const auto& c : reads) {
+    SCOPED_TRACE(c.path);
+    CPlatformFile reader;
+    EXPECT_EQ(reader.OpenForReading(c.path), 0);
+    EXPECT_EQ(reader.LastError().code, c.code);
+    EXPECT_EQ(reader.LastError().reason, c.reason);
+    std::vector<uint8_t> bytes;
+    CFileError error;
+    EXPECT_EQ(ReadWholeFile(c.path, bytes, &error), 0);
+    EXPECT_EQ(error.reason, c.reason);
+  }
+  // What writing cannot look up says why; a FIFO is refused without a system error.
+  CFileError error;
+  EXPECT_EQ(IsReplaceableTarget(file + "/out", &error), 0);
+  EXPECT_EQ(error.reason, "Not a directory");
+  error = {};
+  EXPECT_EQ(IsReplaceableTarget(folder / "fifo", &error), 0);
+  EXPECT_FALSE(error.Failed());
+  EXPECT_EQ(IsReplaceableTarget(folder / "missing", &error), 1);
+
+  CAtomicFileWriter writer(folder / "no/folder/out");
+  EXPECT_EQ(writer.Open(), 0);
+  EXPECT_EQ(writer.LastError().reason, "No such file or directory");
+  CAtomicFileWriter longName(tooLong);
+  EXPECT_EQ(longName.Open(), 0);
+  EXPECT_EQ(longName.LastError().reason, "File name too long");
+}

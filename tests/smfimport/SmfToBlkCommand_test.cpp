@@ -69,10 +69,14 @@ TEST(SmfToBlkCommand, RefusesWhatItCannotConvertAndLeavesTheOldFileAlone) {
     std::string message;
   };
   const Case cases[] = {
-      {"/nonexistent/missing.mid", "lumodesk-cli: Can't open the file.\n"},
-      {empty.Path(), "lumodesk-cli: Can't open the file.\n"},
-      {text.Path(), "lumodesk-cli: No data to be sent.\n"},
-      {huge.Path(), "lumodesk-cli: File size is too large.\n"},
+      {"/nonexistent/missing.mid",
+       "lumodesk-cli: Can't open the file.\nlumodesk-cli: /nonexistent/missing.mid: No such file or directory\n"},
+      {empty.Path(), "lumodesk-cli: Can't open the file.\nlumodesk-cli: " + empty.Path() + ": the file is empty\n"},
+      {text.Path(), "lumodesk-cli: This is not a Standard MIDI File; nothing was written.\nlumodesk-cli: " +
+                        text.Path() + ": it does not begin with MThd\n"},
+      // The MIDI file is small; the song made of it is what does not fit.
+      {huge.Path(),
+       "lumodesk-cli: File size is too large.\nlumodesk-cli: the song needs 1413 blocks; the LUMO8 holds 1000 blocks\n"},
   };
   for (const Case& c : cases) {
     CTempFile out("kept.blk", {'o', 'l', 'd'});
@@ -157,13 +161,15 @@ TEST(SmfToBlkCommand, KeepsWhatAFlawedFileHoldsAndReportsWhatItSkippedAndWhere) 
   }
 }
 
-TEST(SmfToBlkCommand, AFlawedFileThatYieldsNoEventsHasNoDataToSend) {
+TEST(SmfToBlkCommand, AFlawedFileThatYieldsNoEventsIsCalledDamaged) {
   CTempFile out("nothing.blk");
   const CliOutput run = RunCliForOutput("smf2blk --report " + Quoted(Malformed("running-status-without-status.mid")) +
                                         " 1 " + Quoted(out.Path()));
   EXPECT_EQ(run.exitCode, 1);
   // stdout reaches the file when the program ends, after the message on stderr.
-  EXPECT_EQ(run.output, "lumodesk-cli: No data to be sent.\n"
+  EXPECT_EQ(run.output, "lumodesk-cli: The MIDI file is damaged: no song data could be read from it; nothing was written.\n"
+                        "lumodesk-cli: " + Malformed("running-status-without-status.mid") + "\n"
+                        "lumodesk-cli: 1 track skipped from an event that cannot be read at offset 22\n"
                         "report: 1 track skipped from an event that cannot be read at offset 22\n");
   EXPECT_FALSE(FileExists(out.Path()));
 }
