@@ -3,7 +3,8 @@
 // and saved whole, ten times each. Blocks may be lost on the way; what may never happen is a run
 // that ends with exit code 0 while the device's memory or the saved file differs from the source.
 // Label stress: left out of the usual runs (it takes several minutes); `ctest -L stress` runs it,
-// LUMO_STRESS_RUNS sets the number of runs. Each run's outcome and the blocks it lost are printed.
+// LUMO_STRESS_RUNS sets the number of runs, LUMO_STRESS_WORKERS the stress-ng workers (one per CPU
+// the test may use unless set). Each run's outcome and the blocks it lost are printed.
 
 #include <gtest/gtest.h>
 #include <sched.h>
@@ -36,10 +37,12 @@ const std::string kInPort = kPortName + ":out";
 const std::string kOutPort = kPortName + " in:in";
 constexpr int kBlocks = 600;
 
-int Runs() {
-  const char* runs = std::getenv("LUMO_STRESS_RUNS");
-  return runs != nullptr && std::atoi(runs) > 0 ? std::atoi(runs) : 10;
+int FromEnvironment(const char* name, int fallback) {
+  const char* value = std::getenv(name);
+  return value != nullptr && std::atoi(value) > 0 ? std::atoi(value) : fallback;
 }
+
+int Runs() { return FromEnvironment("LUMO_STRESS_RUNS", 10); }
 
 // A bulk file of 600 song blocks, 30 for each of the 20 songs, with its lists.
 void WriteMemoryOfSongBlocks(const std::string& path) {
@@ -117,7 +120,9 @@ class CliJackUnderLoad : public ::testing::Test {
     const std::string list = OurCpus(cpus);
     ASSERT_GT(cpus, 0);
     ASSERT_TRUE(load.Start("/usr/bin/stress-ng",
-                           {"--cpu", std::to_string(cpus), "--taskset", list, "--timeout", "3600", "--quiet"}, {},
+                           {"--cpu", std::to_string(FromEnvironment("LUMO_STRESS_WORKERS", cpus)), "--taskset", list,
+                            "--timeout", "3600", "--quiet"},
+                           {},
                            ""));
   }
   void TearDown() override {
