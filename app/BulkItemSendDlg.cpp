@@ -2,6 +2,7 @@
 
 #include "BulkFileService.h"
 #include "DialogTexts.h"
+#include "ShownNumber.h"
 
 CBulkItemSendDlg::CBulkItemSendDlg(EntryKind kind, std::string path, CAppState& state, IDeviceOperations& device,
                                    IFrontEnd& frontEnd)
@@ -25,6 +26,13 @@ bool CBulkItemSendDlg::Send() {
     frontEnd_.ShowMessage(kDataSizeTooLarge, kCaptionQuery);
     return false;
   }
+  // The slot's old contents are gone with the send's first block.
+  if (destinationSize > 0 &&
+      !frontEnd_.ConfirmReplace((kind_ == EntryKind::Songs ? kWordSongStart : kWordStyleStart) +
+                                std::to_string(ShownNumber(destinationIndex_)) + kMessageOfTheLumo8Holds + "\"" +
+                                DestinationName() + "\" (" + std::to_string(destinationSize) +
+                                kQuestionReplaceSlotEnd))
+    return false;
   if (!frontEnd_.AskReady(ReadyQuestion::Send)) return false;
 
   frontEnd_.SetCursor(CursorKind::Wait);

@@ -20,8 +20,11 @@ class CMessageWatch final : public IFrontEnd {
   void ShowMessageDetail(std::string_view detail) override { inner_.ShowMessageDetail(detail); }
   void SetCursor(CursorKind cursor) override { inner_.SetCursor(cursor); }
   bool AskReady(ReadyQuestion question) override { return inner_.AskReady(question); }
+  bool ConfirmReplace(std::string_view question) override { return inner_.ConfirmReplace(question); }
   void ShowCompletion(CompletionNotice notice) override { inner_.ShowCompletion(notice); }
   std::unique_ptr<CNotice> ShowNotice(NoticeKind kind) override { return inner_.ShowNotice(kind); }
+  void ShowTransferNote(std::string_view note) override { inner_.ShowTransferNote(note); }
+  void AddCompletionRemark(std::string_view remark) override { inner_.AddCompletionRemark(remark); }
   void KeepAlive() override { inner_.KeepAlive(); }
   bool Shown() const { return shown_; }
 

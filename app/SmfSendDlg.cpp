@@ -80,9 +80,17 @@ bool CSmfSendDlg::SendSmfSong() {
     int32_t counter = 1;
     // Unacknowledged: the 60 ms after each block is what keeps the device's buffer from overrunning.
     for (const std::vector<uint8_t>& block : song_->SongBlocks(selectedSong_)) {
-      // Asked to stop: the send ends between two blocks and nothing is reported as sent.
+      // Asked to stop: the send ends between two blocks and nothing is reported as sent. After
+      // its first block the slot's old song is gone and the blocks there are only the start of
+      // this one, which the device would play as a song: the slot is cleared and the user told.
       if (device_.StopSignal() != 0) {
         frontEnd_.SetCursor(CursorKind::Arrow);
+        if (counter > 1) {
+          progress.reset();
+          device_.ClearSong(selectedSong_);
+          frontEnd_.ShowMessage(kMessageStoppedCleared + std::string(kWordSong) +
+                                std::to_string(ShownNumber(selectedSong_)) + kMessageStoppedClearedSmf);
+        }
         return false;
       }
       // A port that refused a block has lost the song: nothing after it can make it whole.

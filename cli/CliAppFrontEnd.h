@@ -9,6 +9,7 @@
 
 #include "AppFrontEnd.h"
 #include "CliContext.h"
+#include "TerminalText.h"
 
 class CCliAppFrontEnd : public IAppFrontEnd {
  public:
@@ -32,6 +33,8 @@ class CCliAppFrontEnd : public IAppFrontEnd {
   void SetCursor(CursorKind cursor) override { context_.frontEnd.SetCursor(cursor); }
   bool AskReady(ReadyQuestion question) override { return context_.frontEnd.AskReady(question); }
   void ShowCompletion(CompletionNotice notice) override { context_.frontEnd.ShowCompletion(notice); }
+  void ShowTransferNote(std::string_view note) override { context_.frontEnd.ShowTransferNote(note); }
+  void AddCompletionRemark(std::string_view remark) override { context_.frontEnd.AddCompletionRemark(remark); }
   std::unique_ptr<CNotice> ShowNotice(NoticeKind kind) override;
 
   bool ShowPortSetupDlg(CPortSetupDlg& dialog) override { return portSetup && portSetup(dialog); }
@@ -52,6 +55,8 @@ class CCliAppFrontEnd : public IAppFrontEnd {
     if (smfSend) smfSend(dialog);
   }
   std::optional<std::string> ChooseFile(const CFileChooser& chooser) override;
+  // Asked on a terminal; --yes without one.
+  bool ConfirmReplace(std::string_view question) override { return Confirm(PrintableText(std::string(question))); }
 
   // --yes, or "yes" typed on a terminal after the question. Says what to do when refused.
   bool Confirm(const std::string& question);

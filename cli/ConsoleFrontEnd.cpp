@@ -67,7 +67,21 @@ void CConsoleFrontEnd::ShowCompletion(CompletionNotice notice) {
     case CompletionNotice::SmfCreated: text = kNoticeSmfCreated; break;
     case CompletionNotice::SmfSent: text = kNoticeTransmissionComplete; break;
   }
-  std::printf("%s\n", text);
+  std::printf("%s%s%s\n", text, remark_.empty() ? "" : " ", remark_.c_str());
+  remark_.clear();
+}
+
+void CConsoleFrontEnd::ShowTransferNote(std::string_view note) {
+  if (quiet_) return;
+  // A progress bar may be drawn on the line: the note starts a line of its own.
+  std::fprintf(stderr, "%slumodesk-cli: %.*s\n", isatty(STDERR_FILENO) == 1 ? "\n" : "", static_cast<int>(note.size()),
+               note.data());
+}
+
+void CConsoleFrontEnd::AddCompletionRemark(std::string_view remark) {
+  if (quiet_) return;
+  if (!remark_.empty()) remark_ += " ";
+  remark_ += remark;
 }
 
 std::unique_ptr<CNotice> CConsoleFrontEnd::ShowNotice(NoticeKind kind) {

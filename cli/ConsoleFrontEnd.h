@@ -2,6 +2,8 @@
 // The command line's front end: messages on stderr as "lumodesk-cli: <message>", completion
 // notices on stdout, progress bars only when stderr is a terminal.
 
+#include <string>
+
 #include "FrontEnd.h"
 
 class CConsoleFrontEnd : public IFrontEnd {
@@ -15,7 +17,12 @@ class CConsoleFrontEnd : public IFrontEnd {
   bool AskReady(ReadyQuestion) override { return true; }
   void ShowCompletion(CompletionNotice notice) override;
   std::unique_ptr<CNotice> ShowNotice(NoticeKind kind) override;
+  // Notes go to stderr as they come, on a line of their own; a remark follows the next
+  // completion notice on its line. --quiet drops both, as it drops the notices.
+  void ShowTransferNote(std::string_view note) override;
+  void AddCompletionRemark(std::string_view remark) override;
 
  private:
   const bool& quiet_;
+  std::string remark_;
 };

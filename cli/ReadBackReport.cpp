@@ -7,18 +7,25 @@
 
 int VerifySongOnDevice(CDeviceSession& session, int song, const std::vector<CBlockBytes>& sent) {
   CSongReadBack readBack;
-  if (!CReadBackCheck(session.link).CheckSong(song, sent, readBack)) return kExitFailed;
+  if (!CReadBackCheck(session.link).CheckSong(song, sent, readBack)) {
+    // The link said why; this says what it means for the send.
+    std::printf("verify: %s\n", kMessageReadBackFailed);
+    return kExitFailed;
+  }
   if (readBack.same) {
     std::printf("%s\n", kNoticeVerified);
     return kExitOk;
   }
-  std::printf("verify: %s\n", readBack.verdict.c_str());
+  std::printf("verify: %s %s\n", kMessageReadBackOtherData, readBack.verdict.c_str());
   return kExitFailed;
 }
 
 int VerifyMemoryOnDevice(CDeviceSession& session, const std::string& sentFile) {
   CBulkFileDiff diff;
-  if (!CReadBackCheck(session.link).CheckMemory(sentFile, diff)) return kExitFailed;
+  if (!CReadBackCheck(session.link).CheckMemory(sentFile, diff)) {
+    std::printf("verify: %s\n", kMessageReadBackFailed);
+    return kExitFailed;
+  }
   if (diff.Same()) {
     std::printf("%s\n", kNoticeVerified);
     return kExitOk;

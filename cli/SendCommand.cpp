@@ -20,6 +20,7 @@ struct CSendRequest {
   int pattern = 0;  // 1-64, 0 when not given
   CTypedNumber to;  // not given: the same number; its range is that of the kind sent
   bool verify = false;
+  bool noConfirm = false;
 };
 
 void SendOne(CBulkItemSendDlg& dialog, int from, int64_t to) {
@@ -32,6 +33,7 @@ void SendOne(CBulkItemSendDlg& dialog, int from, int64_t to) {
 int RunSend(const CSendRequest& request, CCliContext& context) {
   CDeviceSession session(context);
   if (!session.Open()) return kExitFailed;
+  session.link.Link().SetConfirmSends(!request.noConfirm);
   session.frontEnd.files[FilePurpose::BulkFileToSend] = request.path;
   if (request.song) {
     session.frontEnd.sendChoice = SendChoice::OneSong;
@@ -66,7 +68,8 @@ int RunSend(const CSendRequest& request, CCliContext& context) {
 void AddSendCommand(CLI::App& app, CCliContext& context) {
   auto* command = app.add_subcommand(
       "send", "Send LUMO Data: send a bulk file to the LUMO8, replacing all its data (asks unless --yes), or one song "
-              "or user style of it into a chosen slot");
+              "or user style of it into a chosen slot (asks unless --yes when the slot holds data); then reads the LUMO8's "
+              "lists to check that everything arrived");
   auto request = std::make_shared<CSendRequest>();
   command->add_option("FILE.BLK", request->path, "A bulk file saved from the LUMO8")->required();
   auto* song = AddNumberOption(*command, "--song", request->song, kSongNumbers, "Send only this song of the file (1-20)");
@@ -80,7 +83,12 @@ void AddSendCommand(CLI::App& app, CCliContext& context) {
   command->add_flag("--verify", request->verify,
                     "After the send, read back what the LUMO8 holds: with --song, the song's blocks compared with "
                     "those sent (\"verified\" or the first block that differs); for a whole file, its memory "
-                    "saved to a temporary file and compared as diff does. Exit code 1 when they differ");
+                    "saved to a temporary file and compared as diff does. A read-back that lost a block is asked for twice "
+                    "more; one that never came whole ends \"could not read the LUMO8 back\". Exit code 1 when they "
+                    "differ or the read-back failed");
+  command->add_flag("--no-confirm", request->noConfirm,
+                    "Do not read the LUMO8's lists after the send to check that every song and user style sent "
+                    "arrived whole (one that did not is sent once more)");
   command->callback([&context, request] {
     if (request->verify && request->pattern) {
       std::fprintf(stderr, "lumodesk-cli: %s\n", kMessageVerifyNoStyle);

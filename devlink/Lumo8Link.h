@@ -38,6 +38,9 @@ class CLumo8Link {
   void SetStopRequest(IStopRequest& stop) { stop_ = &stop; }
   // The signal that asked to stop, 0 while none did.
   int StopSignal() const { return stop_->StopSignal(); }
+  // Whether the sends read the device's lists afterwards and send a song or style once more that
+  // came short there (on unless told otherwise).
+  void SetConfirmSends(bool confirm) { confirmSends_ = confirm; }
 
   // Binds the port library that sits beside the running executable (never one from the search
   // path or the working folder). 1 bound, 0 not; 0 also when a library is bound already.
@@ -113,13 +116,17 @@ class CLumo8Link {
   // 1 saved / 0 not.
   int SaveBulkFile(const std::string& fileName, CSongListArea& deviceSongList, CPatternListArea& devicePatternList);
   // Replays every record of a bulk file to the device, after the send-all preamble: each
-  // record's message up to its F7. 1 when the file was read to its end; 0 (after telling the
-  // front end) when it cannot be opened or verify finds anything in it, and then nothing is sent.
+  // record's message up to its F7. 0 (after telling the front end) when it cannot be opened or
+  // verify finds anything in it, and then nothing is sent. With sends confirmed, every song and
+  // style must then be as long in the device's lists as in the file's: one that is not is sent
+  // again once, and 1 means it then was. Stopped after the preamble, the user is told the device
+  // holds only part of the file.
   int SendBulkFile(const std::string& fileName);
   // Sends the data blocks of song or pattern `index` of a bulk file as song or pattern `target`
   // of the device (both 0-based). The progress range is the item's size in the file's own lists.
-  // Refused (0, nothing sent) when the file holds fewer of its blocks than that size or a
-  // damaged one.
+  // Refused (0, nothing sent) when the file holds other than that many of its blocks or a
+  // damaged one. Confirmed as the whole file is. Stopped after its first block, the slot is
+  // cleared (its old contents are gone already) and the user told so.
   int SendBulkItem(const std::string& fileName, BulkItemKind kind, int index, int target,
                    const CSongListArea& fileSongList, const CPatternListArea& filePatternList);
   // Fetches device song `song` (0-19) as a song dump and writes it as a Standard MIDI File at
@@ -147,4 +154,5 @@ class CLumo8Link {
   // The callback slot the open input port feeds this link's ring through; -1 while none.
   int inputSlot_ = -1;
   uint32_t lastKeepAlive_ = 0;
+  bool confirmSends_ = true;
 };

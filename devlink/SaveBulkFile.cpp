@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 #include "BulkExchanges.h"
 #include "BulkRecordReader.h"
@@ -13,8 +15,8 @@
 
 namespace {
 
-// Counts the full data blocks that arrive for each song and pattern, to tell a complete backup
-// from one the device broke off.
+// Counts the full data blocks that arrive for each song, pattern and system block, to tell a
+// whole backup from one that lost a block on the way or that the device broke off.
 class CBlockTally {
  public:
   void Count(const CBulkRecord& record, int32_t length) {
@@ -22,21 +24,25 @@ class CBlockTally {
     const int number = record[7];
     if (number < kSongCount && IsSongBlockRecord(record, number)) ++songs_[number];
     if (number < kPatternCount && IsPatternBlockRecord(record, number)) ++patterns_[number];
+    if (record[6] == kAddressSystem && number < kSystemBlockCount) ++system_[number];
   }
 
-  bool CoversLists(const CSongListArea& songList, const CPatternListArea& patternList) const {
+  // Exactly the blocks the lists count, and each system block once: one block more is as wrong
+  // as one less, since the file would not be what the device holds.
+  bool MatchesLists(const CSongListArea& songList, const CPatternListArea& patternList) const {
     for (int i = 0; i < kSongCount; ++i) {
-      if (songs_[i] < ListEntry::At(songList.data(), i).Size()) return false;
+      if (songs_[i] != ListEntry::At(songList.data(), i).Size()) return false;
     }
     for (int i = 0; i < kPatternCount; ++i) {
-      if (patterns_[i] < ListEntry::At(patternList.data(), i).Size()) return false;
+      if (patterns_[i] != ListEntry::At(patternList.data(), i).Size()) return false;
     }
-    return true;
+    return std::all_of(system_.begin(), system_.end(), [](int32_t n) { return n == 1; });
   }
 
  private:
   std::array<int32_t, kSongCount> songs_{};
   std::array<int32_t, kPatternCount> patterns_{};
+  std::array<int32_t, kSystemBlockCount> system_{};
 };
 
 class CSaveRun {
@@ -94,44 +100,56 @@ int CLumo8Link::SaveBulkFile(const std::string& fileName, CSongListArea& deviceS
 
   const int32_t maximum = 1003 - FreeBlocksLeftBy(deviceSongList.data(), devicePatternList.data());
   run.notice_->SetRange(0, maximum);
-  int32_t count = 0;
-  int32_t records = 0;
-  bool writeFailed = false;
-  bool damaged = false;
-  int32_t blocksStored = 0;
-  CBlockTally tally;
-  // What goes into the file: only data blocks land here, so the bytes behind each block are
-  // those the blocks before it left, never a longer message that was kept out.
-  CBulkRecord stored{};
+  // The device still holds everything after a dump that came short (a busy MIDI service loses a
+  // block now and then), so it is asked again before the save gives up.
+  std::vector<CBulkRecord> stored;
+  int tries = 0;
+  for (;;) {
+    ++tries;
+    int32_t count = 0;
+    bool damaged = false;
+    CBlockTally tally;
+    stored.clear();
+    const DumpResult dump = RunAllDataDump(*this, maximum, record.data(), [&](int32_t length) {
+      // Whatever else shares the cable (a reply to another program's request, another maker's
+      // message) is none of the device's data, and a send would hand it back to the device.
+      if (!IsDeviceDataBlock(record.data(), static_cast<size_t>(length))) return true;
+      if (stored.size() >= static_cast<size_t>(kMostDumpRecords)) return false;
+      // A block spoilt on the way would be a backup that cannot be sent back whole.
+      if (!HasRightChecksum(record.data())) damaged = true;
+      // Only data blocks land in the file, so the bytes behind each block are zeros, never the
+      // rest of a longer message that was kept out.
+      CBulkRecord& kept = stored.emplace_back();
+      std::copy_n(record.begin(), kDataBlockSize, kept.begin());
+      tally.Count(record, length);
+      if (count < maximum) {
+        run.notice_->SetPos(count);
+        ++count;
+      }
+      if (stored.size() == 1) {
+        run.notice_->SetPos(1);
+        count = 2;
+      }
+      return true;
+    });
+    // Stopped by the user: the backup is abandoned without a word, the old file stays as it was.
+    if (dump == DumpResult::Interrupted) return run.Fail(nullptr);
+    if (dump != DumpResult::Complete) return run.Fail(kMessageBulkNotReceived);
+    if (!damaged && tally.MatchesLists(deviceSongList, devicePatternList)) break;
+    if (tries == kDumpTries) return run.Fail(kMessageBulkNotReceived);
+    owner.ShowTransferNote(kNoteBackupShort + std::to_string(tries + 1) + kNoteTryOf + std::to_string(kDumpTries) +
+                           ").");
+    run.notice_->SetPos(0);
+  }
 
-  const DumpResult dump = RunAllDataDump(
-      *this, maximum, record.data(), [&](int32_t length) {
-        // Whatever else shares the cable (a reply to another program's request, another maker's
-        // message) is none of the device's data, and a send would hand it back to the device.
-        if (!IsDeviceDataBlock(record.data(), static_cast<size_t>(length))) return true;
-        if (++records > kMostDumpRecords) return false;
-        // A block spoilt on the way would be a backup that cannot be sent back whole.
-        if (!HasRightChecksum(record.data())) damaged = true;
-        std::copy_n(record.begin(), kDataBlockSize, stored.begin());
-        if (!run.file_.Write(stored.data(), stored.size())) writeFailed = true;
-        tally.Count(record, length);
-        if (count < maximum) {
-          run.notice_->SetPos(count);
-          ++count;
-        }
-        if (++blocksStored == 1) {
-          run.notice_->SetPos(1);
-          count = 2;
-        }
-        return true;
-      });
-
-  // Stopped by the user: the backup is abandoned without a word, the old file stays as it was.
-  if (dump == DumpResult::Interrupted) return run.Fail(nullptr);
-  if (dump != DumpResult::Complete || damaged) return run.Fail(kMessageBulkNotReceived);
-  if (writeFailed) return run.FailWrite();
-  if (!tally.CoversLists(deviceSongList, devicePatternList)) return run.Fail(kMessageBulkNotReceived);
+  for (const CBulkRecord& kept : stored) {
+    if (!run.file_.Write(kept.data(), kept.size())) return run.FailWrite();
+  }
   if (!run.file_.Commit()) return run.FailWrite();
+  if (tries > 1) {
+    owner.AddCompletionRemark(kRemarkBackupOnTry + std::to_string(tries) + kNoteTryOf + std::to_string(kDumpTries) +
+                              ".");
+  }
 
   run.notice_->SetPos(maximum);
   DelayMs(kAfterLastBlockMs);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "BulkExchanges.h"
 #include "BulkMessages.h"
@@ -10,6 +12,7 @@
 #include "MessageTexts.h"
 #include "ListEntry.h"
 #include "Lumo8Link.h"
+#include "PlatformFile.h"
 #include "ShownNumber.h"
 #include "VerifyBulkFile.h"
 
@@ -51,7 +54,8 @@ bool ItemIsWhole(const std::string& fileName, BulkItemKind kind, int index, int3
     }
     ++blocks;
   }
-  if (blocks >= listed) return true;
+  // One block more is as wrong as one less: the device would hold another song than the list says.
+  if (blocks == listed) return true;
   fault = std::string(item) + kMessageFindingListCounts + std::to_string(listed) + kMessageFindingFileHoldsBlocks +
           std::to_string(blocks);
   return false;
@@ -62,6 +66,139 @@ bool ItemIsWhole(const std::string& fileName, BulkItemKind kind, int index, int3
 int FailSend(IFrontEnd& owner) {
   owner.ShowMessage(kMessageNoIdentityReply);
   return 0;
+}
+
+// "Song 5", "user style 12": an item as people number it, for the sentences below.
+std::string ItemName(BulkItemKind kind, int index, bool sentenceStart) {
+  const char* word = kind == BulkItemKind::Song ? (sentenceStart ? kWordSongStart : kWordSong)
+                                                : (sentenceStart ? kWordStyleStart : kWordStyle);
+  return word + std::to_string(ShownNumber(index));
+}
+
+// One song or style a send moved: item `index` of the file into slot `target` of the device.
+struct CSentItem {
+  BulkItemKind kind;
+  int index;
+  int target;
+  int32_t blocks;  // the file's list says so
+};
+
+enum class ItemSendEnd { Sent, PortFailed, Stopped };
+
+// Sends the blocks of one item of the file, readdressed to its slot, 60 ms apart. A stop asked
+// for ends it between two blocks; `sent` counts the blocks that went.
+ItemSendEnd SendItemBlocks(CLumo8Link& link, const std::string& fileName, const CSentItem& item, CNotice* notice,
+                           int32_t& sent) {
+  sent = 0;
+  CBulkRecordReader reader;
+  if (!reader.Open(fileName)) return ItemSendEnd::PortFailed;
+  const int32_t outDevice = link.Ports().outDevice;
+  while (reader.Next() > 0) {
+    const CBulkRecord& record = reader.Record();
+    if (!IsItemRecord(record, item.kind, item.index)) continue;
+    if (link.StopSignal() != 0) return ItemSendEnd::Stopped;
+    CBulkRecord moved = record;
+    ReaddressBlock(moved.data(), static_cast<uint8_t>(item.target));
+    if (link.SendSysEx(moved.data(), SentLength(moved.data()), outDevice) != kPortOk) return ItemSendEnd::PortFailed;
+    if (notice) notice->SetPos(sent);
+    ++sent;
+    link.DelayMs(kAfterBlockMs);
+  }
+  return ItemSendEnd::Sent;
+}
+
+// A one-slot send stopped half way: the slot's old contents are gone and the blocks that came
+// are only the start of the item, which the device would keep as a song that plays wrong.
+int ClearHalfItem(CLumo8Link& link, const CSentItem& item) {
+  if (item.kind == BulkItemKind::Song) {
+    link.ClearSong(item.target);
+  } else {
+    link.ClearUserStyle(item.target);
+  }
+  link.FrontEnd().ShowMessage(kMessageStoppedCleared + ItemName(item.kind, item.target, false) +
+                              kMessageStoppedClearedSince + ItemName(item.kind, item.index, false) + ".");
+  return 0;
+}
+
+int StoppedInFile(CLumo8Link& link) {
+  link.FrontEnd().ShowMessage(kMessageStoppedPartOfFile);
+  return 0;
+}
+
+// Both lists of the device, a lost reply asked for once more; 0 after the list message.
+int ReadDeviceLists(CLumo8Link& link, CSongListArea& songs, CPatternListArea& patterns) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    songs.fill(0);
+    patterns.fill(0);
+    if (RunSongListExchange(link, songs.data()) && RunPatternListExchange(link, patterns.data())) return 1;
+  }
+  link.FrontEnd().ShowMessage(kMessageListNotReceived);
+  return 0;
+}
+
+int32_t DeviceSize(const CSentItem& item, const CSongListArea& songs, const CPatternListArea& patterns) {
+  return ListEntry::At(item.kind == BulkItemKind::Song ? songs.data() : patterns.data(), item.target).Size();
+}
+
+// "Song 5 of the LUMO8 holds 80 of its 81 blocks", or "... holds 82 blocks, not the 81 it was sent".
+std::string HoldsText(const CSentItem& item, int32_t held) {
+  std::string text = ItemName(item.kind, item.target, true) + kMessageOfTheLumo8Holds + std::to_string(held);
+  if (held < item.blocks) return text + kMessageHoldsOfIts + std::to_string(item.blocks) + kMessageHoldsBlocks;
+  return text + kMessageHoldsBlocksNot + std::to_string(item.blocks) + kMessageHoldsItWasSent;
+}
+
+// The device acknowledges nothing, so a block lost on the way (a busy MIDI service drops one
+// now and then) shows only in its lists: each item the send touched must be as long there as in
+// the file. One that is not is sent once more; if it still differs, the send has failed.
+// `wholeFile` says what a stop during a second send leaves behind.
+int ConfirmSentItems(CLumo8Link& link, const std::string& fileName, const std::vector<CSentItem>& items,
+                     bool wholeFile) {
+  IFrontEnd& owner = link.FrontEnd();
+  CSongListArea songs{};
+  CPatternListArea patterns{};
+  std::vector<const CSentItem*> resent;
+  for (int round = 0; round < 2; ++round) {
+    if (!ReadDeviceLists(link, songs, patterns)) return 0;
+    std::vector<const CSentItem*> differing;
+    for (const CSentItem& item : items) {
+      if (DeviceSize(item, songs, patterns) != item.blocks) differing.push_back(&item);
+    }
+    if (differing.empty()) {
+      for (const CSentItem* item : resent) {
+        owner.AddCompletionRemark(ItemName(item->kind, item->target, true) + kRemarkSentAgain);
+      }
+      return 1;
+    }
+    if (round == 1) {
+      owner.ShowMessage(HoldsText(*differing.front(), DeviceSize(*differing.front(), songs, patterns)) +
+                        kMessageSendItAgain);
+      return 0;
+    }
+    for (const CSentItem* item : differing) {
+      owner.ShowTransferNote(HoldsText(*item, DeviceSize(*item, songs, patterns)) + kNoteSendingAgain);
+      int32_t sent = 0;
+      switch (SendItemBlocks(link, fileName, *item, nullptr, sent)) {
+        case ItemSendEnd::Sent:
+          break;
+        case ItemSendEnd::PortFailed:
+          return FailSend(owner);
+        case ItemSendEnd::Stopped:
+          if (wholeFile) return StoppedInFile(link);
+          return sent > 0 ? ClearHalfItem(link, *item) : 0;
+      }
+      link.DelayMs(kAfterLastBlockMs);
+      resent.push_back(item);
+    }
+  }
+  return 0;
+}
+
+// The file's own lists, which say how long each item must be on the device.
+bool ReadFileLists(const std::string& fileName, CSongListArea& songs, CPatternListArea& patterns) {
+  CPlatformFile file;
+  if (!file.OpenForReading(fileName)) return false;
+  return file.Read(songs.data(), songs.size()) == songs.size() &&
+         file.Read(patterns.data(), patterns.size()) == patterns.size();
 }
 
 }  // namespace
@@ -94,6 +231,12 @@ int CLumo8Link::SendBulkFile(const std::string& fileName) {
     return 0;
   }
   if (!CheckBulkFileForSend(owner, fileName)) return 0;
+  CSongListArea fileSongs{};
+  CPatternListArea filePatterns{};
+  if (!ReadFileLists(fileName, fileSongs, filePatterns)) {
+    owner.ShowMessage(kMessageCannotOpenFile);
+    return 0;
+  }
   const int64_t fileSize = reader.FileSize();
   std::unique_ptr<CNotice> notice = owner.ShowNotice(NoticeKind::SendProgress);
   notice->SetRange(0, ProgressValue(fileSize));
@@ -107,7 +250,8 @@ int CLumo8Link::SendBulkFile(const std::string& fileName) {
   DelayMs(kAfterPreambleMs);
 
   while (const size_t read = reader.Next()) {
-    if (StopSignal() != 0) return 0;
+    // The preamble has emptied the device: what it holds now is only the start of the file.
+    if (StopSignal() != 0) return StoppedInFile(*this);
     if (SendSysEx(reader.Record().data(), SentLength(reader.Record().data()), outDevice) != kPortOk)
       return FailSend(owner);
     offset += static_cast<int64_t>(read);
@@ -117,7 +261,16 @@ int CLumo8Link::SendBulkFile(const std::string& fileName) {
 
   notice->SetPos(ProgressValue(fileSize));
   DelayMs(kAfterLastBlockMs);
-  return 1;
+  notice.reset();
+  if (!confirmSends_) return 1;
+  std::vector<CSentItem> items;
+  for (int i = 0; i < kSongCount; ++i) {
+    items.push_back({BulkItemKind::Song, i, i, ListEntry::At(fileSongs.data(), i).Size()});
+  }
+  for (int i = 0; i < kPatternCount; ++i) {
+    items.push_back({BulkItemKind::Pattern, i, i, ListEntry::At(filePatterns.data(), i).Size()});
+  }
+  return ConfirmSentItems(*this, fileName, items, true);
 }
 
 int CLumo8Link::SendBulkItem(const std::string& fileName, BulkItemKind kind, int index, int target,
@@ -127,7 +280,6 @@ int CLumo8Link::SendBulkItem(const std::string& fileName, BulkItemKind kind, int
   const int count = song ? kSongCount : kPatternCount;
   if (index < 0 || index >= count || target < 0 || target >= count) return 0;
 
-  const int32_t outDevice = ports_.outDevice;
   std::unique_ptr<CNotice> notice = owner.ShowNotice(NoticeKind::SendProgress);
   CBulkRecordReader reader;
   if (!reader.Open(fileName)) {
@@ -143,21 +295,23 @@ int CLumo8Link::SendBulkItem(const std::string& fileName, BulkItemKind kind, int
     return 0;
   }
   notice->SetRange(0, size);
+  const CSentItem item{kind, index, target, size};
   int32_t sent = 0;
-
-  while (reader.Next() > 0) {
-    const CBulkRecord& record = reader.Record();
-    if (!IsItemRecord(record, kind, index)) continue;
-    if (StopSignal() != 0) return 0;
-    CBulkRecord moved = record;
-    ReaddressBlock(moved.data(), static_cast<uint8_t>(target));
-    if (SendSysEx(moved.data(), SentLength(moved.data()), outDevice) != kPortOk) return FailSend(owner);
-    notice->SetPos(sent);
-    ++sent;
-    DelayMs(kAfterBlockMs);
+  switch (SendItemBlocks(*this, fileName, item, notice.get(), sent)) {
+    case ItemSendEnd::Sent:
+      break;
+    case ItemSendEnd::PortFailed:
+      return FailSend(owner);
+    case ItemSendEnd::Stopped:
+      // Stopped before its first block, the slot still holds what it held.
+      notice.reset();
+      return sent > 0 ? ClearHalfItem(*this, item) : 0;
   }
 
   notice->SetPos(size);
   DelayMs(kAfterLastBlockMs);
-  return 1;
+  notice.reset();
+  // An empty entry sent nothing, so the slot is as it was and there is nothing to confirm.
+  if (!confirmSends_ || size == 0) return 1;
+  return ConfirmSentItems(*this, fileName, {item}, false);
 }

@@ -104,6 +104,7 @@ void CheckRecord(const uint8_t* bytes, size_t length, bool truncated, CBulkFileV
     ++items[middle].fileBlocks;
   } else if (high == kAddressSystem && count == kDataBlockSize - 11) {
     ++verdict.systemBlocks;
+    if (middle < kSystemBlockCount) ++verdict.systemBlockCopies[middle];
   } else {
     NotADataBlock(bytes, end + 1, verdict, problems);
   }
@@ -148,6 +149,22 @@ CBulkFileVerdict VerifyBulkImage(std::span<const uint8_t> file) {
                                       std::to_string(item.fileBlocks)});
     }
   };
+  // A backup holds the device's three system blocks once each; a file made from a MIDI file holds
+  // none. Anything between is a backup that lost one on the way.
+  const bool eachOnce = std::all_of(verdict.systemBlockCopies.begin(), verdict.systemBlockCopies.end(),
+                                    [](int copies) { return copies == 1; });
+  if (verdict.systemBlocks > 0 && !eachOnce) {
+    std::string held;
+    for (int i = 0; i < kSystemBlockCount; ++i) {
+      if (verdict.systemBlockCopies[static_cast<size_t>(i)] == 0) continue;
+      held += (held.empty() ? "" : ", ") + std::to_string(ShownNumber(i));
+      if (verdict.systemBlockCopies[static_cast<size_t>(i)] > 1)
+        held += " (" + std::to_string(verdict.systemBlockCopies[static_cast<size_t>(i)]) + kMessageFindingTimes;
+    }
+    verdict.findings.push_back({0, static_cast<int64_t>(kBulkRecordsOffset),
+                                kMessageFindingSystemBlocks + (held.empty() ? std::string("none") : held) +
+                                    kMessageFindingSystemBlocksEnd});
+  }
   checkItems(verdict.songs, "song", kBulkSongListOffset);
   checkItems(verdict.styles, "ptrn", kBulkPatternListOffset);
   return verdict;

@@ -2,12 +2,14 @@
 // A close look at a bulk file without the device: the framing, header, byte count and checksum of
 // every message record, and whether each song and user style has the blocks its list entry counts.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "DeviceNumbers.h"
 #include "PlatformFile.h"
 
 struct CBulkFinding {
@@ -30,6 +32,7 @@ struct CBulkItemSummary {
 struct CBulkFileVerdict {
   int records = 0;
   int systemBlocks = 0;  // address high byte 03
+  std::array<int, kSystemBlockCount> systemBlockCopies{};  // of system blocks 03 00, 03 01 and 03 02
   int otherRecords = 0;  // whole messages that are not data blocks of songs, styles or the system
   std::vector<CBulkFinding> findings;
   std::vector<CBulkItemSummary> songs;   // all 20

@@ -22,6 +22,7 @@ constexpr size_t kPackedDataSize = 147;
 constexpr int32_t kDeviceMemoryBlocks = 1000;
 constexpr int kSongCount = 20;
 constexpr int kPatternCount = 64;  // the user styles
+constexpr int kSystemBlockCount = 3;  // the device's own settings, at the end of every all-data dump
 
 // One 16-byte record per song or style in the device's lists.
 constexpr size_t kListEntrySize = 16;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "ClassifyTrackByte.h"
 #include "ConvertSongToSmf.h"
 #include "FuzzSupport.h"
 #include "RecordingFrontEnd.h"
@@ -30,9 +31,29 @@ void ReadAndWriteBack(const uint8_t* data, size_t size) {
   if (again.GetTrackCount() != file.GetTrackCount()) std::abort();
 }
 
+// Whatever the file held, the song's streams are whole entries the device can read: a data byte
+// never stands where an entry starts, and no byte after an entry's first has bit 7 set (a System
+// Exclusive body with one would stop the device's decoder).
+void CheckStreamsHoldOnlyEntries(const CSongData& song) {
+  for (int track = 0; track < 19; ++track) {
+    if (track == 16 || track == 17) continue;  // never written; 19, the meter track, codes apart
+    const uint8_t* stream = song.TrackData(track);
+    const size_t length = static_cast<size_t>(song.TrackLength(track));
+    for (size_t at = 0; at < length;) {
+      const CTrackByteClass entry = ClassifyTrackByte(stream + at, length - at);
+      if (entry.kind == TrackByteKind::DataByte || entry.length > length - at) std::abort();
+      const size_t last = entry.kind == TrackByteKind::SystemExclusive ? entry.length - 1 : entry.length;
+      for (size_t i = at + 1; i < at + last; ++i)
+        if (stream[i] & 0x80) std::abort();
+      at += entry.length;
+    }
+  }
+}
+
 void EncodeAsSong(const uint8_t* data, size_t size) {
   CSongData song;
   if (!EncodeSmfFile(fuzz::WriteInputFile(data, size), song)) return;
+  CheckStreamsHoldOnlyEntries(song);
   const std::vector<CDataBlock> blocks = BuildSongSendBlocks(song, 3);
   if (static_cast<int32_t>(blocks.size()) != CountSongBlocks(song)) std::abort();
   BuildSongBulkFile(song, 3);

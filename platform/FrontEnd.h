@@ -54,8 +54,19 @@ class IFrontEnd {
   virtual void SetCursor(CursorKind cursor) = 0;
   // True when the user clicked "Start".
   virtual bool AskReady(ReadyQuestion question) = 0;
+  // Before a step that replaces data the user may not have in mind (a slot of the device that
+  // holds a song): true to go on. The window's dialogs show what is there beside their ready
+  // question, so a window goes on; the command line asks on a terminal and wants --yes without.
+  virtual bool ConfirmReplace(std::string_view /*question*/) { return true; }
   virtual void ShowCompletion(CompletionNotice notice) = 0;
   virtual std::unique_ptr<CNotice> ShowNotice(NoticeKind kind) = 0;
+  // A word about the running transfer that is no failure: a dump asked for again, a song sent
+  // again after a block was lost on the way. The command line prints it as it comes; a front end
+  // with a notice open may show it there.
+  virtual void ShowTransferNote(std::string_view) {}
+  // A sentence for the next completion notice, on how the transfer got there ("The whole backup
+  // came on try 2 of 3."); a front end that shows none forgets it.
+  virtual void AddCompletionRemark(std::string_view) {}
   // Called from long waits so notices can repaint; must not deliver user input.
   virtual void KeepAlive() {}
 };

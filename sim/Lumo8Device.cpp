@@ -173,6 +173,11 @@ void CLumo8Device::Reply(std::vector<std::uint8_t> message) {
 
 void CLumo8Device::StartDump(std::vector<CBlock> blocks) {
   if (options_.faults.silent) return;
+  const int lost = options_.faults.loseSent;
+  if (dumpsStarted_++ == 0 && lost >= 1 && static_cast<std::size_t>(lost) <= blocks.size()) {
+    blocks.erase(blocks.begin() + (lost - 1));
+    ++stats_.blocksLost;
+  }
   txQueue_.push_back({{}, CDump{std::move(blocks)}});
 }
 
@@ -271,6 +276,10 @@ void CLumo8Device::HandleSysEx(const std::vector<std::uint8_t>& m) {
 }
 
 void CLumo8Device::HandleDataBlock(const std::vector<std::uint8_t>& m) {
+  if (!firstSendOver_ && ++blocksOfFirstSend_ == options_.faults.loseReceived) {
+    ++stats_.blocksLost;  // gone on the way: the device never sees it
+    return;
+  }
   ++stats_.blocksIn;
   if (!bulkMode_) {
     Unexpected();

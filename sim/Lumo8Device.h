@@ -105,7 +105,10 @@ class CLumo8Device {
   void HandleMessage(const CReceivedMessage& message);
   void HandleSysEx(const std::vector<std::uint8_t>& m);
   void HandleDataBlock(const std::vector<std::uint8_t>& m);
-  void EndReception() { receiving_.clear(); }
+  void EndReception() {
+    receiving_.clear();
+    if (blocksOfFirstSend_ > 0) firstSendOver_ = true;
+  }
   void Reply(std::vector<std::uint8_t> message);
   void StartDump(std::vector<CBlock> blocks);
   std::vector<std::uint8_t> BulkModeMessage() const;
@@ -119,6 +122,9 @@ class CLumo8Device {
   CLumo8Memory memory_;
   bool bulkMode_ = false;
   int blocksStored_ = 0;  // for the corrupt-block fault
+  int dumpsStarted_ = 0;  // for the lose-sent fault
+  int blocksOfFirstSend_ = 0;  // for the lose-received fault
+  bool firstSendOver_ = false;
   std::unordered_set<int> receiving_;  // songs (0-19) and styles (100+) taking blocks right now
 
   // Receive side: the buffer drains one byte every byteNs_ into the parser.

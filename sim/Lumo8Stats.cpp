@@ -17,6 +17,7 @@ std::string CLumo8Stats::ToJson() const {
       {"messages_out", messagesOut},
       {"blocks_out", blocksOut},
       {"ignored_bytes", ignoredBytes},
+      {"blocks_lost", blocksLost},
       {"bulk_mode", bulkMode},
   };
   std::string json = "{";

@@ -18,6 +18,7 @@ struct CLumo8Stats {
   std::uint64_t memoryFullDrops = 0;    // data blocks that did not fit the 1000
   std::uint64_t unexpectedMessages = 0; // anything the device did not expect in its state
   std::uint64_t ignoredBytes = 0;       // data bytes outside any message, stray F7
+  std::uint64_t blocksLost = 0;         // blocks the lose-sent and lose-received faults lost
   std::uint64_t bulkMode = 0;           // 1 while the device is in bulk mode (at the end: left in it)
 
   // One JSON object with snake_case keys (messages_in, blocks_in, ...).

@@ -14,6 +14,8 @@ void CSmfFile::ClearIndexes() {
 void CSmfFile::Destroy() {
   completelyParsed_ = false;
   readFlaws_.Clear();
+  trackOffsets_.clear();
+  eventOffsets_.clear();
   ClearIndexes();
   for (int32_t i = 0; i < tracks_.GetCount(); ++i) delete GetTrack(i);
   tracks_.Clear();
@@ -64,16 +66,28 @@ int CSmfFile::ReadFrom(CPlatformFile& file) {
   CHeapBlock image;
   if (!image.Allocate(static_cast<size_t>(size))) return 0;
   if (!file.Seek(0) || file.Read(image.Data(), image.Size()) != image.Size()) return 0;
-  return LoadFromMemory(image.Data(), image.Size());
+  ReadImage(image.Data(), image.Size());
+  // The events hold copies of their bytes: the image goes before the indexes take their room.
+  image.Release();
+  IndexWhatWasRead();
+  return 1;
 }
 
 int CSmfFile::LoadFromMemory(const uint8_t* image, size_t size) {
   if (!image || size == 0) return 0;
+  ReadImage(image, size);
+  IndexWhatWasRead();
+  return 1;
+}
+
+void CSmfFile::ReadImage(const uint8_t* image, size_t size) {
   ParseConverting(image, size, kStandardDivision);
   if (header_.GetDivision() != kStandardDivision) ConvertDivision(kStandardDivision);
+}
+
+void CSmfFile::IndexWhatWasRead() {
   // What could be read is indexed, flaws or not: an import keeps whatever the file still holds.
   if (GetTrackCount() > 0 && BuildSysIndex()) BuildChannelIndexes();
-  return 1;
 }
 
 namespace {
@@ -97,6 +111,7 @@ int CSmfFile::ParseConverting(const uint8_t* image, size_t size, int newDivision
   if (!image) return 0;
   CSmfReadPosition position{image, image + size, image};
   if (!header_.Read(position)) return 0;
+  if (header_.LengthReadAsSix()) readFlaws_.Add(ESmfReadFlaw::HeaderLength, 4);  // where its length field is
   double timeFactor = 1.0;
   if (newDivision > 0 && newDivision <= std::numeric_limits<int16_t>::max() &&
       header_.GetDivision() != newDivision) {
@@ -121,8 +136,12 @@ int CSmfFile::ParseConverting(const uint8_t* image, size_t size, int newDivision
       position.at = peek.at + length;
     }
     if (!position.Has(kChunkHeaderSize)) {
-      // The file ends before a track it announced; a track cut short has said so already.
-      if (readFlaws_.Count(ESmfReadFlaw::CutShort) == 0) readFlaws_.Add(ESmfReadFlaw::CutShort, position.Offset(position.at));
+      // The file ends before a track it announced. After a track cut short by the file's end
+      // that is the cut, said already; otherwise the chunks are not there.
+      if (readFlaws_.Count(ESmfReadFlaw::CutShort) == 0) {
+        for (uint32_t missing = i; missing < header_.GetTrackCount(); ++missing)
+          readFlaws_.Add(ESmfReadFlaw::TrackMissing, position.Offset(position.at));
+      }
       return 0;
     }
     CSmfTrack* track = CSmfTrack::Make(static_cast<int16_t>(i));
@@ -132,13 +151,40 @@ int CSmfFile::ParseConverting(const uint8_t* image, size_t size, int newDivision
       return 0;
     }
     const int64_t flawsBefore = FlawCount();
-    if (!track->Read(position, timeFactor, &slabs, &readFlaws_)) {
+    std::vector<uint32_t>* offsets = nullptr;
+    if (keepOffsets_) {
+      trackOffsets_.push_back(static_cast<uint32_t>(position.Offset(position.at)));
+      offsets = &eventOffsets_.emplace_back();
+    }
+    if (!track->Read(position, timeFactor, &slabs, &readFlaws_, offsets)) {
       complete = false;
       if (FlawCount() == flawsBefore) return 0;  // no memory for an event
     }
   }
   completelyParsed_ = complete;
   return complete ? 1 : 0;
+}
+
+int64_t CSmfFile::FileOffsetOfTrack(int32_t track) const {
+  return track >= 0 && static_cast<size_t>(track) < trackOffsets_.size() ? trackOffsets_[static_cast<size_t>(track)] : -1;
+}
+
+int64_t CSmfFile::FileOffsetOf(const CSmfEvent& event) const {
+  const int32_t t = event.GetTrack();
+  const CSmfTrack* track = GetTrack(t);
+  if (!track || static_cast<size_t>(t) >= eventOffsets_.size()) return -1;
+  const std::vector<uint32_t>& offsets = eventOffsets_[static_cast<size_t>(t)];
+  // The list is in time order: the event is among those of its time.
+  int32_t low = 0, high = track->GetCount();
+  while (low < high) {
+    const int32_t middle = low + (high - low) / 2;
+    if (track->GetAt(middle)->GetTime() < event.GetTime()) low = middle + 1;
+    else high = middle;
+  }
+  for (int32_t i = low; i < track->GetCount() && track->GetAt(i)->GetTime() == event.GetTime(); ++i) {
+    if (track->GetAt(i) == &event && static_cast<size_t>(i) < offsets.size()) return offsets[static_cast<size_t>(i)];
+  }
+  return -1;
 }
 
 int64_t CSmfFile::FlawCount() const {

@@ -72,6 +72,12 @@ class CSmfFile {
   bool IsCompletelyParsed() const { return completelyParsed_; }
   // What the last Parse stepped over.
   const CSmfReadFlaws& GetReadFlaws() const { return readFlaws_; }
+  // With it on, the next reads note where in the file each track chunk and event was, for a
+  // report that names them (4 bytes an event).
+  void KeepFileOffsets(bool keep) { keepOffsets_ = keep; }
+  // Where the event's delta, or the track's chunk, starts in the file; -1 when not kept.
+  int64_t FileOffsetOf(const CSmfEvent& event) const;
+  int64_t FileOffsetOfTrack(int32_t track) const;
 
   const CSmfSysIndex* GetSysIndex() const { return &sysIndex_; }
   const CSmfChannelIndex* GetChannelIndex(int channel) const {
@@ -80,6 +86,9 @@ class CSmfFile {
 
  private:
   void ClearIndexes();
+  // LoadFromMemory's two steps: the tracks at 480 ticks a quarter, then the indexes.
+  void ReadImage(const uint8_t* image, size_t size);
+  void IndexWhatWasRead();
   int64_t FlawCount() const;
   int BuildFormatZeroChannelIndexes();
   // Parse; with a positive `newDivision`, converting every time to it as the tracks are read.
@@ -88,6 +97,9 @@ class CSmfFile {
   CSmfHeader header_;
   bool completelyParsed_ = false;
   CSmfReadFlaws readFlaws_;
+  bool keepOffsets_ = false;
+  std::vector<uint32_t> trackOffsets_;
+  std::vector<std::vector<uint32_t>> eventOffsets_;  // by track, in list order
   CPtrBlock tracks_;
   CSmfSysIndex sysIndex_;
   CSmfChannelIndex channelIndexes_[kChannels];

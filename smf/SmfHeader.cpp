@@ -8,6 +8,13 @@ int CSmfHeader::Read(CSmfReadPosition& position) {
   format_ = position.TakeBigEndian16();
   trackCount_ = position.TakeBigEndian16();
   division_ = static_cast<int16_t>(position.TakeBigEndian16());
+  lengthReadAsSix_ = false;
+  // A length field larger than the header really is, with the first track chunk right after the
+  // six bytes we know: writers that got the field wrong, not a header of future fields.
+  if (length_ > 6 && position.Has(4) && CSmfReadPosition{position.at, position.end}.TakeBigEndian32() == kTrackChunkId) {
+    lengthReadAsSix_ = true;
+    return 1;
+  }
   // Longer headers are allowed for future fields; we do not know them.
   if (length_ > 6) {
     const size_t extra = length_ - 6;

@@ -15,6 +15,9 @@ class CSmfHeader : public CSmfChunk {
   // 6 that the length announces are skipped.
   int Read(CSmfReadPosition& position) override;
   int Write(CSmfOutput& output) override;
+  // Whether the last Read took a length field above 6 as 6, because a track chunk starts right
+  // after the six bytes.
+  bool LengthReadAsSix() const { return lengthReadAsSix_; }
 
   uint16_t GetFormat() const { return format_; }
   uint16_t GetTrackCount() const { return trackCount_; }
@@ -29,10 +32,12 @@ class CSmfHeader : public CSmfChunk {
     format_ = 0;
     trackCount_ = 1;
     division_ = kStandardDivision;
+    lengthReadAsSix_ = false;
   }
 
  private:
   uint16_t format_ = 0;
   uint16_t trackCount_ = 1;
   int16_t division_ = kStandardDivision;
+  bool lengthReadAsSix_ = false;
 };

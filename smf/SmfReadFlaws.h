@@ -12,15 +12,26 @@
 
 enum class ESmfReadFlaw : uint8_t {
   StrayByte,    // a real-time byte (F8-FE) among the events or inside a channel message: skipped
-  BadDataByte,  // a channel message with a data byte of 0x80 or more: the message is skipped
+  BadDataByte,  // a channel message with a damaged data value (0x80 or more): the message is skipped
   LongNumber,   // an event with a variable-length number of more than 4 bytes: the event is skipped
-  CutShort,     // the file ends inside an event or before a track it announced
-  Unreadable,   // an event that cannot be delimited: the rest of its track chunk is skipped
+  CutShort,     // the file ends inside an event
+  Unreadable,   // no readable events follow a flaw: the rest of its track chunk is skipped
+  CutByStatus,  // a channel message whose data a status byte cut short: the message is skipped
+  Resync,       // bytes that no reading makes into events, skipped up to the next readable events
+  TrackMissing,  // a track chunk the header announces that the file does not hold
+  // Flaws that cost nothing: what the file holds is all read.
+  DamagedNoteOff,     // a note-off with a damaged velocity, kept with velocity 0: it still ends its note
+  RunningAfterMeta,   // running status used again after a meta event, which the standard says cancels it
+  RunningAfterSysEx,  // the same after a System Exclusive event
+  HeaderLength,       // a header length field past the first track chunk, read as 6
 };
 
 class CSmfReadFlaws {
  public:
-  static constexpr size_t kKinds = 5;
+  static constexpr size_t kKinds = 12;
+
+  // Whether the flaw leaves something of the file out of what was read.
+  static constexpr bool LosesData(ESmfReadFlaw kind) { return kind < ESmfReadFlaw::DamagedNoteOff; }
   static constexpr size_t kOffsetsKept = 8;
 
   void Add(ESmfReadFlaw kind, uint64_t offset) {
@@ -34,6 +45,11 @@ class CSmfReadFlaws {
   bool Any() const {
     for (int64_t count : counts_)
       if (count) return true;
+    return false;
+  }
+  bool AnyLoss() const {
+    for (size_t k = 0; k < kKinds; ++k)
+      if (counts_[k] && LosesData(static_cast<ESmfReadFlaw>(k))) return true;
     return false;
   }
   void Clear() {

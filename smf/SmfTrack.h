@@ -3,6 +3,7 @@
 // event in it.
 
 #include <cstdint>
+#include <vector>
 
 #include "PtrBlock.h"
 #include "SmfChunk.h"
@@ -32,8 +33,9 @@ class CSmfTrack : public CSmfChunk {
   // reader a second pass over millions of events. Events are cut from `slabs` when given, so the
   // tracks of one file share their blocks (a file of many small tracks then costs memory in
   // proportion to its events, not to its track count).
+  // With `offsets`, the file offset of each event kept (where its delta starts) is appended.
   int Read(CSmfReadPosition& position, double timeFactor, CSmfEventSlabs* slabs = nullptr,
-           CSmfReadFlaws* flaws = nullptr);
+           CSmfReadFlaws* flaws = nullptr, std::vector<uint32_t>* offsets = nullptr);
   // Recomputes the length, then writes the chunk header and every event in list order.
   int Write(CSmfOutput& output) override;
 

@@ -50,8 +50,8 @@ class CTrackEncoder {
   void EncodeTimeSignature(const CSmfEvent& event);
   int EncodeSysEx(const CSmfEvent& event);
 
-  void Count(int32_t CSmfImportReport::*kind) {
-    if (report_) ++(report_->*kind);
+  void Count(ESmfLoss kind, const CSmfEvent& event) {
+    if (report_) report_->Add(kind, &event);
   }
 
   CSmfImportReport* report_;
@@ -80,7 +80,7 @@ int CTrackEncoder::Encode(const CPtrBlock& events) {
           EncodeNote(event, *off);
           off->SetPairedMark(1);
         } else if (event.GetData2() != 0) {
-          Count(&CSmfImportReport::noteOnsWithoutNoteOff);
+          Count(ESmfLoss::NoteOnWithoutNoteOff, event);
         }
         break;
       case 0xA0:
@@ -104,13 +104,13 @@ int CTrackEncoder::Encode(const CPtrBlock& events) {
       case 0xFF:
         if (event.Matches(0xFF, 0x51) && event.GetLength() >= 6) {
           const int32_t tempo = event.GetTempo();
-          if (tempo < 0 || tempo > kHighestTempo) Count(&CSmfImportReport::tempoValuesClamped);
+          if (tempo < 0 || tempo > kHighestTempo) Count(ESmfLoss::TempoClamped, event);
           Write(event.GetTime(), {kTempo, static_cast<uint8_t>(tempo & kDataBits),
                                   static_cast<uint8_t>((tempo >> 7) & kDataBits)});
         } else if (event.Matches(0xFF, 0x58)) {
           EncodeTimeSignature(event);
         } else {
-          Count(&CSmfImportReport::eventsNotStored);
+          Count(ESmfLoss::NotStored, event);
         }
         break;
       case 0xF0:
@@ -119,7 +119,7 @@ int CTrackEncoder::Encode(const CPtrBlock& events) {
       case 0x80:  // note-offs met on their own
         break;
       default:
-        Count(&CSmfImportReport::eventsNotStored);
+        Count(ESmfLoss::NotStored, event);
         break;
     }
   }
@@ -221,7 +221,7 @@ void CTrackEncoder::EncodeTimeSignature(const CSmfEvent& event) {
   int32_t numerator = 0;
   uint32_t denominator = 0;
   if (!event.GetTimeSignature(numerator, denominator)) {  // too short to hold a meter
-    Count(&CSmfImportReport::timeSignaturesDropped);
+    Count(ESmfLoss::MeterDropped, event);
     return;
   }
   const int32_t time = event.GetTime();
@@ -235,7 +235,7 @@ void CTrackEncoder::EncodeTimeSignature(const CSmfEvent& event) {
                                   meterNumerator_;
     const int64_t bars = ticks == 0 || bar <= 0 ? 0 : ticks / bar;
     if (bars <= 0) {
-      Count(&CSmfImportReport::timeSignaturesDropped);
+      Count(ESmfLoss::MeterDropped, event);
       position_ = time;
       return;
     }
@@ -260,11 +260,19 @@ int CTrackEncoder::EncodeSysEx(const CSmfEvent& event) {
     return 0;
   }
   event.CopyData(bytes.data(), length);
-  // Skip the status and the 1-4 bytes of the length count; the last byte is the closing F7.
+  // Skip the status and the 1-4 bytes of the length count.
   int32_t first = 1;
   while (first < length && first < 4 && (bytes[first] & 0x80) != 0) ++first;
   if (first < length) ++first;
-  const int32_t last = length - 1;  // exclusive
+  // The song's data cannot carry a byte of 0x80 or more inside a message (its decoder stops
+  // there): the body ends at its first F7, and a message with another such byte first is left out.
+  int32_t last = first;  // exclusive
+  while (last < length && bytes[last] < 0x80) ++last;
+  if (last < length && bytes[last] != 0xF7) {
+    Count(ESmfLoss::SysExDropped, event);
+    return 1;
+  }
+  if (last + 1 < length) Count(ESmfLoss::SysExCut, event);
   Write(event.GetTime(), {kSysExStart});
   if (last > first) stream_.insert(stream_.end(), bytes.begin() + first, bytes.begin() + last);
   stream_.push_back(kSysExEnd);

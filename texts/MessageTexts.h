@@ -21,6 +21,41 @@ inline constexpr const char kMessageCannotCreateBulkFile[] = "Couldn't create th
 inline constexpr const char kMessageBulkNotReceived[] = "The bulk file cannot be properly received.";
 inline constexpr const char kMessageBulkFileError[] = "An error found in the bulk file.";
 
+// What the transfers say when a block was lost on the way and they tried again.
+// "A block of the backup was lost or damaged on the way; asking the LUMO8 for its data again (try 2 of 3)."
+inline constexpr const char kNoteBackupShort[] =
+    "A block of the backup was lost or damaged on the way; asking the LUMO8 for its data again (try ";
+inline constexpr const char kNoteTryOf[] = " of ";
+// "Song 5 of the LUMO8 holds 80 of its 81 blocks; send it again or check the connection."
+// "User style 3 of the LUMO8 holds 3 blocks, not the 2 it was sent; ..."
+inline constexpr const char kWordSongStart[] = "Song ";
+inline constexpr const char kWordStyleStart[] = "User style ";
+inline constexpr const char kWordSong[] = "song ";
+inline constexpr const char kWordStyle[] = "user style ";
+inline constexpr const char kMessageOfTheLumo8Holds[] = " of the LUMO8 holds ";
+inline constexpr const char kMessageHoldsOfIts[] = " of its ";
+inline constexpr const char kMessageHoldsBlocks[] = " blocks";
+inline constexpr const char kMessageHoldsBlocksNot[] = " blocks, not the ";
+inline constexpr const char kMessageHoldsItWasSent[] = " it was sent";
+inline constexpr const char kMessageSendItAgain[] = "; send it again or check the connection.";
+// "Song 5 of the LUMO8 holds 80 of its 81 blocks; sending it again."
+inline constexpr const char kNoteSendingAgain[] = "; sending it again.";
+// "Song 5 was sent again: a block had been lost on the way."
+inline constexpr const char kRemarkSentAgain[] = " was sent again: a block had been lost on the way.";
+// "Stopped: song 8 of the LUMO8 was cleared, since it held only part of song 2."
+inline constexpr const char kMessageStoppedCleared[] = "Stopped: ";
+inline constexpr const char kMessageStoppedClearedSince[] = " of the LUMO8 was cleared, since it held only part of ";
+// "Stopped: song 5 of the LUMO8 was cleared, since it held only part of the MIDI file."
+inline constexpr const char kMessageStoppedClearedSmf[] =
+    " of the LUMO8 was cleared, since it held only part of the MIDI file.";
+inline constexpr const char kMessageStoppedPartOfFile[] =
+    "Stopped: the LUMO8 now holds only part of the bulk file; sending the file again restores it.";
+// "A block of the song read back was lost or damaged on the way; asking the LUMO8 for it again (try 2 of 3)."
+inline constexpr const char kNoteReadBackShort[] =
+    "A block of the song read back was lost or damaged on the way; asking the LUMO8 for it again (try ";
+// "The whole backup came on try 2 of 3."
+inline constexpr const char kRemarkBackupOnTry[] = "The whole backup came on try ";
+
 // Captions and texts of the dialogs.
 inline constexpr const char* kCaptionQuery = "!?";
 inline constexpr const char* kCaptionError = "Error";
@@ -54,6 +89,8 @@ inline constexpr const char kMessageIsAMidiFile[] =
     " is a Standard MIDI File, not a bulk file: send-smf sends it into a song of the LUMO8, smf2blk makes a bulk "
     "file of it and library add takes it into the library.";
 inline constexpr const char kQuestionTypeYes[] = " Type \"yes\" to go on: ";
+// "Song 8 of the LUMO8 holds "BALLAD" (87 blocks), which this send replaces."
+inline constexpr const char kQuestionReplaceSlotEnd[] = " blocks), which this send replaces.";
 inline constexpr const char kQuestionReplaceAllData[] =
     "All data stored in LUMO8 will be replaced and erased after sending the LUMO bulk data.";
 inline constexpr const char kQuestionClearAllSongs[] = "This clears every song in the LUMO8.";
@@ -159,6 +196,11 @@ inline constexpr const char kShownBlocks[] = " blocks";
 inline constexpr const char kMessageFindingRecord[] = "record ";
 inline constexpr const char kMessageFindingOffset[] = " (offset ";
 inline constexpr const char kMessageFindingAtOffset[] = "offset ";
+// "offset 1376: system blocks 1, 3 (2 times) of the LUMO8's 3 are in the file; a backup holds each of them once"
+inline constexpr const char kMessageFindingSystemBlocks[] = "system blocks ";
+inline constexpr const char kMessageFindingTimes[] = " times)";
+inline constexpr const char kMessageFindingSystemBlocksEnd[] =
+    " of the LUMO8's 3 are in the file; a backup holds each of them once";
 inline constexpr const char kMessageFindingNotADataBlock[] =
     "not a data block of a song, a user style or the system data (a message of ";
 inline constexpr const char kMessageFindingBytesBeginning[] = " bytes beginning ";
@@ -202,7 +244,8 @@ inline constexpr const char kMessageReadBackBlock[] = "block ";
 inline constexpr const char kMessageReadBackDiffers[] = " differs";
 inline constexpr const char kMessageReadBackDeviceHolds[] = "the device holds ";
 inline constexpr const char kMessageReadBackWereSent[] = " were sent";
-inline constexpr const char kMessageReadBackOtherData[] = "the device holds other data than the file:";
+inline constexpr const char kMessageReadBackOtherData[] = "the LUMO8 holds other data than the file:";
+inline constexpr const char kMessageReadBackFailed[] = "could not read the LUMO8 back, so the send is not verified";
 
 // What an import left out of a MIDI file, one line a kind with its count: "1 stray real-time byte
 // skipped at offset 23", "3 note-ons without a note-off", "the name "Long Name" cut to 8 characters".
@@ -230,6 +273,32 @@ inline constexpr const char kNoticeLossTempoClampedOne[] = "tempo value clamped"
 inline constexpr const char kNoticeLossTempoClampedMany[] = "tempo values clamped";
 inline constexpr const char kNoticeLossMeterDroppedOne[] = "time signature dropped";
 inline constexpr const char kNoticeLossMeterDroppedMany[] = "time signatures dropped";
+inline constexpr const char kNoticeLossCutByStatusOne[] = "channel message cut short by a status byte skipped";
+inline constexpr const char kNoticeLossCutByStatusMany[] = "channel messages cut short by a status byte skipped";
+inline constexpr const char kNoticeLossResyncOne[] = "stretch of unreadable bytes skipped up to the next readable events";
+inline constexpr const char kNoticeLossResyncMany[] = "stretches of unreadable bytes skipped up to the next readable events";
+inline constexpr const char kNoticeLossTrackMissingOne[] = "track chunk the header announces not found in the file";
+inline constexpr const char kNoticeLossTrackMissingMany[] = "track chunks the header announces not found in the file";
+inline constexpr const char kNoticeLossSysExCutOne[] = "System Exclusive event cut at an F7 inside it";
+inline constexpr const char kNoticeLossSysExCutMany[] = "System Exclusive events cut at an F7 inside them";
+inline constexpr const char kNoticeLossSysExDroppedOne[] = "System Exclusive event with a byte of 0x80 or more inside it left out";
+inline constexpr const char kNoticeLossSysExDroppedMany[] = "System Exclusive events with a byte of 0x80 or more inside them left out";
+inline constexpr const char kNoticeLossEscapeOne[] = "F7 escape event left out";
+inline constexpr const char kNoticeLossEscapeMany[] = "F7 escape events left out";
+inline constexpr const char kNoticeLossFormatZeroOne[] = "event of the later track chunks of a format 0 file left out";
+inline constexpr const char kNoticeLossFormatZeroMany[] = "events of the later track chunks of a format 0 file left out";
+// Flaws of the file that cost the song nothing, printed with the losses: "1 event read with
+// running status continued after a meta event at offset 40".
+inline constexpr const char kNoticeFlawDamagedNoteOffOne[] = "note-off with a damaged velocity still ending its note";
+inline constexpr const char kNoticeFlawDamagedNoteOffMany[] = "note-offs with a damaged velocity still ending their notes";
+inline constexpr const char kNoticeFlawRunningAfterMetaOne[] = "event read with running status continued after a meta event";
+inline constexpr const char kNoticeFlawRunningAfterMetaMany[] = "events read with running status continued after a meta event";
+inline constexpr const char kNoticeFlawRunningAfterSysExOne[] =
+    "event read with running status continued after a System Exclusive event";
+inline constexpr const char kNoticeFlawRunningAfterSysExMany[] =
+    "events read with running status continued after a System Exclusive event";
+inline constexpr const char kNoticeFlawHeaderLengthOne[] = "header length field larger than the header read as 6";
+inline constexpr const char kNoticeFlawHeaderLengthMany[] = "header length fields larger than the header read as 6";
 // " at offset 23", " at offsets 1, 2, 3 and 4 more"
 inline constexpr const char kNoticeLossAtOffset[] = " at offset ";
 inline constexpr const char kNoticeLossAtOffsets[] = " at offsets ";

@@ -30,6 +30,9 @@ const char* SimHostUsage() {
          "                         endless-dump   dumps start over and never end (until bulk mode off)\n"
          "                         corrupt-block:N  keep the Nth song or style block stored with one\n"
          "                                        data byte changed (checksum to match)\n"
+         "                         lose-sent:N    the Nth block of the first dump never leaves\n"
+         "                         lose-received:N  the Nth block of the first send never arrives\n"
+         "                                        (the first send: its blocks up to the next command)\n"
          "  --help               show this text\n"
          "  --version            print the version and exit\n";
 }

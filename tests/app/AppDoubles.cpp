@@ -78,6 +78,11 @@ bool CScriptedFrontEnd::AskReady(ReadyQuestion question) {
   return ready;
 }
 
+bool CScriptedFrontEnd::ConfirmReplace(std::string_view question) {
+  log_.push_back("replace:" + std::string(question) + (replace ? " yes" : " no"));
+  return replace;
+}
+
 void CScriptedFrontEnd::ShowCompletion(CompletionNotice notice) { log_.push_back(CompletionName(notice)); }
 
 std::unique_ptr<CNotice> CScriptedFrontEnd::ShowNotice(NoticeKind kind) {

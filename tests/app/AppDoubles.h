@@ -34,10 +34,12 @@ class CScriptedFrontEnd : public IAppFrontEnd {
   std::function<void(CSmfSendDlg&)> smfSend;
   std::map<FilePurpose, std::string> files;
   bool ready = true;
+  bool replace = true;  // the answer to ConfirmReplace
 
   void ShowMessage(std::string_view text, std::string_view caption) override;
   void SetCursor(CursorKind cursor) override;
   bool AskReady(ReadyQuestion question) override;
+  bool ConfirmReplace(std::string_view question) override;
   void ShowCompletion(CompletionNotice notice) override;
   std::unique_ptr<CNotice> ShowNotice(NoticeKind kind) override;
 
@@ -92,6 +94,8 @@ class CFakeDevice : public IDeviceOperations {
   bool logBlocks = false;
   // SendSysEx refuses this message (from 0) and every one after it, as a port that went away (-1: never).
   int refuseFromMessage = -1;
+  // StopSignal says SIGINT once this many messages were sent (-1: never).
+  int stopAfterMessages = -1;
 
   int ConnectDevice() override;
   int LeaveBulkMode() override;
@@ -111,6 +115,9 @@ class CFakeDevice : public IDeviceOperations {
   std::unique_ptr<IEncodedSong> EncodeSmfFile(const std::string& path) override;
   int SendSysEx(std::span<const uint8_t> message) override;
   void DelayMs(uint32_t ms) override;
+  int StopSignal() const override {
+    return stopAfterMessages >= 0 && static_cast<int>(sent.size()) >= stopAfterMessages ? 2 : 0;
+  }
 
   std::vector<std::vector<uint8_t>> sent;
   uint32_t delayedMs = 0;

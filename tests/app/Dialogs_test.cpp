@@ -102,7 +102,9 @@ TEST_F(BulkItemSend, SizeCheckCountsTheDestinationAsFree) {
   } cases[] = {
       {0, {"message:No data to be sent. [!?]"}},
       {251, {"message:Data size is too large. [!?]"}},
-      {250, {"ready:send start", "send song 4 of /b.BLK to 2", "done:send complete", "song list"}},
+      {250,
+       {"replace:Song 3 of the LUMO8 holds \"DEST\" (200 blocks), which this send replaces. yes", "ready:send start",
+        "send song 4 of /b.BLK to 2", "done:send complete", "song list"}},
   };
   for (const Case& c : cases) {
     log.clear();
@@ -138,6 +140,23 @@ TEST_F(BulkItemSend, AFailedSendShowsNoNoticeButStillAsksForTheList) {
   CSongSendDlg dialog("/b.BLK", state, device, frontEnd);
   EXPECT_FALSE(dialog.Send());
   EXPECT_EQ(log, (Log{"ready:send start", "send song 0 of /b.BLK to 0 fails", "song list"}));
+}
+
+// The slot's old contents go with the first block, so a slot that holds data is asked about
+// (after the size checks, which need no answer); an empty one is not.
+TEST_F(BulkItemSend, ASlotThatHoldsDataIsReplacedOnlyWhenTheUserSaysSo) {
+  SetEntry(state.FileSongList.data(), 0, "SRC", 10);
+  SetEntry(state.DeviceSongList.data(), 7, "BALLAD", 87);
+  device.deviceSongs = state.DeviceSongList;
+  frontEnd.replace = false;
+  CSongSendDlg dialog("/b.BLK", state, device, frontEnd);
+  dialog.SelectDestination(7);
+  EXPECT_FALSE(dialog.Send());
+  EXPECT_EQ(log, (Log{"replace:Song 8 of the LUMO8 holds \"BALLAD\" (87 blocks), which this send replaces. no"}));
+  log.clear();
+  dialog.SelectDestination(6);
+  EXPECT_TRUE(dialog.Send());
+  EXPECT_EQ(log, (Log{"ready:send start", "send song 0 of /b.BLK to 6", "done:send complete", "song list"}));
 }
 
 TEST_F(BulkItemSend, CancelInTheReadyQuestionSendsNothing) {
@@ -225,6 +244,30 @@ TEST_F(SmfSend, ABlockThePortRefusesEndsTheSendWithTheTransferMessageAndNoComple
   expected.insert(expected.end(), {"block refused", "message:Data transfer failed. Confirm LUMO8 connections(HOST SELECT switch, etc.).", "notice closed"});
   EXPECT_EQ(log, expected);
   EXPECT_EQ(device.sent.size(), 3u);
+}
+
+// Stopped half way the slot would hold the start of the song, which the device plays as a song.
+TEST_F(SmfSend, AStoppedSendClearsTheSlotItWasWritingOnceABlockHadGone) {
+  device.smfBlocks["/m/ten.mid"] = 10;
+  for (int stopAfter : {0, 4}) {
+    SCOPED_TRACE(stopAfter);
+    device.stopAfterMessages = stopAfter;
+    device.sent.clear();
+    CSmfSendDlg dialog("/m/ten.mid", state, device, frontEnd);
+    dialog.SelectSong(4);
+    log.clear();
+    EXPECT_FALSE(dialog.SendSmfSong());
+    Log expected{"ready:smf start", "notice:sending", "range 0-10", "pos 0"};
+    for (int i = 1; i <= stopAfter; ++i) expected.insert(expected.end(), {"block", "wait 60", "pos " + std::to_string(i)});
+    if (stopAfter > 0) {
+      expected.insert(expected.end(), {"notice closed", "clear song 4",
+                                       "message:Stopped: song 5 of the LUMO8 was cleared, since it held only part of "
+                                       "the MIDI file."});
+    } else {
+      expected.push_back("notice closed");
+    }
+    EXPECT_EQ(log, expected);
+  }
 }
 
 TEST_F(SmfSend, SizeCheckCountsTheSelectedSlotAsFree) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "BackupImages.h"
@@ -275,5 +276,181 @@ TEST_P(BrokenOffDump, FailsTheTransferAndKeepsTheEarlierFile) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, BrokenOffDump, ::testing::Values("drop-after:5", "endless-dump"),
                          [](const auto& info) { return std::string(info.param[0] == 'd' ? "DropAfter" : "Endless"); });
+
+// --- Blocks lost on the way ---------------------------------------------------------------------
+
+struct LostBlockCase {
+  const char* name;
+  const char* fault;
+};
+
+class SaveLosingABlock : public ::testing::TestWithParam<LostBlockCase> {};
+
+// The dump of BackupMemory: song 4's 14 blocks, style 6's 2, then the 3 system blocks.
+TEST_P(SaveLosingABlock, AsksForTheDumpAgainAndWritesTheWholeBackup) {
+  CSimulatedDevice device(CSimulatedDevice::WithFault(GetParam().fault));
+  device.model.Memory() = BackupMemory();
+  CTempFolder folder;
+  CLinkRig rig(&device);
+  CLinkFrontEnd& user = rig.frontEnd;
+  CSongListArea songs;
+  CPatternListArea patterns;
+  ASSERT_EQ(rig.link.ConnectDevice(), 1);
+  EXPECT_EQ(rig.link.SaveBulkFile(folder / "BACKUP.BLK", songs, patterns), 1);
+  EXPECT_EQ(rig.link.LeaveBulkMode(), 1);
+  EXPECT_EQ(device.model.Stats().blocksLost, 1u);
+  EXPECT_TRUE(user.messages.empty());
+  EXPECT_EQ(Contents(folder / "BACKUP.BLK"), device.model.Memory().SaveBulkFile());
+  EXPECT_EQ(user.notes, (std::vector<std::string>{
+                            "A block of the backup was lost or damaged on the way; asking the LUMO8 for its data "
+                            "again (try 2 of 3).",
+                            "remark The whole backup came on try 2 of 3."}));
+  // The bar starts over for the second dump.
+  EXPECT_EQ(std::count(user.positions.begin(), user.positions.end(), 0), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, SaveLosingABlock,
+                         ::testing::Values(LostBlockCase{"SystemBlock", "lose-sent:18"},
+                                           LostBlockCase{"SongBlock", "lose-sent:2"},
+                                           LostBlockCase{"StyleBlock", "lose-sent:16"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Song 4 of the backup sent into song 8 of `target`; `path` is the backup.
+int SendSong4AsSong8(CLinkRig& rig, const std::string& path) {
+  const std::vector<uint8_t> file = Contents(path);
+  CSongListArea fileSongs;
+  CPatternListArea filePatterns;
+  std::copy(file.begin(), file.begin() + 336, fileSongs.begin());
+  std::copy(file.begin() + 336, file.begin() + 1376, filePatterns.begin());
+  return rig.link.SendBulkItem(path, BulkItemKind::Song, 3, 7, fileSongs, filePatterns);
+}
+
+std::vector<sim::CBlock> MovedTo(std::vector<sim::CBlock> blocks, uint8_t to) {
+  for (auto& block : blocks) ReaddressBlock(block.data(), to);
+  return blocks;
+}
+
+TEST(LinkWithSimulator, ASendThatLostABlockSendsThatItemAgainAndEndsEqual) {
+  CSimulatedDevice original;
+  original.model.Memory() = BackupMemory();
+  CTempFolder folder;
+  const std::string path = folder.Write("BACKUP.BLK", original.model.Memory().SaveBulkFile());
+
+  // The whole file: its 5th block, of song 4, never arrives.
+  CSimulatedDevice whole(CSimulatedDevice::WithFault("lose-received:5"));
+  {
+    CLinkRig rig(&whole);
+    ASSERT_EQ(rig.link.ConnectDevice(), 1);
+    EXPECT_EQ(rig.link.SendBulkFile(path), 1);
+    EXPECT_EQ(rig.link.LeaveBulkMode(), 1);
+    EXPECT_TRUE(rig.frontEnd.messages.empty());
+    EXPECT_EQ(rig.frontEnd.notes,
+              (std::vector<std::string>{"Song 4 of the LUMO8 holds 13 of its 14 blocks; sending it again.",
+                                        "remark Song 4 was sent again: a block had been lost on the way."}));
+  }
+  EXPECT_EQ(whole.model.Stats().blocksLost, 1u);
+  EXPECT_EQ(whole.model.Memory().SaveBulkFile(), original.model.Memory().SaveBulkFile());
+  ExpectCleanTransfer(whole);
+
+  // One song into another slot: its first block never arrives.
+  CSimulatedDevice one(CSimulatedDevice::WithFault("lose-received:1"));
+  {
+    CLinkRig rig(&one);
+    ASSERT_EQ(rig.link.ConnectDevice(), 1);
+    EXPECT_EQ(SendSong4AsSong8(rig, path), 1);
+    EXPECT_EQ(rig.link.LeaveBulkMode(), 1);
+    EXPECT_TRUE(rig.frontEnd.messages.empty());
+    EXPECT_EQ(rig.frontEnd.notes.size(), 2u);
+  }
+  EXPECT_EQ(one.model.Memory().Blocks({EItemKind::Song, 7}),
+            MovedTo(original.model.Memory().Blocks({EItemKind::Song, 3}), 7));
+  EXPECT_EQ(one.model.Memory().UsedBlocks(), 14);
+}
+
+TEST(LinkWithSimulator, ASongThatStillDiffersAfterItsSecondSendFailsTheSendNamingIt) {
+  CSimulatedDevice original;
+  original.model.Memory() = BackupMemory();
+  CTempFolder folder;
+  const std::string path = folder.Write("BACKUP.BLK", original.model.Memory().SaveBulkFile());
+  // A device with room for only 9 more blocks keeps 9 of the song's 14 however often it comes.
+  CSimulatedDevice full;
+  sim::CBlockData data{};
+  for (int block = 0; block < sim::CLumo8Memory::kCapacityBlocks - 9; ++block) {
+    ASSERT_TRUE(full.model.Memory().AppendBlock({EItemKind::Song, 0}, sim::MakeBlock(0x01, 0, 0x00, data)));
+  }
+  CLinkRig rig(&full);
+  ASSERT_EQ(rig.link.ConnectDevice(), 1);
+  EXPECT_EQ(SendSong4AsSong8(rig, path), 0);
+  EXPECT_EQ(rig.frontEnd.messages, std::vector<std::string>{"Song 8 of the LUMO8 holds 9 of its 14 blocks; send it "
+                                                            "again or check the connection."});
+  EXPECT_EQ(rig.frontEnd.notes,
+            std::vector<std::string>{"Song 8 of the LUMO8 holds 9 of its 14 blocks; sending it again."});
+  EXPECT_EQ(full.model.Stats().blocksIn, 28u);
+
+  // Without the confirmation the lists are not read and the send counts as done.
+  rig.frontEnd.Clear();
+  rig.link.SetConfirmSends(false);
+  EXPECT_EQ(SendSong4AsSong8(rig, path), 1);
+  EXPECT_TRUE(rig.frontEnd.messages.empty());
+  EXPECT_EQ(rig.link.LeaveBulkMode(), 1);
+}
+
+// Asks to stop once the device has taken `afterBlocks` blocks.
+class CStopAfterBlocks : public IStopRequest {
+ public:
+  CStopAfterBlocks(const CSimulatedDevice& device, uint64_t afterBlocks) : device_(device), after_(afterBlocks) {}
+  int StopSignal() override { return device_.model.Stats().blocksIn >= after_ ? 2 : 0; }
+
+ private:
+  const CSimulatedDevice& device_;
+  uint64_t after_;
+};
+
+struct StoppedSendCase {
+  const char* name;
+  bool wholeFile;
+  uint64_t afterBlocks;
+  const char* message;  // null: none
+};
+
+class StoppedSend : public ::testing::TestWithParam<StoppedSendCase> {};
+
+TEST_P(StoppedSend, LeavesNoHalfSongAndSaysWhatTheDeviceHolds) {
+  const StoppedSendCase& c = GetParam();
+  CSimulatedDevice original;
+  original.model.Memory() = BackupMemory();
+  CTempFolder folder;
+  const std::string path = folder.Write("BACKUP.BLK", original.model.Memory().SaveBulkFile());
+  // Song 8 holds song 4 of the backup already, so a cleared slot and a kept one tell apart.
+  CSimulatedDevice target;
+  target.model.Memory() = BackupMemory();
+  for (const sim::CBlock& block : MovedTo(original.model.Memory().Blocks({EItemKind::Song, 3}), 7))
+    ASSERT_TRUE(target.model.Memory().AppendBlock({EItemKind::Song, 7}, block));
+  const auto before = target.model.Memory().Blocks({EItemKind::Song, 7});
+
+  CLinkRig rig(&target);
+  CStopAfterBlocks stop(target, c.afterBlocks);
+  ASSERT_EQ(rig.link.ConnectDevice(), 1);
+  rig.link.SetStopRequest(stop);
+  EXPECT_EQ(c.wholeFile ? rig.link.SendBulkFile(path) : SendSong4AsSong8(rig, path), 0);
+  EXPECT_EQ(rig.frontEnd.messages, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+  EXPECT_EQ(target.model.Stats().blocksIn, c.afterBlocks);
+  if (!c.wholeFile) {
+    const auto after = target.model.Memory().Blocks({EItemKind::Song, 7});
+    EXPECT_EQ(after.empty(), c.afterBlocks > 0);
+    if (c.afterBlocks == 0) {
+      EXPECT_EQ(after, before);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sends, StoppedSend,
+    ::testing::Values(
+        StoppedSendCase{"OneSongHalfWay", false, 5,
+                        "Stopped: song 8 of the LUMO8 was cleared, since it held only part of song 4."},
+        StoppedSendCase{"OneSongBeforeItsFirstBlock", false, 0, nullptr},
+        StoppedSendCase{"WholeFileHalfWay", true, 5, kMessageStoppedPartOfFile}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "BulkMessages.h"
@@ -53,6 +54,12 @@ Bytes Record(const Bytes& message, const Bytes& previous) {
   return record;
 }
 
+// The device's three system blocks, which end every all-data dump.
+std::vector<Bytes> WithSystemBlocks(std::vector<Bytes> dump, int count = 3) {
+  for (int i = 0; i < count; ++i) dump.push_back(Block(0x03, static_cast<uint8_t>(i), 0x00, static_cast<uint8_t>(0x14 + i)));
+  return dump;
+}
+
 // A device holding the given lists that dumps the given messages 51 ms apart.
 class CBackupDevice {
  public:
@@ -92,8 +99,8 @@ TEST(SaveBulkFile, StoresBothListsAndEveryDataBlockOfTheDumpAsARecord) {
   const Bytes song0a = Block(0x01, 0x00, 0x00, 0x11);
   const Bytes song0b = Block(0x01, 0x00, 0x7F, 0x12);
   const Bytes pattern5 = Block(0x02, 0x05, 0x00, 0x13);
-  const Bytes system0 = Block(0x03, 0x00, 0x00, 0x14);
-  CBackupDevice device({{0, 2}}, {{5, 1}}, {song0a, song0b, pattern5, system0});
+  const std::vector<Bytes> dump = WithSystemBlocks({song0a, song0b, pattern5});
+  CBackupDevice device({{0, 2}}, {{5, 1}}, dump);
   CLinkRig rig(&device.script);
   rig.OpenPorts();
   CLinkFrontEnd& user = rig.frontEnd;
@@ -105,13 +112,13 @@ TEST(SaveBulkFile, StoresBothListsAndEveryDataBlockOfTheDumpAsARecord) {
   EXPECT_TRUE(user.messages.empty());
 
   Bytes expected = device.ListAreas();
-  for (const Bytes& block : {song0a, song0b, pattern5, system0}) {
+  for (const Bytes& block : dump) {
     const Bytes record = Record(block, {});  // blocks are all 158 bytes: the tails stay zero
     expected.insert(expected.end(), record.begin(), record.end());
   }
   std::vector<uint8_t> written;
   ASSERT_EQ(ReadWholeFile(folder / "BACKUP.BLK", written), 1);
-  EXPECT_EQ(written.size(), 1376u + 4 * 208);
+  EXPECT_EQ(written.size(), 1376u + 6 * 208);
   EXPECT_EQ(written, expected);
   EXPECT_EQ(FolderContents(folder), std::vector<std::string>{"BACKUP.BLK"});
 
@@ -119,7 +126,8 @@ TEST(SaveBulkFile, StoresBothListsAndEveryDataBlockOfTheDumpAsARecord) {
   EXPECT_EQ(Bytes(patternList.begin(), patternList.begin() + 1024), device.patternList);
   // Range: the 3 used blocks plus 3; the position counts the blocks, then shows the end.
   EXPECT_EQ(user.ranges, (std::vector<std::pair<int32_t, int32_t>>{{0, 6}}));
-  EXPECT_EQ(user.positions, (std::vector<int32_t>{0, 1, 2, 3, 4, 6}));
+  EXPECT_EQ(user.positions, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6}));
+  EXPECT_TRUE(user.notes.empty());
   EXPECT_EQ(user.events.back(), "cursor arrow");
 }
 
@@ -136,7 +144,8 @@ TEST(SaveBulkFile, KeepsMessagesThatAreNoDataBlocksOutOfTheBackup) {
   // behind every block after it.
   const Bytes songListReply = Reply({0xF0, 0x43, 0x00, 0x5F, 0x02, 0x40, 0x05, 0x00, 0x00}, Bytes(320, 0x2A));
   Bytes songForNoSlot = Block(0x01, 0x20, 0x00, 0x15);  // song 33: the device has 20
-  CBackupDevice device({{0, 1}}, {{5, 1}}, {otherMaker, song0, bulkModeReply, songListReply, songForNoSlot, pattern5});
+  CBackupDevice device({{0, 1}}, {{5, 1}},
+                       WithSystemBlocks({otherMaker, song0, bulkModeReply, songListReply, songForNoSlot, pattern5}));
   CLinkRig rig(&device.script);
   rig.OpenPorts();
   CLinkFrontEnd& user = rig.frontEnd;
@@ -147,7 +156,7 @@ TEST(SaveBulkFile, KeepsMessagesThatAreNoDataBlocksOutOfTheBackup) {
   ASSERT_EQ(rig.link.SaveBulkFile(folder / "BACKUP.BLK", songList, patternList), 1);
   EXPECT_TRUE(user.messages.empty());
   Bytes expected = device.ListAreas();
-  for (const Bytes& block : {song0, pattern5}) {
+  for (const Bytes& block : WithSystemBlocks({song0, pattern5})) {
     const Bytes record = Record(block, {});
     expected.insert(expected.end(), record.begin(), record.end());
   }
@@ -159,7 +168,7 @@ TEST(SaveBulkFile, KeepsMessagesThatAreNoDataBlocksOutOfTheBackup) {
 TEST(SaveBulkFile, ABlockSpoiltOnTheWayFailsTheSaveAndLeavesNoFile) {
   Bytes spoilt = Block(0x01, 0x00, 0x00, 0x11);
   spoilt[20] ^= 0x01;  // the checksum no longer fits
-  CBackupDevice device({{0, 2}}, {}, {Block(0x01, 0x00, 0x00, 0x10), spoilt});
+  CBackupDevice device({{0, 2}}, {}, WithSystemBlocks({Block(0x01, 0x00, 0x00, 0x10), spoilt}));
   CLinkRig rig(&device.script);
   rig.OpenPorts();
   CLinkFrontEnd& user = rig.frontEnd;
@@ -173,7 +182,7 @@ TEST(SaveBulkFile, ABlockSpoiltOnTheWayFailsTheSaveAndLeavesNoFile) {
 }
 
 TEST(SaveBulkFile, WaitsForTheDumpAsTheDeviceNeedsAndEndsAfterThreeSecondsOfSilence) {
-  CBackupDevice device({{0, 1}}, {}, {Block(0x01, 0x00, 0x00, 0x11)});
+  CBackupDevice device({{0, 1}}, {}, WithSystemBlocks({Block(0x01, 0x00, 0x00, 0x11)}));
   CLinkRig rig(&device.script);
   rig.OpenPorts();
   CTempFolder folder;
@@ -184,8 +193,9 @@ TEST(SaveBulkFile, WaitsForTheDumpAsTheDeviceNeedsAndEndsAfterThreeSecondsOfSile
   EXPECT_EQ(rig.ports.sent[3].bytes, kDumpRequest);
   const uint32_t requestAt = rig.ports.sent[3].atMs;
   EXPECT_EQ(requestAt, rig.ports.sent[2].atMs + 5 + 128);
-  // Block 20 ms after the request, then 3001 ms of silence, then 400 ms before the notice closes.
-  EXPECT_EQ(rig.clock.now, requestAt + 20 + 3001 + 400);
+  // Blocks from 20 ms after the request, 51 ms apart, then 3001 ms of silence, then 400 ms before
+  // the notice closes.
+  EXPECT_EQ(rig.clock.now, requestAt + 20 + 3 * 51 + 3001 + 400);
 }
 
 struct FailedSave {
@@ -194,6 +204,7 @@ struct FailedSave {
   std::vector<Bytes> dump;
   bool answerLists;
   const char* message;
+  long dumpRequests;
 };
 
 class SaveFails : public ::testing::TestWithParam<FailedSave> {};
@@ -213,6 +224,9 @@ TEST_P(SaveFails, TellsWhyAndLeavesTheEarlierBackupAsItWas) {
 
   EXPECT_EQ(rig.link.SaveBulkFile(path, songList, patternList), 0);
   EXPECT_EQ(user.messages, std::vector<std::string>{c.message});
+  // A dump that came short is asked for again; the device's answer does not change here.
+  const std::vector<Bytes> sent = rig.SentBytes();
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), kDumpRequest), c.dumpRequests);
   std::vector<uint8_t> kept;
   ASSERT_EQ(ReadWholeFile(path, kept), 1);
   EXPECT_EQ(kept, previous);
@@ -227,15 +241,20 @@ std::vector<Bytes> EndlessDump() {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SaveFails,
     ::testing::Values(
-        FailedSave{"ListsNotAnswered", {}, {}, false, kMessageListNotReceived},
-        FailedSave{"DumpNotAnswered", {{0, 1}}, {}, true, kMessageBulkNotReceived},
+        FailedSave{"ListsNotAnswered", {}, {}, false, kMessageListNotReceived, 0},
+        FailedSave{"DumpNotAnswered", {{0, 1}}, {}, true, kMessageBulkNotReceived, 1},
         FailedSave{"DumpBrokenOffBeforeASongWasWhole", {{0, 3}},
-                   {Block(0x01, 0x00, 0x00, 0x11), Block(0x01, 0x00, 0x01, 0x11)}, true,
-                   kMessageBulkNotReceived},
+                   WithSystemBlocks({Block(0x01, 0x00, 0x00, 0x11), Block(0x01, 0x00, 0x01, 0x11)}), true,
+                   kMessageBulkNotReceived, 3},
         FailedSave{"BlockCutShortDoesNotCountForItsSong", {{0, 1}},
-                   {Bytes{0xF0, 0x43, 0x00, 0x5F, 0x01, 0x13, 0x01, 0x00, 0x00, 0xF7}}, true,
-                   kMessageBulkNotReceived},
-        FailedSave{"DumpThatNeverEnds", {{0, 1}}, EndlessDump(), true, kMessageBulkNotReceived}),
+                   WithSystemBlocks({Bytes{0xF0, 0x43, 0x00, 0x5F, 0x01, 0x13, 0x01, 0x00, 0x00, 0xF7}}), true,
+                   kMessageBulkNotReceived, 3},
+        FailedSave{"OneBlockMoreThanTheListCounts", {{0, 1}},
+                   WithSystemBlocks({Block(0x01, 0x00, 0x00, 0x11), Block(0x01, 0x00, 0x01, 0x11)}), true,
+                   kMessageBulkNotReceived, 3},
+        FailedSave{"ASystemBlockMissingOnEveryTry", {{0, 1}}, WithSystemBlocks({Block(0x01, 0x00, 0x00, 0x11)}, 2),
+                   true, kMessageBulkNotReceived, 3},
+        FailedSave{"DumpThatNeverEnds", {{0, 1}}, EndlessDump(), true, kMessageBulkNotReceived, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct WriteFailureCase {
@@ -246,7 +265,7 @@ struct WriteFailureCase {
 class SaveOnAFullDisk : public ::testing::TestWithParam<WriteFailureCase> {};
 
 TEST_P(SaveOnAFullDisk, SaysItCouldNotCreateTheFileAndLeavesTheEarlierOne) {
-  CBackupDevice device({{0, 20}}, {}, std::vector<Bytes>(20, Block(0x01, 0x00, 0x00, 0x11)));
+  CBackupDevice device({{0, 20}}, {}, WithSystemBlocks(std::vector<Bytes>(20, Block(0x01, 0x00, 0x00, 0x11))));
   CLinkRig rig(&device.script);
   rig.OpenPorts();
   CLinkFrontEnd& user = rig.frontEnd;

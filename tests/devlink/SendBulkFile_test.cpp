@@ -49,8 +49,11 @@ void LoadLists(const std::string& path, CSongListArea& songs, CPatternListArea& 
   std::copy(bytes.begin() + 336, bytes.begin() + 1376, patterns.begin());
 }
 
+// What goes out, byte for byte and paced; the lists read afterwards to confirm a send are the
+// simulator's part (LinkWithSimulator), which this scripted device does not answer.
 class SendingBulkFiles : public ::testing::Test {
  protected:
+  void SetUp() override { rig.link.SetConfirmSends(false); }
   std::vector<uint32_t> SendTimes() const {
     std::vector<uint32_t> times;
     for (const auto& s : rig.ports.sent) times.push_back(s.atMs);
@@ -66,20 +69,23 @@ TEST_F(SendingBulkFiles, WholeFileGoesOutRecordByRecordAfterThePreamble) {
   const Bytes first = Block(0x01, 0x03, 0x00, 0x11);
   const Bytes second = Block(0x01, 0x03, 0x7F, 0x12);
   const Bytes third = Block(0x02, 0x09, 0x00, 0x22);
-  const Bytes system = Block(0x03, 0x00, 0x00, 0x33);
-  const std::string path =
-      WriteBulkFile(folder, {Record(first, 0x55), Record(second, 0x00), Record(third, 0x00), Record(system, 0x00)});
+  // The device's three system blocks: a backup without all of them would not pass verify.
+  std::vector<Bytes> system;
+  for (uint8_t i = 0; i < 3; ++i) system.push_back(Block(0x03, i, 0x00, static_cast<uint8_t>(0x33 + i)));
+  const std::string path = WriteBulkFile(folder, {Record(first, 0x55), Record(second, 0x00), Record(third, 0x00),
+                                                  Record(system[0], 0x00), Record(system[1], 0x00),
+                                                  Record(system[2], 0x00)});
   rig.OpenPorts();
 
   ASSERT_EQ(rig.link.SendBulkFile(path), 1);
   // Each record up to its F7; what lies behind it stays behind.
   EXPECT_EQ(rig.SentBytes(), (std::vector<Bytes>{Bytes(kSendAllPreamble.begin(), kSendAllPreamble.end()), first,
-                                                 second, third, system}));
-  EXPECT_EQ(SendTimes(), (std::vector<uint32_t>{0, 200, 260, 320, 380}));
-  EXPECT_EQ(rig.clock.now, 380u + 60 + 400);
-  const int32_t size = 1376 + 4 * 208;
+                                                 second, third, system[0], system[1], system[2]}));
+  EXPECT_EQ(SendTimes(), (std::vector<uint32_t>{0, 200, 260, 320, 380, 440, 500}));
+  EXPECT_EQ(rig.clock.now, 500u + 60 + 400);
+  const int32_t size = 1376 + 6 * 208;
   EXPECT_EQ(user.ranges, (std::vector<std::pair<int32_t, int32_t>>{{0, size}}));
-  EXPECT_EQ(user.positions, (std::vector<int32_t>{1376, 1584, 1792, 2000, 2208, size}));
+  EXPECT_EQ(user.positions, (std::vector<int32_t>{1376, 1584, 1792, 2000, 2208, 2416, 2624, size}));
   EXPECT_TRUE(user.messages.empty());
 }
 
@@ -201,6 +207,8 @@ TEST_F(SendingBulkFiles, SongThatIsEmptyInTheListsAndTheFileSendsNothing) {
   CPatternListArea patterns;
   LoadLists(path, songs, patterns);
   rig.OpenPorts();
+  // Nothing sent, nothing to confirm: not even the lists are asked for.
+  rig.link.SetConfirmSends(true);
   EXPECT_EQ(rig.link.SendBulkItem(path, BulkItemKind::Song, 0, 1, songs, patterns), 1);
   EXPECT_TRUE(rig.ports.sent.empty());
   EXPECT_EQ(user.ranges, (std::vector<std::pair<int32_t, int32_t>>{{0, 0}}));

@@ -83,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {0, 3 * 16, "song04 \"        \": the list counts 14 blocks, the file holds 13"}}},
         DamageCase{"TruncatedLastRecord", [](std::vector<uint8_t>& file) { file.resize(file.size() - 100); },
                    {{19, RecordOffset(19), "the file ends inside this record: 108 of 208 bytes"},
-                    {19, RecordOffset(19), "no F7 ends the message within the record"}}},
+                    {19, RecordOffset(19), "no F7 ends the message within the record"},
+                    {0, 1376, "system blocks 1, 2 of the LUMO8's 3 are in the file; a backup holds each of them once"}}},
         DamageCase{"SongMissingABlock",
                    [](std::vector<uint8_t>& file) {
                      file.erase(file.begin() + RecordOffset(5), file.begin() + RecordOffset(6));
@@ -124,7 +125,21 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {{17, RecordOffset(17),
                      "not a data block of a song, a user style or the system data (a message of 158 bytes beginning "
-                     "F0 43 00 5F)"}}},
+                     "F0 43 00 5F)"},
+                    {0, 1376, "system blocks 2, 3 of the LUMO8's 3 are in the file; a backup holds each of them once"}}},
+        // Records 17-19 are the three system blocks: a save that lost one, or kept one twice.
+        DamageCase{"SystemBlockMissing",
+                   [](std::vector<uint8_t>& file) {
+                     file.erase(file.begin() + RecordOffset(18), file.begin() + RecordOffset(19));
+                   },
+                   {{0, 1376, "system blocks 1, 3 of the LUMO8's 3 are in the file; a backup holds each of them once"}}},
+        DamageCase{"SystemBlockTwice",
+                   [](std::vector<uint8_t>& file) {
+                     file.insert(file.end(), file.begin() + RecordOffset(17), file.begin() + RecordOffset(18));
+                   },
+                   {{0, 1376,
+                     "system blocks 1 (2 times), 2, 3 of the LUMO8's 3 are in the file; a backup holds each of them "
+                     "once"}}},
         DamageCase{"OnlyTheLists", [](std::vector<uint8_t>& file) { file.resize(kBulkRecordsOffset); },
                    {{0, 0, "the file holds 1376 bytes, too few for the lists and one record"}}}),
     [](const auto& info) { return std::string(info.param.name); });

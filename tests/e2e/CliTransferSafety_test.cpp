@@ -204,6 +204,10 @@ struct CInterruption {
   std::vector<std::string> args;
   int signal;
   int exitCode;
+  // What it says about the device's memory; empty when nothing of it changed.
+  std::string said = "";
+  // From the port's lock to the signal: into the transfer itself.
+  int stopAfterMs = 1200;
 };
 
 class InterruptedTransfer : public CliTransferSafety, public ::testing::WithParamInterface<CInterruption> {};
@@ -232,14 +236,17 @@ TEST_P(InterruptedTransfer, StopsCleanlyExitsAsTheSignalAndTheNextCommandWorksAt
   CSignalledProcess run;
   ASSERT_TRUE(run.Start(kCli, WithPort(args), sandbox.ProgramEnvironment()));
   ASSERT_TRUE(WaitUntilPortLocked(sandbox.Folder()));
-  // Into the transfer itself: connecting and the lists take well under a second.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  // Into the transfer itself: connecting and the lists take well under a second, a one-song send
+  // checks the file and reads both lists twice first (about two seconds), then sends song 1's 37
+  // blocks in 2.2 s.
+  std::this_thread::sleep_for(std::chrono::milliseconds(c.stopAfterMs));
   run.Signal(c.signal);
   const long long signalled = NowMs();
   CProcessResult result = run.Wait();
   const long long stopped = NowMs() - signalled;
   EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
   EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, c.said);
   EXPECT_EQ(Contents(out), old);
   EXPECT_EQ(sandbox.FilesWritten(), before);
 
@@ -255,7 +262,7 @@ TEST_P(InterruptedTransfer, StopsCleanlyExitsAsTheSignalAndTheNextCommandWorksAt
   CSignalledProcess again;
   ASSERT_TRUE(again.Start(kCli, WithPort(args), sandbox.ProgramEnvironment()));
   ASSERT_TRUE(WaitUntilPortLocked(sandbox.Folder()));
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  std::this_thread::sleep_for(std::chrono::milliseconds(c.stopAfterMs));
   again.Signal(c.signal);
   EXPECT_EQ(again.Wait().exitCode, c.exitCode);
   ASSERT_EQ(sandbox.StopSimulator(), 0);
@@ -272,10 +279,17 @@ INSTANTIATE_TEST_SUITE_P(
                       CInterruption{"SaveOnTerminate", {"save", "OUT"}, SIGTERM, 143},
                       CInterruption{"SaveOnHangUp", {"save", "OUT"}, SIGHUP, 129},
                       CInterruption{"ConvertOnCtrlC", {"convert", "1", "OUT"}, SIGINT, 130},
-                      CInterruption{"SendOnTerminate", {"send", "MEMORY"}, SIGTERM, 143},
+                      CInterruption{"SendOnTerminate", {"send", "MEMORY"}, SIGTERM, 143,
+                                    "lumodesk-cli: Stopped: the LUMO8 now holds only part of the bulk file; sending "
+                                    "the file again restores it.\n"},
                       CInterruption{"SendOneSongOnCtrlC", {"send", "MEMORY", "--song", "1", "--to", "2"}, SIGINT,
-                                    130},
-                      CInterruption{"SendSmfOnHangUp", {"send-smf", "SMF", "5", "--verify"}, SIGHUP, 129}),
+                                    130,
+                                    "lumodesk-cli: Stopped: song 2 of the LUMO8 was cleared, since it held only part "
+                                    "of song 1.\n",
+                                    3000},
+                      CInterruption{"SendSmfOnHangUp", {"send-smf", "SMF", "5", "--verify"}, SIGHUP, 129,
+                                    "lumodesk-cli: Stopped: song 5 of the LUMO8 was cleared, since it held only part "
+                                    "of the MIDI file.\n"}),
     [](const ::testing::TestParamInfo<CInterruption>& info) { return std::string(info.param.name); });
 
 
@@ -391,6 +405,30 @@ TEST_P(StoppedAtTheQuestion, EndsAtOnceAsTheSignalSaysAndSendsNothing) {
   EXPECT_EQ(stats.at("blocks_in"), 0u);
   ASSERT_EQ(stats.count("bulk_mode"), 1u);
   EXPECT_EQ(stats.at("bulk_mode"), 0u);
+}
+
+// A send into a slot that holds data asks at the keyboard, naming what is there.
+TEST_F(CliTransferSafety, OneSongIntoASlotThatHoldsDataAsksAtTheTerminalNamingWhatIsThere) {
+  StartSimulator({});
+  const std::string backup = sandbox.Path("MEMORY.BLK");
+  ASSERT_EQ(Cli({"save", backup, "--no-library"}).exitCode, 0);
+  for (const char* answer : {"no\n", "yes\n"}) {
+    SCOPED_TRACE(answer);
+    CTerminalRun run;
+    ASSERT_TRUE(run.Start(kCli, WithPort({"send", backup, "--song", "1", "--to", "1"}), sandbox.ProgramEnvironment()));
+    ASSERT_TRUE(run.WaitForOutput("(37 blocks), which this send replaces. Type \"yes\" to go on: ", 60000))
+        << run.Output();
+    EXPECT_NE(run.Output().find("Song 1 of the LUMO8 holds \""), std::string::npos) << run.Output();
+    run.Type(answer);
+    const bool yes = answer[0] == 'y';
+    EXPECT_EQ(run.Wait(60000), yes ? 0 : 1) << run.Output();
+    EXPECT_EQ(run.Output().find("Transmission complete.") != std::string::npos, yes) << run.Output();
+  }
+  ASSERT_EQ(sandbox.StopSimulator(), 0);
+  // Only the send that was confirmed reached the device.
+  const std::map<std::string, uint64_t> stats = ReadStats(sandbox.Path("stats.json"));
+  ASSERT_EQ(stats.count("blocks_in"), 1u);
+  EXPECT_EQ(stats.at("blocks_in"), 37u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

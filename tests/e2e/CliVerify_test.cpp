@@ -41,7 +41,7 @@ TEST_F(CliVerify, SendSmfReadsTheSongBackAndFindsTheBlockTheDeviceKeptWrong) {
   StartSimulator({"--fault", "corrupt-block:3"});
   run = Cli({"send-smf", kFixtures + "smf1002.mid", "4", "--verify"});
   EXPECT_EQ(run.exitCode, 1) << run.err;
-  EXPECT_EQ(run.out, "Transmission complete.\nverify: block 3 differs\n");
+  EXPECT_EQ(run.out, "Transmission complete.\nverify: the LUMO8 holds other data than the file: block 3 differs\n");
 }
 
 TEST_F(CliVerify, OneSongOfABulkFileIsReadBackFromItsNewSlot) {
@@ -54,7 +54,7 @@ TEST_F(CliVerify, OneSongOfABulkFileIsReadBackFromItsNewSlot) {
   StartSimulator({"--fault", "corrupt-block:2"});
   run = Cli({"send", kFixtures + "smf1002-song4.blk", "--song", "4", "--to", "7", "--verify"});
   EXPECT_EQ(run.exitCode, 1) << run.err;
-  EXPECT_EQ(run.out, "Transmission complete.\nverify: block 2 differs\n");
+  EXPECT_EQ(run.out, "Transmission complete.\nverify: the LUMO8 holds other data than the file: block 2 differs\n");
 }
 
 TEST_F(CliVerify, AWholeFileIsComparedWithTheMemorySavedAfterwards) {
@@ -74,7 +74,7 @@ TEST_F(CliVerify, AWholeFileIsComparedWithTheMemorySavedAfterwards) {
   run = Cli({"--yes", "send", backup, "--verify"});
   EXPECT_EQ(run.exitCode, 1) << run.err;
   EXPECT_EQ(run.out,
-            "Transmission complete.\nverify: the device holds other data than the file:\n"
+            "Transmission complete.\nverify: the LUMO8 holds other data than the file:\n"
             "changed  song01             37 blocks ->            37 blocks (from block 1)\n"
             "0 added, 0 removed, 1 changed, 4 same\n");
 }

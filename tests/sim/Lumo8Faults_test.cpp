@@ -45,8 +45,13 @@ TEST(Lumo8Faults, FaultNamesAreReadAsOnTheCommandLine) {
   EXPECT_EQ(faults.dropAfterBlocks, 12);
   EXPECT_TRUE(faults.Add("corrupt-block:7", error));
   EXPECT_EQ(faults.corruptBlock, 7);
+  EXPECT_TRUE(faults.Add("lose-sent:4", error));
+  EXPECT_TRUE(faults.Add("lose-received:09", error));
+  EXPECT_EQ(faults.loseSent, 4);
+  EXPECT_EQ(faults.loseReceived, 9);
   for (const char* bad : {"loud", "drop-after:", "drop-after:x", "drop-after:-1", "drop-after:3x", "",
-                          "corrupt-block:0", "corrupt-block:"}) {
+                          "corrupt-block:0", "corrupt-block:", "lose-sent:0", "lose-sent:", "lose-received:-2",
+                          "lose-received:1x", "lose-sent"}) {
     error.clear();
     EXPECT_FALSE(faults.Add(bad, error)) << bad;
     EXPECT_FALSE(error.empty()) << bad;
@@ -67,6 +72,37 @@ TEST(Lumo8Faults, CorruptBlockKeepsThatOneStoredBlockChangedWithAMatchingChecksu
   EXPECT_EQ(sim::BlockData(stored[1])[0], 0x21 ^ 0x01);
   EXPECT_EQ(Bytes(stored[2].begin(), stored[2].end()), SongBlock(4, 2, 0x22));
   EXPECT_EQ(cable.device.Stats().checksumErrors, 0u);
+}
+
+TEST(Lumo8Faults, LoseSentLosesThatBlockOfTheFirstDumpOnly) {
+  CDeviceCable cable(WithFault("lose-sent:2"));
+  Fill(cable);
+  cable.EnterBulkMode();
+  // The lists are replies, not dumps: whole.
+  EXPECT_EQ(cable.Exchange(kSongListRequest).size(), 1u);
+  const auto first = cable.Exchange(kAllDataRequest, 3000);
+  ASSERT_EQ(first.size(), 9u + 3u - 1u);
+  EXPECT_EQ(first[0], SongBlock(0, 0, 0));
+  EXPECT_EQ(first[1], SongBlock(0, 2, 2));
+  EXPECT_EQ(cable.Exchange(kAllDataRequest, 3000).size(), 12u);
+  EXPECT_EQ(cable.device.Stats().blocksLost, 1u);
+}
+
+TEST(Lumo8Faults, LoseReceivedDropsThatBlockOfTheFirstSendOnly) {
+  CDeviceCable cable(WithFault("lose-received:2"));
+  cable.EnterBulkMode();
+  for (int i = 0; i < 3; ++i) cable.Send(SongBlock(4, i, static_cast<std::uint8_t>(0x20 + i)));
+  cable.Wait(500);
+  const auto& stored = cable.device.Memory().Blocks({sim::EItemKind::Song, 4});
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(Bytes(stored[1].begin(), stored[1].end()), SongBlock(4, 2, 0x22));
+  // The next command ends the first send; the same song sent again arrives whole.
+  EXPECT_EQ(cable.Exchange(kSongListRequest).size(), 1u);
+  for (int i = 0; i < 3; ++i) cable.Send(SongBlock(4, i, static_cast<std::uint8_t>(0x20 + i)));
+  cable.Wait(500);
+  EXPECT_EQ(cable.device.Memory().Blocks({sim::EItemKind::Song, 4}).size(), 3u);
+  EXPECT_EQ(cable.device.Stats().blocksLost, 1u);
+  EXPECT_EQ(cable.device.Stats().blocksIn, 5u);
 }
 
 TEST(Lumo8Faults, SilentAnswersNothingButStillListens) {

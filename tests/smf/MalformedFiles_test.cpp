@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "SmfFile.h"
@@ -25,7 +26,10 @@ int32_t IndexedEvents(const CSmfFile& file) {
 
 // "<kind> at <offset>, ..." for each kind that occurred, one per line.
 std::string DescribeFlaws(const CSmfReadFlaws& flaws) {
-  const char* names[] = {"stray byte", "bad data byte", "long number", "cut short", "unreadable"};
+  const char* names[] = {"stray byte",       "bad data byte",    "long number",          "cut short",
+                         "unreadable",       "cut by status",    "resync",               "track missing",
+                         "damaged note-off", "running after meta", "running after sysex", "header length"};
+  static_assert(std::size(names) == CSmfReadFlaws::kKinds);
   std::string text;
   for (size_t kind = 0; kind < CSmfReadFlaws::kKinds; ++kind) {
     const auto k = static_cast<ESmfReadFlaw>(kind);
@@ -66,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         // One that ends after 5 bytes: that event is skipped, the track goes on in time.
         MalformedCase{"five-byte-varlen.mid", "0 0 90 3C 64\n0 96 80 3C 00\n0 96 FF 2F 00\n", 2,
                       "long number at 26\n"},
-        MalformedCase{"running-status-without-status.mid", "", 0, "unreadable at 22\n"},
+        // Data with no status first: skipped up to the End of Track, the next event that reads.
+        MalformedCase{"running-status-without-status.mid", "0 0 FF 2F 00\n", 0, "resync at 22\n"},
         // A clock byte recorded as an event and an active sensing byte inside a note-off.
         MalformedCase{"stray-real-time.mid", "0 0 90 3C 64\n0 96 80 3C 00\n0 96 FF 2F 00\n", 2,
                       "stray byte at 23 31\n"},

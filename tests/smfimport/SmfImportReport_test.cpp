@@ -61,14 +61,14 @@ TEST(SmfImportReport, CountsEveryKindOfLoss) {
   CSmfImportReport report;
   ASSERT_EQ(EncodeSmfFile(file.Path(), song, &report), 1);
   EXPECT_EQ(report.Lines(), (std::vector<std::string>{
-                                "1 note-on without a note-off",
-                                "2 events of kinds the device does not store",
-                                "2 channel events of the first track",
-                                "2 tracks beyond the seventeenth",
-                                "4 events of tracks beyond the seventeenth",
-                                "2 tempo values clamped",
-                                "1 time signature dropped",
-                                "the name \"LONGSONGNAME\" cut to 8 characters",
+                                "1 note-on without a note-off at offset 114",
+                                "2 events of kinds the device does not store at offsets 53, 105",
+                                "2 channel events of the first track at offsets 69, 81",
+                                "2 tracks beyond the seventeenth at offsets 310, 331",
+                                "4 events of tracks beyond the seventeenth at offsets 318, 322, 339, 343",
+                                "2 tempo values clamped at offsets 22, 85",
+                                "1 time signature dropped at offset 73",
+                                "the name \"LONGSONGNAME\" cut to 8 characters at offset 37",
                             }));
   EXPECT_FALSE(report.Lossless());
 }
@@ -109,14 +109,14 @@ TEST(SmfToBlkReport, PrintsTheCountsAndWritesTheSameBulkFile) {
   while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
   EXPECT_EQ(pclose(pipe), 0);
   EXPECT_EQ(out,
-            "report: 1 note-on without a note-off\n"
-            "report: 2 events of kinds the device does not store\n"
-            "report: 2 channel events of the first track\n"
-            "report: 2 tracks beyond the seventeenth\n"
-            "report: 4 events of tracks beyond the seventeenth\n"
-            "report: 2 tempo values clamped\n"
-            "report: 1 time signature dropped\n"
-            "report: the name \"LONGSONGNAME\" cut to 8 characters\n");
+            "report: 1 note-on without a note-off at offset 114\n"
+            "report: 2 events of kinds the device does not store at offsets 53, 105\n"
+            "report: 2 channel events of the first track at offsets 69, 81\n"
+            "report: 2 tracks beyond the seventeenth at offsets 310, 331\n"
+            "report: 4 events of tracks beyond the seventeenth at offsets 318, 322, 339, 343\n"
+            "report: 2 tempo values clamped at offsets 22, 85\n"
+            "report: 1 time signature dropped at offset 73\n"
+            "report: the name \"LONGSONGNAME\" cut to 8 characters at offset 37\n");
   Bytes a, b;
   ASSERT_EQ(ReadWholeFile(plain.Path(), a), 1);
   ASSERT_EQ(ReadWholeFile(reported.Path(), b), 1);

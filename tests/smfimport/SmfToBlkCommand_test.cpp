@@ -150,7 +150,7 @@ TEST(SmfToBlkCommand, KeepsWhatAFlawedFileHoldsAndReportsWhatItSkippedAndWhere) 
       {"five-byte-varlen.mid", "report: 1 event with a variable-length number of over 4 bytes skipped at offset 26\n"},
       {"last-track-cut-short.mid", "report: 1 track cut short where the file ends at offset 52\n"},
       {"truncated-chunk.mid",
-       "report: 1 track cut short where the file ends at offset 26\nreport: 1 note-on without a note-off\n"},
+       "report: 1 track cut short where the file ends at offset 26\nreport: 1 note-on without a note-off at offset 22\n"},
   };
   for (const auto& c : cases) {
     CTempFile out("flawed.blk");
@@ -169,7 +169,7 @@ TEST(SmfToBlkCommand, AFlawedFileThatYieldsNoEventsIsCalledDamaged) {
   // stdout reaches the file when the program ends, after the message on stderr.
   EXPECT_EQ(run.output, "lumodesk-cli: The MIDI file is damaged: no song data could be read from it; nothing was written.\n"
                         "lumodesk-cli: " + Malformed("running-status-without-status.mid") + "\n"
-                        "lumodesk-cli: 1 track skipped from an event that cannot be read at offset 22\n"
-                        "report: 1 track skipped from an event that cannot be read at offset 22\n");
+                        "lumodesk-cli: 1 stretch of unreadable bytes skipped up to the next readable events at offset 22\n"
+                        "report: 1 stretch of unreadable bytes skipped up to the next readable events at offset 22\n");
   EXPECT_FALSE(FileExists(out.Path()));
 }

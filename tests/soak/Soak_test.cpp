@@ -27,6 +27,7 @@
 #include "ConvertSongToSmf.h"
 #include "Lumo8Link.h"
 #include "ListEntry.h"
+#include "MessageTexts.h"
 #include "MidiPortCaps.h"
 #include "MidiPortLibrary.h"
 #include "PlatformFile.h"
@@ -251,7 +252,11 @@ TEST_F(Soak, TenRoundsOfEveryTransferAgainstANoisyDeviceLoseNothingAlsoWhenStopp
     ASSERT_EQ(link.RequestSongList(songs), 1);
     EXPECT_EQ(ListEntry::At(songs.data(), kSong).Size(), encodedBlocks);
     EXPECT_EQ(link.LeaveBulkMode(), 1);
-    EXPECT_EQ(user.messages, std::vector<std::string>{});
+    // A whole-file send stopped after its first record says the device holds part of the file;
+    // the send that follows restores it.
+    const bool sendStoppedInTheFile = interrupted == 1 && stopAtStep > 1;
+    EXPECT_EQ(user.messages, sendStoppedInTheFile ? std::vector<std::string>{kMessageStoppedPartOfFile}
+                                                  : std::vector<std::string>{});
     link.SetFrontEnd(idle);
     // SIGTERM makes it write its memory and counters.
     ASSERT_EQ(sandbox.StopSimulator(), 0);

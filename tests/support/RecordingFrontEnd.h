@@ -14,6 +14,7 @@ class CRecordingFrontEnd : public IFrontEnd {
  public:
   std::vector<std::string> messages;
   std::vector<std::string> details;
+  std::vector<std::string> notes;    // transfer notes, and "remark " + each completion remark
   std::vector<std::string> events;  // messages, cursors and notices as the user met them, in order
   // The SetRange and SetPos calls of every notice, in order.
   std::vector<std::pair<int32_t, int32_t>> ranges;
@@ -24,6 +25,7 @@ class CRecordingFrontEnd : public IFrontEnd {
   void Clear() {
     messages.clear();
     details.clear();
+    notes.clear();
     events.clear();
     ranges.clear();
     positions.clear();
@@ -39,6 +41,8 @@ class CRecordingFrontEnd : public IFrontEnd {
   }
   bool AskReady(ReadyQuestion) override { return ready; }
   void ShowCompletion(CompletionNotice) override {}
+  void ShowTransferNote(std::string_view note) override { notes.emplace_back(note); }
+  void AddCompletionRemark(std::string_view remark) override { notes.push_back("remark " + std::string(remark)); }
   std::unique_ptr<CNotice> ShowNotice(NoticeKind kind) override {
     events.push_back("notice " + std::to_string(static_cast<int>(kind)));
     return std::make_unique<CRecordedNotice>(*this);
