@@ -61,14 +61,33 @@ class IAppFrontEnd : public IFrontEnd {
   virtual void ShowSongSendDlg(CSongSendDlg& dialog) = 0;
   virtual void ShowPatternSendDlg(CPatternSendDlg& dialog) = 0;
   // True when it ended with "Convert..." (the dialog lets that happen only for a song with data),
-  // false for "Exit".
+  // false for "Exit", Escape and the close box.
   virtual bool ShowConvertSelectDlg(CConvertSelectDlg& dialog) = 0;
-  // The stored choice: what OK stored, or the first button when it was closed another way.
-  virtual KqHeaderChoice ShowKqHeaderDlg() = 0;
+  // The choice OK stored; nothing when it was cancelled (Cancel, Escape, the close box).
+  virtual std::optional<KqHeaderChoice> ShowKqHeaderDlg() = 0;
+  // Before the control panel clears: the question names what goes. True for "Yes"; "No" is the
+  // default and what every way of closing it means.
+  virtual bool ShowClearQuestionDlg(const std::string& question) = 0;
+  // The ready question of a send whose slot holds data: `replaced` names what the send replaces
+  // ("Song 8 (5432Gone) on the LUMO8 will be replaced."). A front end without room for it asks
+  // the plain question.
+  virtual bool AskReadyToReplace(ReadyQuestion question, const std::string& replaced) {
+    (void)replaced;
+    return AskReady(question);
+  }
   // Runs until "Exit".
   virtual void ShowSmfSendDlg(CSmfSendDlg& dialog) = 0;
   // The chosen path, nothing when cancelled.
   virtual std::optional<std::string> ChooseFile(const CFileChooser& chooser) = 0;
+  // The notice of a transfer that wrote a file, naming it. A front end with no room for it shows
+  // the plain notice.
+  virtual void ShowCompletionOfFile(CompletionNotice notice, const std::string& path) {
+    (void)path;
+    ShowCompletion(notice);
+  }
+  // While on, a send's progress counts offsets into a bulk file (the whole file's send), so a
+  // front end that shows the time left counts the file's records instead.
+  virtual void SetProgressInBulkFileOffsets(bool on) { (void)on; }
   // Before a transfer starts, so the main window is not left half drawn while the thread is busy.
   virtual void RepaintMainWindow() {}
 };

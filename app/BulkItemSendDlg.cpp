@@ -5,7 +5,7 @@
 #include "ShownNumber.h"
 
 CBulkItemSendDlg::CBulkItemSendDlg(EntryKind kind, std::string path, CAppState& state, IDeviceOperations& device,
-                                   IFrontEnd& frontEnd)
+                                   IAppFrontEnd& frontEnd)
     : kind_(kind), path_(std::move(path)), state_(state), device_(device), frontEnd_(frontEnd) {
   destination_.onSelectionChange = [this] { destinationIndex_ = destination_.GetCurSel(); };
   source_.onSelectionChange = [this] { sourceIndex_ = source_.GetCurSel(); };
@@ -26,14 +26,19 @@ bool CBulkItemSendDlg::Send() {
     frontEnd_.ShowMessage(kDataSizeTooLarge, kCaptionQuery);
     return false;
   }
-  // The slot's old contents are gone with the send's first block.
+  // The slot's old contents are gone with the send's first block. A front end without a ready
+  // window asks ConfirmReplace; the window names the slot in its ready question instead.
   if (destinationSize > 0 &&
       !frontEnd_.ConfirmReplace((kind_ == EntryKind::Songs ? kWordSongStart : kWordStyleStart) +
                                 std::to_string(ShownNumber(destinationIndex_)) + kMessageOfTheLumo8Holds + "\"" +
                                 DestinationName() + "\" (" + std::to_string(destinationSize) +
                                 kQuestionReplaceSlotEnd))
     return false;
-  if (!frontEnd_.AskReady(ReadyQuestion::Send)) return false;
+  const bool ready = destinationSize == 0
+                         ? frontEnd_.AskReady(ReadyQuestion::Send)
+                         : frontEnd_.AskReadyToReplace(ReadyQuestion::Send,
+                                                       ReplacesNotice(kind_, destinationIndex_, DestinationName()));
+  if (!ready) return false;
 
   frontEnd_.SetCursor(CursorKind::Wait);
   const int sent = device_.SendBulkItem(path_, kind_, sourceIndex_, destinationIndex_);

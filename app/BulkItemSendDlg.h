@@ -15,7 +15,8 @@ class CBulkItemSendDlg {
  public:
   void SelectSource(int index) { source_.SetCurSel(index); }
   void SelectDestination(int index) { destination_.SetCurSel(index); }
-  // The send button. True when the entry went out and the device took it without a message.
+  // The send button; its ready question names the entry a send into an occupied slot replaces.
+  // True when the entry went out and the device took it without a message.
   bool Send();
   // Free memory is what the size check uses; it is taken when the dialog paints.
   void Paint() { freeMemory_ = ComputeFreeMemory(state_); }
@@ -35,14 +36,14 @@ class CBulkItemSendDlg {
 
  protected:
   CBulkItemSendDlg(EntryKind kind, std::string path, CAppState& state, IDeviceOperations& device,
-                   IFrontEnd& frontEnd);
+                   IAppFrontEnd& frontEnd);
 
  private:
   EntryKind kind_;
   std::string path_;
   CAppState& state_;
   IDeviceOperations& device_;
-  IFrontEnd& frontEnd_;
+  IAppFrontEnd& frontEnd_;
   CEntryListModel source_;
   CEntryListModel destination_;
   int sourceIndex_ = 0;
@@ -52,12 +53,12 @@ class CBulkItemSendDlg {
 
 class CSongSendDlg : public CBulkItemSendDlg {
  public:
-  CSongSendDlg(std::string path, CAppState& state, IDeviceOperations& device, IFrontEnd& frontEnd)
+  CSongSendDlg(std::string path, CAppState& state, IDeviceOperations& device, IAppFrontEnd& frontEnd)
       : CBulkItemSendDlg(EntryKind::Songs, std::move(path), state, device, frontEnd) {}
 };
 
 class CPatternSendDlg : public CBulkItemSendDlg {
  public:
-  CPatternSendDlg(std::string path, CAppState& state, IDeviceOperations& device, IFrontEnd& frontEnd)
+  CPatternSendDlg(std::string path, CAppState& state, IDeviceOperations& device, IAppFrontEnd& frontEnd)
       : CBulkItemSendDlg(EntryKind::Patterns, std::move(path), state, device, frontEnd) {}
 };

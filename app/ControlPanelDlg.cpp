@@ -2,7 +2,7 @@
 
 #include "DialogTexts.h"
 
-CControlPanelDlg::CControlPanelDlg(CAppState& state, IDeviceOperations& device, IFrontEnd& frontEnd)
+CControlPanelDlg::CControlPanelDlg(CAppState& state, IDeviceOperations& device, IAppFrontEnd& frontEnd)
     : state_(state), device_(device), frontEnd_(frontEnd) {
   list_.onSelectionChange = [this] { selectedIndex_ = list_.GetCurSel(); };
   FillEntryList(list_, state_, 0, mode_);
@@ -30,6 +30,7 @@ void CControlPanelDlg::ClearOne() {
     frontEnd_.ShowMessage(kNoDataToBeCleared, kCaptionQuery);
     return;
   }
+  if (!frontEnd_.ShowClearQuestionDlg(ClearOneQuestion(mode_, selectedIndex_, SelectedName()))) return;
   frontEnd_.SetCursor(CursorKind::Wait);
   if (mode_ == EntryKind::Songs)
     device_.ClearSong(selectedIndex_);
@@ -45,6 +46,7 @@ void CControlPanelDlg::ClearAll() {
     frontEnd_.ShowMessage(kNoDataToBeCleared, kCaptionQuery);
     return;
   }
+  if (!frontEnd_.ShowClearQuestionDlg(ClearAllQuestion(mode_))) return;
   frontEnd_.SetCursor(CursorKind::Wait);
   // Every slot, also the empty ones: the device is the judge of what it holds.
   for (int32_t i = 0; i < count; ++i) {

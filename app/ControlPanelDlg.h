@@ -11,9 +11,10 @@
 class CControlPanelDlg {
  public:
   // Opens in song mode with song 1 selected. The device must be connected.
-  CControlPanelDlg(CAppState& state, IDeviceOperations& device, IFrontEnd& frontEnd);
+  CControlPanelDlg(CAppState& state, IDeviceOperations& device, IAppFrontEnd& frontEnd);
 
   void SelectEntry(int index) { list_.SetCurSel(index); }
+  // Both ask first, naming what goes; "No" clears nothing.
   void ClearOne();   // "SONG CLEAR" / "USER STYLE CLEAR"
   void ClearAll();   // "ALL SONG CLEAR" / "ALL USER STYLE CLEAR"
   void SwitchMode(); // "USER STYLE" / "SONG"
@@ -33,7 +34,7 @@ class CControlPanelDlg {
 
   CAppState& state_;
   IDeviceOperations& device_;
-  IFrontEnd& frontEnd_;
+  IAppFrontEnd& frontEnd_;
   CEntryListModel list_;
   int selectedIndex_ = 0;
   EntryKind mode_ = EntryKind::Songs;

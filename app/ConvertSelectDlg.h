@@ -13,8 +13,9 @@ class CConvertSelectDlg {
   CConvertSelectDlg(const CAppState& state, IFrontEnd& frontEnd);
 
   void SelectEntry(int index) { list_.SetCurSel(index); }
-  // "Convert..." and every other way of cancelling: true when the dialog may end, which it may
-  // only for a song that holds data; otherwise it says so and stays open.
+  // "Convert...": true when the dialog may end with a conversion, which it may only for a song
+  // that holds data; otherwise it says so and stays open. Exit, Escape and the close box end it
+  // without one.
   bool Convert();
 
   int SelectedIndex() const { return selectedIndex_; }

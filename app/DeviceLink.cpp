@@ -115,3 +115,9 @@ int CDeviceLink::SendSysEx(std::span<const uint8_t> message) {
 
 void CDeviceLink::DelayMs(uint32_t ms) { link_.DelayMs(ms); }
 
+
+std::optional<CDetectedPorts> CDeviceLink::DetectPorts(const IPortList& ports) {
+  // A link held for the run is connected; asking its ports again would break into its own talk.
+  if (heldForRun_) return std::nullopt;
+  return DetectLumo8(link_, ports);
+}

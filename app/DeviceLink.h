@@ -50,6 +50,7 @@ class CDeviceLink : public IDeviceOperations, public IPortLibrary {
   std::unique_ptr<IEncodedSong> EncodeSmfFile(const std::string& path) override;
   int SendSysEx(std::span<const uint8_t> message) override;
   void DelayMs(uint32_t ms) override;
+  std::optional<CDetectedPorts> DetectPorts(const IPortList& ports) override;
   int StopSignal() const override { return link_.StopSignal(); }
 
  private:

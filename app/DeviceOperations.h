@@ -5,11 +5,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "AppState.h"
+#include "DetectLumo8.h"
 
 // A Standard MIDI File encoded as device song data, ready to be cut into data blocks.
 class IEncodedSong {
@@ -61,6 +63,9 @@ class IDeviceOperations {
   virtual int SendSysEx(std::span<const uint8_t> message) = 0;
   // Waits on the device link's clock; never returns early.
   virtual void DelayMs(uint32_t ms) = 0;
+  // The `detect` search: the Identity Request on every port pair, the first pair that answered.
+  // The link must not be connected. A double that has no ports finds nothing.
+  virtual std::optional<CDetectedPorts> DetectPorts(const IPortList&) { return std::nullopt; }
   // The signal with which the user asked the program to stop (Ctrl+C, logout), 0 while none did.
   // Transfers the dialogs run themselves poll it between messages. Doubles that never stop keep 0.
   virtual int StopSignal() const { return 0; }

@@ -2,8 +2,36 @@
 
 #include <cstdio>
 
+#include "ShownNumber.h"
+
 std::string FreeMemoryText(int32_t freeMemory) {
   char text[48];
   std::snprintf(text, sizeof text, "%s%.1f%%", kCaptionFreeMemory, freeMemory * 0.1);
   return text;
+}
+
+namespace {
+
+// "8 (5432Gone)": the number people see and the slot's name, when it has one.
+std::string NumberAndName(int32_t index, const std::string& name) {
+  std::string text = std::to_string(ShownNumber(index));
+  if (!name.empty()) text += " (" + name + ")";
+  return text;
+}
+
+}  // namespace
+
+std::string ClearOneQuestion(EntryKind kind, int32_t index, const std::string& name) {
+  return (kind == EntryKind::Songs ? kQuestionClearSong : kQuestionClearStyle) + NumberAndName(index, name) +
+         kQuestionClearEnd;
+}
+
+std::string ClearAllQuestion(EntryKind kind) {
+  return kQuestionClearAll + std::to_string(EntryCount(kind)) +
+         (kind == EntryKind::Songs ? kQuestionClearAllSongsEnd : kQuestionClearAllStylesEnd) + kQuestionClearEnd;
+}
+
+std::string ReplacesNotice(EntryKind kind, int32_t index, const std::string& name) {
+  return (kind == EntryKind::Songs ? kNoticeReplacesSong : kNoticeReplacesStyle) + NumberAndName(index, name) +
+         kNoticeReplacesEnd;
 }

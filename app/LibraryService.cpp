@@ -1,7 +1,5 @@
 #include "LibraryService.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <set>
 
@@ -15,6 +13,7 @@
 #include "MessageTexts.h"
 #include "ListEntry.h"
 #include "MessageWatch.h"
+#include "PathText.h"
 #include "PlatformFile.h"
 #include "ShownNumber.h"
 #include "SmfEncoder.h"
@@ -31,10 +30,9 @@ bool IsMidiFile(const std::vector<uint8_t>& bytes) {
 CLibrarySource SourceOf(const std::string& path) {
   CLibrarySource source;
   std::error_code code;
-  const std::filesystem::path absolute = std::filesystem::absolute(path, code);
-  source.path = code ? path : absolute.lexically_normal().string();
-  struct stat info {};
-  if (::stat(path.c_str(), &info) == 0) source.fileTime = static_cast<int64_t>(info.st_mtime);
+  const std::filesystem::path absolute = std::filesystem::absolute(PathFromUtf8(path), code);
+  source.path = code ? path : Utf8FromPath(absolute.lexically_normal());
+  if (const int64_t time = FileModificationTime(path); time >= 0) source.fileTime = time;
   return source;
 }
 

@@ -7,7 +7,7 @@
 #include "SmfSendDlg.h"
 
 void CMainCommands::OnDeviceSetup() {
-  CPortSetupDlg dialog(state_.PortSelection, ports_);
+  CPortSetupDlg dialog(state_.PortSelection, ports_, device_, frontEnd_);
   // The names reach the settings at program end, not here.
   if (frontEnd_.ShowPortSetupDlg(dialog)) state_.PortSelection = dialog.Results();
 }
@@ -35,7 +35,7 @@ void CMainCommands::OnSaveLumoData() {
   }
   // A device that does not confirm leaving bulk mode may not have sent everything.
   if (device_.LeaveBulkMode() && saved == 1) {
-    frontEnd_.ShowCompletion(CompletionNotice::BulkSaved);
+    frontEnd_.ShowCompletionOfFile(CompletionNotice::BulkSaved, *path);
     if (onBulkFileSaved) onBulkFileSaved(*path);
   }
 }
@@ -68,7 +68,10 @@ void CMainCommands::OnSendLumoData() {
           if (device_.CheckBulkFileForSend(*path) && frontEnd_.ShowReplaceWarningDlg(state_) &&
               frontEnd_.AskReady(ReadyQuestion::Send)) {
             frontEnd_.RepaintMainWindow();
-            if (device_.SendBulkFile(*path) == 1) frontEnd_.ShowCompletion(CompletionNotice::SendComplete);
+            frontEnd_.SetProgressInBulkFileOffsets(true);
+            const int sent = device_.SendBulkFile(*path);
+            frontEnd_.SetProgressInBulkFileOffsets(false);
+            if (sent == 1) frontEnd_.ShowCompletion(CompletionNotice::SendComplete);
           }
           break;
         case SendChoice::OneSong: {
@@ -97,13 +100,15 @@ void CMainCommands::OnConvertToSmf() {
   if (!device_.ConnectDevice()) return;
   if (!device_.RequestSongList(state_.DeviceSongList)) return;
   CConvertSelectDlg select(state_, frontEnd_);
-  if (frontEnd_.ShowConvertSelectDlg(select)) {
-    state_.AddKqHeader = frontEnd_.ShowKqHeaderDlg() == KqHeaderChoice::AddToSmf ? 1 : 0;
+  // Cancelling the header question cancels the conversion, as every other way out of it does.
+  std::optional<KqHeaderChoice> header;
+  if (frontEnd_.ShowConvertSelectDlg(select) && (header = frontEnd_.ShowKqHeaderDlg())) {
+    state_.AddKqHeader = *header == KqHeaderChoice::AddToSmf ? 1 : 0;
     std::optional<std::string> path = frontEnd_.ChooseFile(kSaveSmfChooser);
     if (path && frontEnd_.AskReady(ReadyQuestion::Receive)) {
       frontEnd_.RepaintMainWindow();
       if (device_.ReceiveAndConvertSong(*path, select.SelectedIndex()) == 1)
-        frontEnd_.ShowCompletion(CompletionNotice::SmfCreated);
+        frontEnd_.ShowCompletionOfFile(CompletionNotice::SmfCreated, *path);
     }
   }
   device_.LeaveBulkMode();

@@ -26,6 +26,12 @@ void ResolvePortNames(CPortSelection& ports, const IPortList& list) {
   ports.outIndex = FindPort(ports.outName, list.OutCount(), [&](int32_t d) { return list.OutName(d); });
 }
 
+CPortPresence CheckPortPresence(const CPortSelection& chosen, const IPortList& list) {
+  CPortSelection now = chosen;
+  ResolvePortNames(now, list);
+  return {!chosen.inName.empty(), now.inIndex >= 0, !chosen.outName.empty(), now.outIndex >= 0};
+}
+
 void ReadPortNames(const CSettingsFile& settings, CPortSelection& ports) {
   ports.inName = settings.GetString(kSection, kInKey, "");
   ports.outName = settings.GetString(kSection, kOutKey, "");

@@ -22,6 +22,14 @@ class IPortList {
 // Sets both indices from the names: the first port whose name matches exactly, else -1.
 void ResolvePortNames(CPortSelection& ports, const IPortList& list);
 
+// Whether the chosen ports are listed now, by name, without opening them (the main window's light).
+struct CPortPresence {
+  bool inChosen = false, inPresent = false;
+  bool outChosen = false, outPresent = false;
+  bool AllPresent() const { return inChosen && inPresent && outChosen && outPresent; }
+};
+CPortPresence CheckPortPresence(const CPortSelection& chosen, const IPortList& list);
+
 // Section "MidiDevice", entries "MidiInDevice" and "MidiOutDevice": the ports by product name.
 void ReadPortNames(const CSettingsFile& settings, CPortSelection& ports);
 void WritePortNames(CSettingsFile& settings, const CPortSelection& ports);

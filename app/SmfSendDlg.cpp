@@ -69,7 +69,12 @@ bool CSmfSendDlg::SendSmfSong() {
                                 kMessageOfThemFreeForSong + std::to_string(ShownNumber(selectedSong_)));
     return false;
   }
-  if (!frontEnd_.AskReady(ReadyQuestion::SmfSend)) return false;
+  const int32_t replacedSize = EntrySize(state_.DeviceSongList.data(), selectedSong_);
+  const bool ready = replacedSize == 0 ? frontEnd_.AskReady(ReadyQuestion::SmfSend)
+                                       : frontEnd_.AskReadyToReplace(
+                                             ReadyQuestion::SmfSend,
+                                             ReplacesNotice(EntryKind::Songs, selectedSong_, SelectedName()));
+  if (!ready) return false;
 
   {
     std::unique_ptr<CNotice> progress = frontEnd_.ShowNotice(NoticeKind::SendProgress);

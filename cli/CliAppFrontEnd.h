@@ -50,7 +50,9 @@ class CCliAppFrontEnd : public IAppFrontEnd {
     if (patternSend) patternSend(dialog);
   }
   bool ShowConvertSelectDlg(CConvertSelectDlg& dialog) override { return convertSelect && convertSelect(dialog); }
-  KqHeaderChoice ShowKqHeaderDlg() override { return kqHeader; }
+  std::optional<KqHeaderChoice> ShowKqHeaderDlg() override { return kqHeader; }
+  // The command named the slot (clear song N) or asked itself before the panel opened (clear all).
+  bool ShowClearQuestionDlg(const std::string&) override { return true; }
   void ShowSmfSendDlg(CSmfSendDlg& dialog) override {
     if (smfSend) smfSend(dialog);
   }

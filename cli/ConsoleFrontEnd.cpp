@@ -1,10 +1,10 @@
 #include "ConsoleFrontEnd.h"
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 
+#include "Console.h"
 #include "MessageTexts.h"
 #include "TerminalText.h"
 #include "TransferProgress.h"
@@ -16,7 +16,7 @@ namespace {
 class CConsoleProgress final : public CNotice {
  public:
   CConsoleProgress(const char* label, NoticeKind kind)
-      : label_(label), kind_(kind), terminal_(isatty(STDERR_FILENO) == 1) {}
+      : label_(label), kind_(kind), terminal_(StandardErrorIsTerminal()) {}
   ~CConsoleProgress() override {
     if (terminal_ && drawn_) std::fputs("\n", stderr);
   }

@@ -1,8 +1,6 @@
 // lumodesk-cli library ...: the song and style library, kept in $LUMODESK_LIBRARY (else the user's
 // data folder), without the device except for `library send`.
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -21,16 +19,16 @@
 #include "LibraryService.h"
 #include "MessageTexts.h"
 #include "NumberArgument.h"
+#include "PathText.h"
 #include "PlatformFile.h"
+#include "SystemServices.h"
 #include "ShownNumber.h"
 #include "TerminalText.h"
 
 namespace {
 
 std::string TimeText(int64_t seconds) {
-  const std::time_t time = static_cast<std::time_t>(seconds);
-  std::tm parts{};
-  gmtime_r(&time, &parts);
+  const std::tm parts = UtcTime(seconds);
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &parts);
   return text;
@@ -325,14 +323,13 @@ int SendItem(CCliContext& context, int64_t id, const CTypedNumber& typedTo) {
     if (!run.service.ItemBulkFile(id, 1, kind, bytes)) return kExitFailed;
     const int to =
         static_cast<int>(NumberOfKind("--to", typedTo.typed, kind == ELibraryKind::Song ? kSongNumbers : kStyleNumbers));
-    std::string pattern = (std::filesystem::temp_directory_path() / "lumodesk-library-XXXXXX.BLK").string();
-    const int descriptor = mkstemps(pattern.data(), 4);
-    if (descriptor < 0) {
-      ShowFileMessage(context.frontEnd, kMessageCannotOpenFile, pattern, LastSystemFileError().reason);
+    bulkPath = CreatePrivateTempFile("lumodesk-library-", ".BLK");
+    if (bulkPath.empty()) {
+      const CFileError error = LastSystemFileError();
+      const std::string pattern = Utf8FromPath(std::filesystem::temp_directory_path() / "lumodesk-library-XXXXXX.BLK");
+      ShowFileMessage(context.frontEnd, kMessageCannotOpenFile, pattern, error.reason);
       return kExitFailed;
     }
-    close(descriptor);
-    bulkPath = pattern;
     CPlatformFile file;
     if (!file.CreateForWriting(bulkPath) || !file.Write(bytes.data(), bytes.size()) || !file.Close()) {
       const std::string reason = file.LastError().reason;

@@ -1,7 +1,6 @@
 #include "SongLibrary.h"
 
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <thread>
@@ -13,6 +12,8 @@
 
 #include "ItemBlocks.h"
 #include "MessageTexts.h"
+#include "PathText.h"
+#include "PlatformFile.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ int64_t Now() {
 bool LooksLikeSqlite(const std::string& path, std::uintmax_t size) {
   static constexpr char kMagic[16] = "SQLite format 3";
   if (size < 100) return false;  // shorter than the database header
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(PathFromUtf8(path), std::ios::binary);
   char head[16] = {};
   return in.read(head, sizeof head) && std::memcmp(head, kMagic, sizeof head) == 0;
 }
@@ -142,7 +143,7 @@ bool CSongLibrary::Open(const std::string& path, std::string& error) {
   db_ = nullptr;
   path_ = path;
   std::error_code code;
-  if (!std::filesystem::exists(path, code) && !CreateLibraryFile(path, error)) return false;
+  if (!std::filesystem::exists(PathFromUtf8(path), code) && !CreateLibraryFile(path, error)) return false;
   // Opening takes locks another process may hold for a moment (while it checkpoints, say), and
   // not every such wait goes through SQLite's busy handler.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
@@ -157,16 +158,14 @@ bool CSongLibrary::Open(const std::string& path, std::string& error) {
 bool CSongLibrary::CreateLibraryFile(const std::string& path, std::string& error) {
   // Made whole beside its place and linked in, so that no other process ever finds a library
   // half made, and two that make one at once end with the same one.
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  const std::filesystem::path folder = PathFromUtf8(path).parent_path();
   std::error_code code;
   if (!folder.empty()) std::filesystem::create_directories(folder, code);
-  std::string temporary = path + ".new-XXXXXX";
-  const int descriptor = mkstemp(temporary.data());
-  if (descriptor < 0) {
+  const std::string temporary = CreateUniqueFile(path + ".new-");
+  if (temporary.empty()) {
     error = CouldNot(path, kMessageLibraryBeMade, std::strerror(errno));
     return false;
   }
-  close(descriptor);
   sqlite3* db = nullptr;
   std::string steps = "PRAGMA journal_mode=WAL; BEGIN; PRAGMA application_id=" + std::to_string(kApplicationId) + ";";
   for (const char* step : kMigrations) steps += step;
@@ -175,11 +174,11 @@ bool CSongLibrary::CreateLibraryFile(const std::string& path, std::string& error
               sqlite3_exec(db, steps.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
   if (!made) error = CouldNot(path, kMessageLibraryBeMade, db ? sqlite3_errmsg(db) : kMessageLibraryOutOfMemory);
   made = sqlite3_close(db) == SQLITE_OK && made;
-  if (made && link(temporary.c_str(), path.c_str()) != 0 && errno != EEXIST) {
+  if (made && !PublishNewFile(temporary, path) && errno != EEXIST) {
     error = CouldNot(path, kMessageLibraryBeMade, std::strerror(errno));
     made = false;
   }
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(temporary + suffix, code);
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(PathFromUtf8(temporary + suffix), code);
   return made;
 }
 
@@ -188,7 +187,7 @@ bool CSongLibrary::OpenExisting(const std::string& path, std::string& error) {
   db_ = nullptr;
   const std::string foreign = kMessageTheFile + path + kMessageNotALibrary;
   std::error_code code;
-  const std::uintmax_t size = std::filesystem::file_size(path, code);
+  const std::uintmax_t size = std::filesystem::file_size(PathFromUtf8(path), code);
   if (code) {
     error = CouldNot(path, kMessageLibraryBeOpened, code.message());
     return false;

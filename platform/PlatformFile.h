@@ -54,6 +54,18 @@ int RemoveFile(const std::string& path);
 // random characters; empty when it cannot be made. Files put there cannot be swapped for links by
 // another user, as a fixed name in the shared temporary folder could be.
 std::string CreatePrivateTempFolder(const std::string& prefix);
+// A new empty file only this user can open, in the system's temporary folder, named prefix, six
+// random characters and suffix; its path, empty when it cannot be made.
+std::string CreatePrivateTempFile(const std::string& prefix, const std::string& suffix);
+// A new empty file named pathPrefix and six random characters (the folder's to choose, so it can
+// sit beside the file it will become); its path, empty with errno set when it cannot be made.
+std::string CreateUniqueFile(const std::string& pathPrefix);
+// Gives the finished file at `from` the name `to` only if nothing has that name yet: 1 when `to`
+// names it now, 0 with errno EEXIST when another file already had the name (kept as it is), 0
+// otherwise. `from` may still be there afterwards: the caller removes it.
+int PublishNewFile(const std::string& from, const std::string& to);
+// The file's last change in seconds since 1970 (UTC), -1 when it cannot be read.
+int64_t FileModificationTime(const std::string& path);
 // Removes an empty folder: 1 removed, 0 not.
 int RemoveEmptyFolder(const std::string& path);
 int FileExists(const std::string& path);

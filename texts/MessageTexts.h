@@ -95,6 +95,19 @@ inline constexpr const char kQuestionReplaceAllData[] =
     "All data stored in LUMO8 will be replaced and erased after sending the LUMO bulk data.";
 inline constexpr const char kQuestionClearAllSongs[] = "This clears every song in the LUMO8.";
 inline constexpr const char kQuestionClearAllStyles[] = "This clears every user style in the LUMO8.";
+// The control panel's questions before it clears: "Clear song 8 (5432Gone) from the LUMO8?",
+// "Clear all 20 songs from the LUMO8?"; a slot without a name leaves out the brackets.
+inline constexpr const char kQuestionClearSong[] = "Clear song ";
+inline constexpr const char kQuestionClearStyle[] = "Clear user style ";
+inline constexpr const char kQuestionClearAll[] = "Clear all ";
+inline constexpr const char kQuestionClearAllSongsEnd[] = " songs";
+inline constexpr const char kQuestionClearAllStylesEnd[] = " user styles";
+inline constexpr const char kQuestionClearEnd[] = " from the LUMO8?";
+// Under a ready question whose send lands in a slot that holds data:
+// "Song 8 (5432Gone) on the LUMO8 will be replaced."
+inline constexpr const char kNoticeReplacesSong[] = "Song ";
+inline constexpr const char kNoticeReplacesStyle[] = "User style ";
+inline constexpr const char kNoticeReplacesEnd[] = " on the LUMO8 will be replaced.";
 inline constexpr const char kNoticeAllSongsCleared[] = "Every song has been cleared.";
 inline constexpr const char kNoticeAllStylesCleared[] = "Every user style has been cleared.";
 // "Song 3 has been cleared.", "User style 12 has been cleared."
@@ -107,6 +120,15 @@ inline constexpr const char kNoticeSmfCreated[] = "The Standard MIDI File has be
 // "The backup was written to /home/me/backups.BLK."
 inline constexpr const char kNoticeBackupWrittenTo[] = "The backup was written to ";
 inline constexpr const char kMessageNoLumo8Answered[] = "No LUMO8 answered on any MIDI port.";
+// The main window's MIDI light's tooltip: "MIDI IN: USB MIDI (present)\nMIDI OUT: USB MIDI (not found)".
+inline constexpr const char kCaptionLightIn[] = "MIDI IN: ";
+inline constexpr const char kCaptionLightOut[] = "MIDI OUT: ";
+inline constexpr const char kNoticePortPresent[] = " (present)";
+inline constexpr const char kNoticePortMissing[] = " (not found)";
+inline constexpr const char kNoticeNoPortChosen[] = "none chosen (Setup > Device Setup)";
+inline constexpr const char kMessageNoDisplay[] =
+    "no display (set DISPLAY or WAYLAND_DISPLAY, or use lumodesk-cli)";
+inline constexpr const char kMessageNoMidiPorts[] = "No MIDI ports found. Connect the interface and press Refresh.";
 // "Can't read the settings file PATH."
 inline constexpr const char kMessageCannotReadSettings[] = "Can't read the settings file ";
 inline constexpr const char kMessageCannotWriteSettings[] = "Can't write the settings file ";
@@ -414,6 +436,10 @@ inline constexpr const char kButtonLumoControl[] = "LUMO Control";
 // One entry into the chosen one ("Send ->"), a whole song into the device ("Send >>").
 inline constexpr const char kButtonSendEntry[] = "Send ->";
 inline constexpr const char kButtonSendOn[] = "Send >>";
+inline constexpr const char kButtonRefresh[] = "&Refresh";
+inline constexpr const char kButtonDetect[] = "&Detect";
+inline constexpr const char kButtonYes[] = "&Yes";
+inline constexpr const char kButtonNo[] = "&No";
 inline constexpr const char kButtonSongs[] = "SONG";
 inline constexpr const char kButtonUserStyles[] = "USER STYLE";
 inline constexpr const char kButtonSongClear[] = "SONG CLEAR";
@@ -432,20 +458,36 @@ inline constexpr const char kButtonNoKqHeader[] = "Don't add to SMF.";
 // The main window's menus and the manual window's tool bar.
 inline constexpr const char kMenuFile[] = "&File";
 inline constexpr const char kMenuExit[] = "E&xit";
+inline constexpr const char kMenuOpen[] = "&Open...";
+inline constexpr const char kMenuOpenRecent[] = "Open &Recent";
+// File > Open's chooser: the two kinds of file the program opens.
+inline constexpr const char kCaptionOpenFilter[] = "Bulk and MIDI Files (*.blk *.mid *.midi)";
+// "X is neither a bulk file (.BLK) nor a MIDI file (.MID)."
+inline constexpr const char kMessageNotAFileToOpen[] = " is neither a bulk file (.BLK) nor a MIDI file (.MID).";
 inline constexpr const char kMenuConvert[] = "&Convert";
-inline constexpr const char kMenuSaveLumoData[] = "Save LUMO Data";
-inline constexpr const char kMenuSendLumoData[] = "Send LUMO Data";
-inline constexpr const char kMenuConvertToSmf[] = "Convert to SMF";
-inline constexpr const char kMenuSendSmf[] = "Send SMF";
-inline constexpr const char kMenuLumoControl[] = "LUMO Control";
-inline constexpr const char kMenuLibrary[] = "Library...";
-inline constexpr const char kMenuAddSavedBackups[] = "Add Saved Backups to Library";
+inline constexpr const char kMenuSaveLumoData[] = "&Save LUMO Data";
+inline constexpr const char kMenuSendLumoData[] = "Se&nd LUMO Data";
+inline constexpr const char kMenuConvertToSmf[] = "Con&vert to SMF";
+inline constexpr const char kMenuSendSmf[] = "Send S&MF";
+inline constexpr const char kMenuLumoControl[] = "LUMO &Control";
+inline constexpr const char kMenuLibrary[] = "&Library...";
+inline constexpr const char kMenuAddSavedBackups[] = "Add Saved &Backups to Library";
 inline constexpr const char kMenuSetup[] = "&Setup";
-inline constexpr const char kMenuDeviceSetup[] = "Device Setup";
+inline constexpr const char kMenuDeviceSetup[] = "&Device Setup";
 inline constexpr const char kMenuHelp[] = "&Help";
 inline constexpr const char kMenuContents[] = "&Contents";
 inline constexpr const char kMenuHowToUseHelp[] = "How to &Use Help";
 inline constexpr const char kMenuAbout[] = "&About Lumo Data Desk";
+// What each button of the main window does, as its tooltip and its Shift+F1 text.
+inline constexpr const char kTipSaveLumoData[] = "Save LUMO Data: everything in the LUMO8 into a bulk file (.BLK).";
+inline constexpr const char kTipSendLumoData[] =
+    "Send LUMO Data: a bulk file, or one song or user style of it, to the LUMO8.";
+inline constexpr const char kTipConvertToSmf[] =
+    "Convert to SMF: one song of the LUMO8 into a Standard MIDI File (.MID).";
+inline constexpr const char kTipSendSmf[] = "Send SMF: a Standard MIDI File into a song of the LUMO8.";
+inline constexpr const char kTipLumoControl[] =
+    "LUMO Control: the songs and user styles in the LUMO8, and clearing one or all of them.";
+inline constexpr const char kMenuFind[] = "Find:";
 inline constexpr const char kMenuBack[] = "&Back";
 inline constexpr const char kMenuForward[] = "&Forward";
 inline constexpr const char kMenuHome[] = "&Home";

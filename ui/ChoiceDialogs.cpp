@@ -28,21 +28,23 @@ void AddGroupBox(QWidget* parent, int id, const QString& title, QRect dlu) {
 
 }  // namespace
 
-CSendChoiceDlg::CSendChoiceDlg(QWidget* parent) : CTemplateDialog(108, 185, 132, {}, parent) {
+// Wider than its first layout: the first radio button's text did not fit in it.
+CSendChoiceDlg::CSendChoiceDlg(QWidget* parent) : CTemplateDialog(108, 205, 132, {}, parent) {
   AddIcon(-1, 144, QPoint(8, 14));
-  AddStatic(1052, kNoticeWillSendBulkData, QRect(45, 15, 123, 20));
-  AddGroupBox(this, 1051, kCaptionBulkData, QRect(23, 45, 137, 53));
+  AddStatic(1052, kNoticeWillSendBulkData, QRect(45, 15, 143, 20));
+  AddGroupBox(this, 1051, kCaptionBulkData, QRect(13, 45, 179, 53));
   group_ = new QButtonGroup(this);
-  AddRadio(this, group_, 101, 0, kButtonSendAllData, QRect(33, 57, 121, 10));
-  AddRadio(this, group_, 102, 1, kButtonSendOneSong, QRect(33, 69, 100, 10));
-  AddRadio(this, group_, 1002, 2, kButtonSendOnePattern, QRect(33, 81, 101, 10));
+  AddRadio(this, group_, 101, 0, kButtonSendAllData, QRect(21, 57, 167, 10));
+  AddRadio(this, group_, 102, 1, kButtonSendOneSong, QRect(21, 69, 100, 10));
+  AddRadio(this, group_, 1002, 2, kButtonSendOnePattern, QRect(21, 81, 101, 10));
   group_->button(choice_)->setChecked(true);
-  auto* ok = AddButton(1, kButtonOk, QRect(68, 113, 50, 12), true);
+  auto* ok = AddButton(1, kButtonOk, QRect(46, 113, 50, 12), true);
   disconnect(ok, &QPushButton::clicked, this, nullptr);
   connect(ok, &QPushButton::clicked, this, [this] {
     choice_ = group_->checkedId();
     accept();
   });
+  AddButton(2, kButtonCancel, QRect(108, 113, 50, 12));
   ok->setFocus();
   CentreOnDesktop(*this);
 }
@@ -71,12 +73,13 @@ CKqHeaderDlg::CKqHeaderDlg(QWidget* parent) : CTemplateDialog(183, 210, 118, {},
   AddRadio(this, group_, 350, 0, kButtonAddKqHeader, QRect(59, 63, 74, 8));
   AddRadio(this, group_, 351, 1, kButtonNoKqHeader, QRect(59, 75, 83, 8));
   group_->button(choice_)->setChecked(true);
-  auto* ok = AddButton(1, kButtonOk, QRect(110, 97, 50, 12), true);
+  auto* ok = AddButton(1, kButtonOk, QRect(50, 97, 50, 12), true);
   disconnect(ok, &QPushButton::clicked, this, nullptr);
   connect(ok, &QPushButton::clicked, this, [this] {
     choice_ = group_->checkedId();
     accept();
   });
+  AddButton(2, kButtonCancel, QRect(110, 97, 50, 12));
   ok->setFocus();
   CentreOnDesktop(*this);
 }

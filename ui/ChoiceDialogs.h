@@ -9,7 +9,8 @@
 
 struct CAppState;
 
-// "Will send the LUMO bulk data to LUMO8." with ALL / One Song / One Pattern.
+// "Will send the LUMO bulk data to LUMO8." with ALL / One Song / One Pattern; Cancel and Escape
+// send nothing.
 class CSendChoiceDlg : public CTemplateDialog {
   Q_OBJECT
  public:
@@ -33,7 +34,8 @@ class CReplaceWarningDlg : public CTemplateDialog {
   const CAppState& state_;
 };
 
-// "Will convert to SMF." with Add / Don't add; only OK stores the choice.
+// "Will convert to SMF." with Add / Don't add; only OK stores the choice and goes on. Cancel,
+// Escape and the close box end the conversion.
 class CKqHeaderDlg : public CTemplateDialog {
   Q_OBJECT
  public:

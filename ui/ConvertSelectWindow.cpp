@@ -18,14 +18,12 @@ CConvertSelectDlg::CConvertSelectDlg(::CConvertSelectDlg& logic, QWidget* parent
     logic_.SelectEntry(list_->GetCurSel());
     update();
   });
-  connect(AddButton(kButtonConvert, 100, 258, 220, 283, 2, true), &QPushButton::clicked, this,
-          &CConvertSelectDlg::reject);
-  connect(AddButton(kButtonExit, 240, 258, 320, 283, 1), &QPushButton::clicked, this, &QDialog::accept);
+  connect(AddButton(kButtonConvert, 100, 258, 220, 283, 2, true), &QPushButton::clicked, this, [this] {
+    if (logic_.Convert()) accept();
+  });
+  // Exit, like Escape and the close box, ends it without a conversion.
+  connect(AddButton(kButtonExit, 240, 258, 320, 283, 1), &QPushButton::clicked, this, &QDialog::reject);
   FitToPicture();
-}
-
-void CConvertSelectDlg::reject() {
-  if (logic_.Convert()) QDialog::reject();
 }
 
 // The plate is drawn on every paint too, so a repaint does not leave it blank.

@@ -18,8 +18,6 @@ class CConvertSelectDlg : public CSkinnedDialog {
 
  protected:
   void PaintOverlays(QPainter& painter) override;
-  // Escape and every other way of cancelling come here, as "Convert..." does.
-  void reject() override;
 
  private:
   ::CConvertSelectDlg& logic_;

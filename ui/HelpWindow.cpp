@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QIcon>
 #include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTextCursor>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -31,6 +34,31 @@ CHelpWindow::CHelpWindow(QWidget* parent) : QMainWindow(parent) {
   home_ = bar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), kMenuHome);
   home_->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Home));
 
+  bar->addSeparator();
+  bar->addWidget(new QLabel(kMenuFind, bar));
+  find_ = new QLineEdit(bar);
+  find_->setObjectName("helpFind");
+  find_->setClearButtonEnabled(true);
+  find_->setMaximumWidth(220);
+  bar->addWidget(find_);
+  connect(find_, &QLineEdit::returnPressed, this, [this] { FindNext(); });
+  auto* findKey = new QAction(this);
+  findKey->setShortcut(QKeySequence::Find);
+  connect(findKey, &QAction::triggered, this, [this] {
+    find_->setFocus();
+    find_->selectAll();
+  });
+  addAction(findKey);
+  auto* findAgain = new QAction(this);
+  findAgain->setShortcut(QKeySequence::FindNext);
+  connect(findAgain, &QAction::triggered, this, [this] { FindNext(); });
+  addAction(findAgain);
+  // The usual ways to put a reading window away.
+  auto* close = new QAction(this);
+  close->setShortcuts({QKeySequence::Close, QKeySequence(Qt::Key_Escape)});
+  connect(close, &QAction::triggered, this, &QWidget::close);
+  addAction(close);
+
   connect(back_, &QAction::triggered, browser_, &QTextBrowser::backward);
   connect(forward_, &QAction::triggered, browser_, &QTextBrowser::forward);
   // Home is the manual's first page, whichever section the window was first opened at.
@@ -44,6 +72,17 @@ CHelpWindow::CHelpWindow(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(title.isEmpty() ? QString(kCaptionHelp) : title);
   });
   resize(760, 600);
+}
+
+bool CHelpWindow::FindNext() {
+  const QString text = find_->text();
+  if (text.isEmpty()) return false;
+  if (browser_->find(text)) return true;
+  // From the top again once the end of the page is reached.
+  QTextCursor top = browser_->textCursor();
+  top.movePosition(QTextCursor::Start);
+  browser_->setTextCursor(top);
+  return browser_->find(text);
 }
 
 void CHelpWindow::ShowPage(const QUrl& index, const QString& anchor) {

@@ -1,12 +1,13 @@
 #pragma once
 // The manual inside the program: Qt's rich-text browser over the shipped HTML pages, with Back,
 // Forward and Home. Links between the pages and to their sections are followed in the window;
-// only links to other sites go to the desktop's browser.
+// only links to other sites go to the desktop's browser. Ctrl+F searches; Escape and Ctrl+W close.
 
 #include <QMainWindow>
 #include <QUrl>
 
 class QAction;
+class QLineEdit;
 class QTextBrowser;
 
 class CHelpWindow : public QMainWindow {
@@ -22,11 +23,15 @@ class CHelpWindow : public QMainWindow {
   QAction* BackAction() const { return back_; }
   QAction* ForwardAction() const { return forward_; }
   QAction* HomeAction() const { return home_; }
+  // Ctrl+F goes to this field; Enter and F3 find its text further down the page, then from the top.
+  QLineEdit* FindField() const { return find_; }
+  bool FindNext();
 
  private:
   QTextBrowser* browser_;
   QAction* back_;
   QAction* forward_;
   QAction* home_;
+  QLineEdit* find_;
   QUrl homePage_;
 };

@@ -1,6 +1,11 @@
 #include "MainFrame.h"
 
 #include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMenuBar>
@@ -25,8 +30,19 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   setCentralWidget(view_);
 
   QMenu* file = menuBar()->addMenu(kMenuFile);
+  QAction* open = file->addAction(kMenuOpen);
+  open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  connect(open, &QAction::triggered, this, [this] {
+    if (onOpen) onOpen();
+  });
+  recent_ = file->addMenu(kMenuOpenRecent);
+  recent_->setEnabled(false);
+  file->addSeparator();
   QAction* exit = AddCommand(file, kMenuExit, kCmdAppExit);
   exit->setMenuRole(QAction::QuitRole);
+  // Spelled out: the standard Quit key is empty on desktops without a platform theme.
+  exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  exit->setShortcutContext(Qt::ApplicationShortcut);
 
   QMenu* convert = menuBar()->addMenu(kMenuConvert);
   AddCommand(convert, kMenuSaveLumoData, kCmdSaveLumoData);
@@ -57,9 +73,9 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent) {
   AddCommand(help, kMenuAbout, kCmdAppAbout);
 
   new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1), this, [] { QWhatsThis::enterWhatsThisMode(); });
-  // There is no document to make, open or save: these keys are taken so that they do nothing.
-  for (QKeySequence key : {QKeySequence::New, QKeySequence::Open, QKeySequence::Save})
-    new QShortcut(key, this, [] {});
+  // There is no document to make or save: these keys are taken so that they do nothing.
+  for (QKeySequence key : {QKeySequence::New, QKeySequence::Save}) new QShortcut(key, this, [] {});
+  setAcceptDrops(true);
 
   // Created 330 × 290 in the middle of the screen; start-up fits it to the picture afterwards.
   resize(330, 290);
@@ -89,4 +105,43 @@ void CMainFrame::FitToPicture() {
 void CMainFrame::showEvent(QShowEvent* event) {
   setWindowTitle(kCaptionProgram);
   QMainWindow::showEvent(event);
+}
+
+void CMainFrame::SetRecentFiles(const QStringList& files) {
+  recent_->clear();
+  for (const QString& path : files) {
+    QAction* entry = recent_->addAction(QFileInfo(path).fileName());
+    entry->setToolTip(path);
+    entry->setData(path);
+    connect(entry, &QAction::triggered, this, [this, path] {
+      if (onOpenFile) onOpenFile(path);
+    });
+  }
+  recent_->setEnabled(!files.isEmpty());
+}
+
+namespace {
+
+// The first local file of a drag, if it is one the program opens.
+QString DroppedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls() || data->urls().isEmpty() || !data->urls().first().isLocalFile()) return {};
+  const QString path = data->urls().first().toLocalFile();
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  return suffix == "blk" || suffix == "mid" || suffix == "midi" ? path : QString();
+}
+
+}  // namespace
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+  const QString path = DroppedFile(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  // After the drop has ended: the road opens modal windows of its own.
+  QTimer::singleShot(0, this, [this, path] {
+    if (onOpenFile) onOpenFile(path);
+  });
 }

@@ -7,6 +7,7 @@
 
 class CLumo8View;
 class QAction;
+class QMenu;
 
 class CMainFrame : public QMainWindow {
   Q_OBJECT
@@ -21,12 +22,21 @@ class CMainFrame : public QMainWindow {
 
   // Help > Contents and How to Use Help.
   std::function<void(const QString& anchor)> onHelp;
+  // File > Open... (Ctrl+O), a file of Open Recent, or a file dropped on the window.
+  std::function<void()> onOpen;
+  std::function<void(const QString& path)> onOpenFile;
+  // The files Open Recent lists, newest first.
+  void SetRecentFiles(const QStringList& files);
+  QMenu* RecentMenu() const { return recent_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   QAction* AddCommand(QMenu* menu, const QString& text, int id);
 
   CLumo8View* view_;
+  QMenu* recent_ = nullptr;
 };

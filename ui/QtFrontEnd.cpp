@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QWindow>
 
 #include "BulkItemSendDlg.h"
 #include "BulkItemSendWindow.h"
@@ -24,7 +26,7 @@ QString FromBytes(std::string_view text) { return QString::fromLatin1(text.data(
 
 void CQtFrontEnd::ShowMessage(std::string_view text, std::string_view caption) {
   QMessageBox box(QMessageBox::Warning, caption.empty() ? QString(kDefaultCaption) : FromBytes(caption),
-                  FromBytes(text), QMessageBox::Ok, owner_);
+                  FromBytes(text), QMessageBox::Ok, DialogParent());
   box.setObjectName("messageBox");
   // A message can come while the wait cursor shows; the user must see an arrow to answer it.
   const bool wasWaiting = waiting_;
@@ -45,20 +47,100 @@ void CQtFrontEnd::SetCursor(CursorKind cursor) {
 }
 
 bool CQtFrontEnd::AskReady(ReadyQuestion question) {
-  CReadyQuestionDlg dialog(question, owner_);
+  CReadyQuestionDlg dialog(question, DialogParent());
   return dialog.exec() == QDialog::Accepted;
 }
 
+bool CQtFrontEnd::AskReadyToReplace(ReadyQuestion question, const std::string& replaced) {
+  CReadyQuestionDlg dialog(question, DialogParent(), FromBytes(replaced));
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool CQtFrontEnd::ShowClearQuestionDlg(const std::string& question) {
+  QMessageBox box(QMessageBox::Question, kCaptionControlPanel, FromBytes(question), QMessageBox::NoButton,
+                  DialogParent());
+  box.setObjectName("clearQuestion");
+  QPushButton* yes = box.addButton(kButtonYes, QMessageBox::YesRole);
+  QPushButton* no = box.addButton(kButtonNo, QMessageBox::NoRole);
+  // Enter, Escape and the close box keep the data.
+  box.setDefaultButton(no);
+  box.setEscapeButton(no);
+  box.exec();
+  return box.clickedButton() == yes;
+}
+
+QWidget* CQtFrontEnd::DialogParent() const {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  return owner_;
+}
+
 void CQtFrontEnd::ShowCompletion(CompletionNotice notice) {
-  CCompletionNoticeDlg dialog(notice, owner_);
+  CCompletionNoticeDlg dialog(notice, DialogParent());
   dialog.exec();
 }
 
-std::unique_ptr<CNotice> CQtFrontEnd::ShowNotice(NoticeKind kind) {
-  return std::make_unique<CTransferNoticeDlg>(kind, owner_);
+void CQtFrontEnd::ShowCompletionOfFile(CompletionNotice notice, const std::string& path) {
+  CCompletionNoticeDlg dialog(notice, DialogParent(), QString::fromLocal8Bit(path.c_str()));
+  dialog.exec();
 }
 
-void CQtFrontEnd::KeepAlive() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+namespace {
+
+// While a transfer runs only its progress notice takes mouse and keys: every other window would
+// start a second conversation with the device from inside the first.
+class CInputOnlyTo : public QObject {
+ public:
+  explicit CInputOnlyTo(QWidget* notice) : QObject(notice), notice_(notice) { qApp->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::ContextMenu:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+        return !IsInNotice(receiver);
+      default:
+        return false;
+    }
+  }
+
+ private:
+  bool IsInNotice(QObject* receiver) const {
+    if (auto* widget = qobject_cast<QWidget*>(receiver)) return widget->window() == notice_;
+    if (auto* window = qobject_cast<QWindow*>(receiver)) return window == notice_->windowHandle();
+    return false;
+  }
+  QWidget* notice_;
+};
+
+}  // namespace
+
+std::unique_ptr<CNotice> CQtFrontEnd::ShowNotice(NoticeKind kind) {
+  auto notice = std::make_unique<CTransferNoticeDlg>(kind, DialogParent());
+  if (notice->Cancellable()) {
+    // A new transfer: a Cancel of the one before does not stop it.
+    stop_.Reset();
+    notice->onCancel = [this] { stop_.Cancel(); };
+    if (progressInFileOffsets_ && kind == NoticeKind::SendProgress) notice->CountInBulkFileOffsets();
+    new CInputOnlyTo(notice.get());
+    progressNotice_ = notice.get();
+  }
+  return notice;
+}
+
+void CQtFrontEnd::KeepAlive() {
+  QCoreApplication::processEvents(progressNotice_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+}
 
 bool CQtFrontEnd::ShowPortSetupDlg(CPortSetupDlg& dialog) {
   ui::CPortSetupDlg window(dialog, owner_);
@@ -93,13 +175,14 @@ void CQtFrontEnd::ShowPatternSendDlg(CPatternSendDlg& dialog) {
 
 bool CQtFrontEnd::ShowConvertSelectDlg(CConvertSelectDlg& dialog) {
   ui::CConvertSelectDlg window(dialog, owner_);
-  // Cancel is "Convert..."; OK is "Exit". A dialog that cannot open converts nothing.
-  return window.IsReady() && window.exec() == QDialog::Rejected;
+  // Only "Convert..." accepts; Exit, Escape and the close box convert nothing, nor does a dialog
+  // that cannot open.
+  return window.IsReady() && window.exec() == QDialog::Accepted;
 }
 
-KqHeaderChoice CQtFrontEnd::ShowKqHeaderDlg() {
+std::optional<KqHeaderChoice> CQtFrontEnd::ShowKqHeaderDlg() {
   CKqHeaderDlg window(owner_);
-  window.exec();
+  if (window.exec() != QDialog::Accepted) return std::nullopt;
   return static_cast<KqHeaderChoice>(window.Choice());
 }
 
@@ -116,6 +199,11 @@ QString FileDialogFilter(const char* filter) {
 }
 
 std::optional<std::string> CQtFrontEnd::ChooseFile(const CFileChooser& chooser) {
+  if (chosen_) {
+    auto [purpose, path] = *chosen_;
+    chosen_.reset();
+    if (purpose == chooser.purpose) return path;
+  }
   QFileDialog dialog(owner_);
   dialog.setObjectName("fileChooser");
   dialog.setAcceptMode(chooser.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

@@ -6,8 +6,13 @@
 #include <QString>
 #include <QWidget>
 
+#include <utility>
+
 #include "AppFrontEnd.h"
 #include "MessageTexts.h"
+#include "UserStopRequest.h"
+
+class CTransferNoticeDlg;
 
 // The caption a message box gets when its caller names none.
 inline const char* const kDefaultCaption = kCaptionProgram;
@@ -22,9 +27,15 @@ class CQtFrontEnd : public IAppFrontEnd {
   void SetCursor(CursorKind cursor) override;
   bool AskReady(ReadyQuestion question) override;
   void ShowCompletion(CompletionNotice notice) override;
+  void ShowCompletionOfFile(CompletionNotice notice, const std::string& path) override;
+  void SetProgressInBulkFileOffsets(bool on) override { progressInFileOffsets_ = on; }
+  // A progress notice's Cancel asks `StopRequest()` to stop, as Ctrl+C does.
   std::unique_ptr<CNotice> ShowNotice(NoticeKind kind) override;
-  // Lets the notices repaint during a transfer without delivering any user input.
+  // Lets the notices repaint during a transfer; of all user input only what goes to a progress
+  // notice (its Cancel) is delivered.
   void KeepAlive() override;
+  // What the device link polls: the program's stop signals or a notice's Cancel.
+  CUserStopRequest& StopRequest() { return stop_; }
 
   bool ShowPortSetupDlg(CPortSetupDlg& dialog) override;
   void ShowControlPanelDlg(CControlPanelDlg& dialog) override;
@@ -33,13 +44,27 @@ class CQtFrontEnd : public IAppFrontEnd {
   void ShowSongSendDlg(CSongSendDlg& dialog) override;
   void ShowPatternSendDlg(CPatternSendDlg& dialog) override;
   bool ShowConvertSelectDlg(CConvertSelectDlg& dialog) override;
-  KqHeaderChoice ShowKqHeaderDlg() override;
+  std::optional<KqHeaderChoice> ShowKqHeaderDlg() override;
+  bool ShowClearQuestionDlg(const std::string& question) override;
+  bool AskReadyToReplace(ReadyQuestion question, const std::string& replaced) override;
   void ShowSmfSendDlg(CSmfSendDlg& dialog) override;
   std::optional<std::string> ChooseFile(const CFileChooser& chooser) override;
+  // A file opened from the desktop (command line, drop, File > Open) is the answer of the next
+  // file chooser for that purpose, which then does not show.
+  void AnswerNextChooser(FilePurpose purpose, const std::string& path) { chosen_ = {purpose, path}; }
+  void ForgetChosenFile() { chosen_.reset(); }
   void RepaintMainWindow() override;
 
  private:
+  // What a message, question or notice is shown over: the dialog the user is in (the send
+  // windows are modal), else the main window. A notice under the modal window would not be seen.
+  QWidget* DialogParent() const;
+
   QPointer<QWidget> owner_;
+  QPointer<CTransferNoticeDlg> progressNotice_;
+  CUserStopRequest stop_;
+  bool progressInFileOffsets_ = false;
+  std::optional<std::pair<FilePurpose, std::string>> chosen_;
   QString lastFolder_;
   bool waiting_ = false;
 };

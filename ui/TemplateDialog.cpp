@@ -39,6 +39,10 @@ CTemplateDialog::CTemplateDialog(int templateId, int widthDlu, int heightDlu, co
   face.setColor(QPalette::WindowText, QColor(0, 0, 0));
   face.setColor(QPalette::Button, QColor(192, 192, 192));
   face.setColor(QPalette::ButtonText, QColor(0, 0, 0));
+  // The fields inside (radio buttons, lists) too: a dark theme's base on the grey face made them
+  // black holes.
+  face.setColor(QPalette::Base, QColor(255, 255, 255));
+  face.setColor(QPalette::Text, QColor(0, 0, 0));
   setPalette(face);
   setAutoFillBackground(true);
   setFixedSize(DluToPixelsX(widthDlu), DluToPixelsY(heightDlu));

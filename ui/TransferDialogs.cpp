@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 
@@ -10,10 +11,15 @@
 
 #include "MessageTexts.h"
 #include "SkinDrawing.h"
+#include "TransferProgress.h"
 
 namespace {
 
 constexpr int kTextId = 113;
+// An empty line and the line that names what a send replaces (two lines when the name is long).
+constexpr int kReplacedLineDlu = 26;
+// The line that names the file a transfer wrote.
+constexpr int kFileLineDlu = 12;
 
 struct QuestionLayout {
   int templateId, width, height;
@@ -58,22 +64,35 @@ CompletionLayout LayoutOf(CompletionNotice notice) {
 
 }  // namespace
 
-CReadyQuestionDlg::CReadyQuestionDlg(ReadyQuestion question, QWidget* parent)
-    : CTemplateDialog(LayoutOf(question).templateId, LayoutOf(question).width, LayoutOf(question).height, {},
-                      parent) {
+CReadyQuestionDlg::CReadyQuestionDlg(ReadyQuestion question, QWidget* parent, const QString& replaced)
+    : CTemplateDialog(LayoutOf(question).templateId, LayoutOf(question).width,
+                      LayoutOf(question).height + (replaced.isEmpty() ? 0 : kReplacedLineDlu), {}, parent) {
   const QuestionLayout layout = LayoutOf(question);
-  AddStatic(kTextId, layout.text, layout.textDlu);
+  const int extra = replaced.isEmpty() ? 0 : kReplacedLineDlu;
+  AddStatic(kTextId, replaced.isEmpty() ? QString(layout.text) : QString(layout.text) + "\n\n" + replaced,
+            layout.textDlu.adjusted(0, 0, 0, extra));
   AddIcon(-1, 142, QPoint(8, 8));
-  AddButton(1, kButtonStart, layout.startDlu, true)->setFocus();
-  AddButton(2, kButtonCancel, QRect(73, 44, 50, 12));
+  AddButton(1, kButtonStart, layout.startDlu.translated(0, extra), true)->setFocus();
+  AddButton(2, kButtonCancel, QRect(73, 44 + extra, 50, 12));
   CentreOnDesktop(*this);
 }
 
-CCompletionNoticeDlg::CCompletionNoticeDlg(CompletionNotice notice, QWidget* parent)
-    : CTemplateDialog(LayoutOf(notice).templateId, LayoutOf(notice).width, LayoutOf(notice).height, {}, parent) {
+CCompletionNoticeDlg::CCompletionNoticeDlg(CompletionNotice notice, QWidget* parent, const QString& file)
+    : CTemplateDialog(LayoutOf(notice).templateId, LayoutOf(notice).width,
+                      LayoutOf(notice).height + (file.isEmpty() ? 0 : kFileLineDlu), {}, parent) {
   const CompletionLayout layout = LayoutOf(notice);
   AddStatic(kTextId, layout.text, layout.textDlu, Qt::AlignHCenter | Qt::AlignTop);
-  AddButton(1, kButtonOk, layout.okDlu, true)->setFocus();
+  const int extra = file.isEmpty() ? 0 : kFileLineDlu;
+  if (!file.isEmpty()) {
+    const QRect line = DluRect(8, layout.textDlu.bottom() + 4, layout.width - 16, 10);
+    QLabel* name = AddStatic(kFileTextId, {}, QRect(8, layout.textDlu.bottom() + 4, layout.width - 16, 10),
+                             Qt::AlignHCenter | Qt::AlignTop);
+    // A path has no spaces to wrap at: the middle goes, so the name and the start of the folder show.
+    name->setWordWrap(false);
+    name->setText(name->fontMetrics().elidedText(file, Qt::ElideMiddle, line.width()));
+    name->setToolTip(file);
+  }
+  AddButton(1, kButtonOk, layout.okDlu.translated(0, extra), true)->setFocus();
   CentreOnDesktop(*this);
 }
 
@@ -99,16 +118,33 @@ void CProgressFrame::paintEvent(QPaintEvent*) {
     p.fillRect(QRect(inner.left(), inner.top(), barRight_ - inner.left(), inner.height()), QColor(0, 0, 255));
 }
 
+namespace {
+
+int NoticeTemplate(NoticeKind kind) {
+  switch (kind) {
+    case NoticeKind::Connect: return 191;
+    case NoticeKind::SendProgress: return 103;
+    case NoticeKind::ReceiveProgress: return 220;
+    case NoticeKind::Convert: break;
+  }
+  return 222;
+}
+
+bool IsProgress(NoticeKind kind) { return kind == NoticeKind::SendProgress || kind == NoticeKind::ReceiveProgress; }
+
+// Room under the bar for the percentage, the time left and Cancel.
+constexpr int kProgressRowDlu = 16;
+
+int NoticeHeight(NoticeKind kind) {
+  if (!IsProgress(kind)) return 47;
+  return (kind == NoticeKind::SendProgress ? 36 : 39) + kProgressRowDlu;
+}
+
+}  // namespace
+
 CTransferNoticeDlg::CTransferNoticeDlg(NoticeKind kind, QWidget* parent)
-    : CTemplateDialog(kind == NoticeKind::Connect          ? 191
-                      : kind == NoticeKind::SendProgress    ? 103
-                      : kind == NoticeKind::ReceiveProgress ? 220
-                                                            : 222,
-                      kind == NoticeKind::Connect || kind == NoticeKind::Convert ? 253 : 227,
-                      kind == NoticeKind::Connect || kind == NoticeKind::Convert ? 47
-                      : kind == NoticeKind::SendProgress                        ? 36
-                                                                                : 39,
-                      {}, parent) {
+    : CTemplateDialog(NoticeTemplate(kind), IsProgress(kind) ? 227 : 253, NoticeHeight(kind), {}, parent),
+      kind_(kind) {
   setModal(false);
   const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
   switch (kind) {
@@ -118,13 +154,19 @@ CTransferNoticeDlg::CTransferNoticeDlg(NoticeKind kind, QWidget* parent)
       AddIcon(-1, 118, QPoint(23, 13));
       break;
     case NoticeKind::SendProgress:
-    case NoticeKind::ReceiveProgress:
+    case NoticeKind::ReceiveProgress: {
       AddStatic(kTextId, kind == NoticeKind::SendProgress ? kNoticeSendingBulkData : kNoticeReceivingBulkData,
                 QRect(53, 8, 124, 10), centred);
       frame_ = new CProgressFrame(this);
       frame_->setGeometry(DluRect(41, 20, 152, 8));
       AddIcon(-1, kind == NoticeKind::SendProgress ? 121 : 122, QPoint(8, 7));
+      const int row = NoticeHeight(kind) - 15;
+      progressText_ = AddStatic(kProgressTextId, {}, QRect(41, row + 2, 110, 9));
+      cancel_ = AddButton(2, kButtonCancel, QRect(143, row, 50, 12));
+      disconnect(cancel_, &QPushButton::clicked, this, nullptr);
+      connect(cancel_, &QPushButton::clicked, this, &CTransferNoticeDlg::Cancel);
       break;
+    }
     case NoticeKind::Convert:
       AddStatic(kTextId, kNoticeConverting, QRect(71, 19, 113, 10), centred);
       AddIcon(-1, 117, QPoint(23, 13));
@@ -144,11 +186,36 @@ void CTransferNoticeDlg::SetRange(int32_t, int32_t total) { total_ = total; }
 void CTransferNoticeDlg::SetPos(int32_t position) {
   position_ = position;
   if (frame_) frame_->DrawBar(position, total_);
+  if (progressText_) progressText_->setText(ProgressText());
+}
+
+QString CTransferNoticeDlg::ProgressText() const {
+  if (total_ <= 0) return {};
+  const int32_t shown = std::clamp(position_, 0, total_);
+  const int percent = int(int64_t(shown) * 100 / total_);
+  const std::string left = inFileOffsets_ ? TransferTimeLeft(kind_, BulkRecordsUpTo(shown), BulkRecordsUpTo(total_))
+                                          : TransferTimeLeft(kind_, shown, total_);
+  return QString("%1%   %2").arg(percent).arg(QString::fromStdString(left));
+}
+
+void CTransferNoticeDlg::Cancel() {
+  if (!cancel_ || !cancel_->isEnabled()) return;
+  // Once: the transfer may need a moment to reach its next message.
+  cancel_->setEnabled(false);
+  if (onCancel) onCancel();
 }
 
 void CTransferNoticeDlg::keyPressEvent(QKeyEvent* event) {
-  // Nothing the user presses closes a notice; the transfer that made it ends it.
+  // Escape is Cancel where there is one; nothing else the user presses ends a notice.
+  if (event->key() == Qt::Key_Escape && cancel_) {
+    Cancel();
+    return;
+  }
   event->ignore();
 }
 
-void CTransferNoticeDlg::closeEvent(QCloseEvent* event) { event->ignore(); }
+void CTransferNoticeDlg::closeEvent(QCloseEvent* event) {
+  // The transfer that made the notice closes it; a close asked for by the user is Cancel.
+  Cancel();
+  event->ignore();
+}

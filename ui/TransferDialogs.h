@@ -5,15 +5,17 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 
 #include "FrontEnd.h"
 #include "TemplateDialog.h"
 
-// Questions: "Start" (id 1, default) accepts, "Cancel" (id 2) and Escape reject.
+// Questions: "Start" (id 1, default) accepts, "Cancel" (id 2) and Escape reject. `replaced`, when
+// given, is a line under the question naming what the send replaces.
 class CReadyQuestionDlg : public CTemplateDialog {
   Q_OBJECT
  public:
-  CReadyQuestionDlg(ReadyQuestion question, QWidget* parent);
+  CReadyQuestionDlg(ReadyQuestion question, QWidget* parent, const QString& replaced = {});
 };
 class CReceiveReadyDlg : public CReadyQuestionDlg {
  public:
@@ -28,11 +30,13 @@ class CSmfSendReadyDlg : public CReadyQuestionDlg {
   explicit CSmfSendReadyDlg(QWidget* parent = nullptr) : CReadyQuestionDlg(ReadyQuestion::SmfSend, parent) {}
 };
 
-// Completion notices: one centred text and a default "OK" (id 1).
+// Completion notices: one centred text and a default "OK" (id 1); `file`, when given, is the file
+// written, on a line of its own under the text (id 114), shortened in the middle when too long.
 class CCompletionNoticeDlg : public CTemplateDialog {
   Q_OBJECT
  public:
-  CCompletionNoticeDlg(CompletionNotice notice, QWidget* parent);
+  CCompletionNoticeDlg(CompletionNotice notice, QWidget* parent, const QString& file = {});
+  static constexpr int kFileTextId = 114;
 };
 
 // The frame a progress bar is drawn on. Drawing stays on the frame until the next, larger one:
@@ -50,7 +54,9 @@ class CProgressFrame : public QWidget {
   int barRight_ = -1;  // right edge of the drawn bar, exclusive; -1 before any
 };
 
-// Modeless notices: shown when made, closed when destroyed, no buttons.
+// Modeless notices: shown when made, closed when destroyed. The progress kinds show the percentage
+// and the time the rest still needs under the bar, and a Cancel (id 2, Escape too) that calls
+// `onCancel` once; the transfer that made the notice then stops at its next message and ends it.
 class CTransferNoticeDlg : public CTemplateDialog, public CNotice {
   Q_OBJECT
  public:
@@ -61,13 +67,27 @@ class CTransferNoticeDlg : public CTemplateDialog, public CNotice {
   CProgressFrame* ProgressFrame() const { return frame_; }
   int32_t Total() const { return total_; }
   int32_t Position() const { return position_; }
+  // "42 %   12 s left"; empty before a range is set.
+  QString ProgressText() const;
+  bool Cancellable() const { return cancel_ != nullptr; }
+  // Positions are offsets into a bulk file (a whole file's send); the time left counts its records.
+  void CountInBulkFileOffsets() { inFileOffsets_ = true; }
+
+  std::function<void()> onCancel;
+  static constexpr int kProgressTextId = 114;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void Cancel();
+
+  NoticeKind kind_;
   CProgressFrame* frame_ = nullptr;
+  QLabel* progressText_ = nullptr;
+  QPushButton* cancel_ = nullptr;
   int32_t total_ = 0;
   int32_t position_ = 0;
+  bool inFileOffsets_ = false;
 };

@@ -85,6 +85,10 @@ bool CScriptedFrontEnd::ConfirmReplace(std::string_view question) {
 
 void CScriptedFrontEnd::ShowCompletion(CompletionNotice notice) { log_.push_back(CompletionName(notice)); }
 
+void CScriptedFrontEnd::ShowCompletionOfFile(CompletionNotice notice, const std::string& path) {
+  log_.push_back(std::string(CompletionName(notice)) + " " + path);
+}
+
 std::unique_ptr<CNotice> CScriptedFrontEnd::ShowNotice(NoticeKind kind) {
   if (logProgress) {
     const char* names[] = {"notice:connect", "notice:sending", "notice:receiving", "notice:converting"};
@@ -128,9 +132,19 @@ bool CScriptedFrontEnd::ShowConvertSelectDlg(CConvertSelectDlg& dialog) {
   return convertSelect && convertSelect(dialog);
 }
 
-KqHeaderChoice CScriptedFrontEnd::ShowKqHeaderDlg() {
-  log_.push_back("dialog:kq header");
+std::optional<KqHeaderChoice> CScriptedFrontEnd::ShowKqHeaderDlg() {
+  log_.push_back(kqHeader ? "dialog:kq header" : "dialog:kq header cancel");
   return kqHeader;
+}
+
+bool CScriptedFrontEnd::ShowClearQuestionDlg(const std::string& question) {
+  log_.push_back("question:" + question + (clearYes ? " yes" : " no"));
+  return clearYes;
+}
+
+bool CScriptedFrontEnd::AskReadyToReplace(ReadyQuestion question, const std::string& replaced) {
+  log_.push_back(std::string(ReadyName(question)) + " [" + replaced + "]" + (ready ? " start" : " cancel"));
+  return ready;
 }
 
 void CScriptedFrontEnd::ShowSmfSendDlg(CSmfSendDlg& dialog) {
@@ -154,6 +168,12 @@ std::vector<std::vector<uint8_t>> CFakeEncodedSong::SongBlocks(int32_t song) con
 int CFakeDevice::Result(const std::string& call, int result) {
   log_.push_back(call + (result ? "" : " fails"));
   return result;
+}
+
+std::optional<CDetectedPorts> CFakeDevice::DetectPorts(const IPortList& ports) {
+  log_.push_back("detect on " + std::to_string(ports.InCount()) + " in, " + std::to_string(ports.OutCount()) +
+                 " out" + (detected ? "" : " finds none"));
+  return detected;
 }
 
 int CFakeDevice::ConnectDevice() { return Result("connect", connect); }

@@ -30,7 +30,9 @@ class CScriptedFrontEnd : public IAppFrontEnd {
   std::function<void(CSongSendDlg&)> songSend;
   std::function<void(CPatternSendDlg&)> patternSend;
   std::function<bool(CConvertSelectDlg&)> convertSelect;
-  KqHeaderChoice kqHeader = KqHeaderChoice::AddToSmf;
+  std::optional<KqHeaderChoice> kqHeader = KqHeaderChoice::AddToSmf;
+  // The answer to the clear questions, which are logged with their text.
+  bool clearYes = true;
   std::function<void(CSmfSendDlg&)> smfSend;
   std::map<FilePurpose, std::string> files;
   bool ready = true;
@@ -41,6 +43,7 @@ class CScriptedFrontEnd : public IAppFrontEnd {
   bool AskReady(ReadyQuestion question) override;
   bool ConfirmReplace(std::string_view question) override;
   void ShowCompletion(CompletionNotice notice) override;
+  void ShowCompletionOfFile(CompletionNotice notice, const std::string& path) override;
   std::unique_ptr<CNotice> ShowNotice(NoticeKind kind) override;
 
   bool ShowPortSetupDlg(CPortSetupDlg& dialog) override;
@@ -50,7 +53,9 @@ class CScriptedFrontEnd : public IAppFrontEnd {
   void ShowSongSendDlg(CSongSendDlg& dialog) override;
   void ShowPatternSendDlg(CPatternSendDlg& dialog) override;
   bool ShowConvertSelectDlg(CConvertSelectDlg& dialog) override;
-  KqHeaderChoice ShowKqHeaderDlg() override;
+  std::optional<KqHeaderChoice> ShowKqHeaderDlg() override;
+  bool ShowClearQuestionDlg(const std::string& question) override;
+  bool AskReadyToReplace(ReadyQuestion question, const std::string& replaced) override;
   void ShowSmfSendDlg(CSmfSendDlg& dialog) override;
   std::optional<std::string> ChooseFile(const CFileChooser& chooser) override;
 
@@ -115,6 +120,9 @@ class CFakeDevice : public IDeviceOperations {
   std::unique_ptr<IEncodedSong> EncodeSmfFile(const std::string& path) override;
   int SendSysEx(std::span<const uint8_t> message) override;
   void DelayMs(uint32_t ms) override;
+  std::optional<CDetectedPorts> DetectPorts(const IPortList& ports) override;
+  // What DetectPorts finds (nothing: no LUMO8 answered).
+  std::optional<CDetectedPorts> detected;
   int StopSignal() const override {
     return stopAfterMessages >= 0 && static_cast<int>(sent.size()) >= stopAfterMessages ? 2 : 0;
   }

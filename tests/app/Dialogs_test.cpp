@@ -35,7 +35,8 @@ TEST_F(ControlPanel, ClearingOneSongRefreshesTheSongList) {
   CControlPanelDlg panel(state, device, frontEnd);
   panel.SelectEntry(1);
   panel.ClearOne();
-  EXPECT_EQ(log, (Log{"cursor:wait", "clear song 1", "song list", "cursor:arrow"}));
+  EXPECT_EQ(log, (Log{"question:Clear song 2 (GONE) from the LUMO8? yes", "cursor:wait", "clear song 1", "song list",
+                      "cursor:arrow"}));
   EXPECT_EQ(panel.List().Lines()[1], "song02              0.0%");
   EXPECT_EQ(panel.SelectedIndex(), 1);
   EXPECT_EQ(panel.FreeMemory(), 1000);
@@ -46,10 +47,35 @@ TEST_F(ControlPanel, ClearAllStylesClearsEverySlotThenAsksForOneList) {
   CControlPanelDlg panel(state, device, frontEnd);
   panel.SwitchMode();
   panel.ClearAll();
-  Log expected;
+  Log expected{"question:Clear all 64 user styles from the LUMO8? yes"};
   for (int i = 0; i < 64; ++i) expected.push_back("clear style " + std::to_string(i));
   expected.push_back("pattern list");
   EXPECT_EQ(log, expected);
+}
+
+// "No" (also Escape and the close box) keeps everything: nothing reaches the device.
+TEST_F(ControlPanel, AnsweringNoToTheClearQuestionClearsNothing) {
+  struct Case {
+    EntryKind mode;
+    bool all;
+    const char* question;
+  } cases[] = {
+      {EntryKind::Songs, false, "question:Clear song 8 (5432Gone) from the LUMO8? no"},
+      {EntryKind::Songs, true, "question:Clear all 20 songs from the LUMO8? no"},
+      {EntryKind::Patterns, false, "question:Clear user style 8 (GROOVE) from the LUMO8? no"},
+      {EntryKind::Patterns, true, "question:Clear all 64 user styles from the LUMO8? no"},
+  };
+  SetEntry(state.DeviceSongList.data(), 7, "5432Gone", 30);
+  SetEntry(state.DevicePatternList.data(), 7, "GROOVE", 10);
+  frontEnd.clearYes = false;
+  for (const Case& c : cases) {
+    log.clear();
+    CControlPanelDlg panel(state, device, frontEnd);
+    if (c.mode == EntryKind::Patterns) panel.SwitchMode();
+    panel.SelectEntry(7);
+    c.all ? panel.ClearAll() : panel.ClearOne();
+    EXPECT_EQ(log, (Log{c.question})) << c.question;
+  }
 }
 
 TEST_F(ControlPanel, ClearAllOfAnEmptyKindSaysSoEvenWhenTheOtherKindHoldsData) {
@@ -103,8 +129,9 @@ TEST_F(BulkItemSend, SizeCheckCountsTheDestinationAsFree) {
       {0, {"message:No data to be sent. [!?]"}},
       {251, {"message:Data size is too large. [!?]"}},
       {250,
-       {"replace:Song 3 of the LUMO8 holds \"DEST\" (200 blocks), which this send replaces. yes", "ready:send start",
-        "send song 4 of /b.BLK to 2", "done:send complete", "song list"}},
+       {"replace:Song 3 of the LUMO8 holds \"DEST\" (200 blocks), which this send replaces. yes",
+        "ready:send [Song 3 (DEST) on the LUMO8 will be replaced.] start", "send song 4 of /b.BLK to 2",
+        "done:send complete", "song list"}},
   };
   for (const Case& c : cases) {
     log.clear();
@@ -141,6 +168,22 @@ TEST_F(BulkItemSend, AFailedSendShowsNoNoticeButStillAsksForTheList) {
   EXPECT_FALSE(dialog.Send());
   EXPECT_EQ(log, (Log{"ready:send start", "send song 0 of /b.BLK to 0 fails", "song list"}));
 }
+
+// An empty slot loses nothing, so its question is the plain one.
+TEST_F(BulkItemSend, TheReadyQuestionNamesTheStyleASendReplaces) {
+  SetEntry(state.FilePatternList.data(), 0, "NEW", 10);
+  SetEntry(state.DevicePatternList.data(), 5, "OLDSTYLE", 20);
+  frontEnd.ready = false;
+  CPatternSendDlg dialog("/b.BLK", state, device, frontEnd);
+  dialog.SelectDestination(5);
+  EXPECT_FALSE(dialog.Send());
+  dialog.SelectDestination(6);
+  EXPECT_FALSE(dialog.Send());
+  EXPECT_EQ(log, (Log{"replace:User style 6 of the LUMO8 holds \"OLDSTYLE\" (20 blocks), which this send replaces. yes",
+                      "ready:send [User style 6 (OLDSTYLE) on the LUMO8 will be replaced.] cancel",
+                      "ready:send cancel"}));
+}
+
 
 // The slot's old contents go with the first block, so a slot that holds data is asked about
 // (after the size checks, which need no answer); an empty one is not.
@@ -280,7 +323,7 @@ TEST_F(SmfSend, SizeCheckCountsTheSelectedSlotAsFree) {
     CSmfSendDlg fits("/70.mid", state, device, frontEnd);
     log.clear();
     fits.SendSmfSong();
-    EXPECT_EQ(log, (Log{"ready:smf cancel"}));
+    EXPECT_EQ(log, (Log{"ready:smf [Song 1 (OLD) on the LUMO8 will be replaced.] cancel"}));
   }
   CSmfSendDlg tooBig("/71.mid", state, device, frontEnd);
   log.clear();

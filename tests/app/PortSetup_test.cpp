@@ -51,6 +51,92 @@ TEST(CPortSetupDlg, NoOutLineGivesMinusOneAndAnEmptyName) {
   EXPECT_EQ(dialog.Results().outName, "");
 }
 
+// No port listed (the interface unplugged, no MIDI service): OK must not forget the stored names.
+TEST(CPortSetupDlg, OkWithNothingListedOrSelectedKeepsTheStoredPorts) {
+  CFakePortList none;
+  CPortSetupDlg empty({"LUMO8", -1, "LUMO8 OUT", -1}, none);
+  EXPECT_TRUE(empty.NoPorts());
+  empty.Ok();
+  EXPECT_EQ(empty.Results().inName, "LUMO8");
+  EXPECT_EQ(empty.Results().outName, "LUMO8 OUT");
+
+  CFakePortList others;
+  others.ins = {"Other"};
+  others.outs = {"Other"};
+  CPortSetupDlg gone({"LUMO8", -1, "LUMO8 OUT", -1}, others);
+  EXPECT_FALSE(gone.NoPorts());
+  gone.SelectIn(0);
+  gone.Ok();
+  EXPECT_EQ(gone.Results().inName, "Other");
+  EXPECT_EQ(gone.Results().inIndex, 0);
+  EXPECT_EQ(gone.Results().outName, "LUMO8 OUT");
+  EXPECT_EQ(gone.Results().outIndex, -1);
+}
+
+TEST(CPortSetupDlg, RefreshFollowsTheSelectedPortsByNameAndFindsTheStoredOnesWhenTheyCome) {
+  CFakePortList ports;
+  CAppState state;
+  Log log;
+  CFakeDevice device(state, log);
+  CScriptedFrontEnd frontEnd(log);
+  ports.ins = {"A", "B"};
+  CPortSetupDlg dialog({"", -1, "LUMO8", -1}, ports, device, frontEnd);
+  dialog.SelectIn(1);
+  ports.ins = {"New", "A", "B"};
+  ports.outs = {"New", "LUMO8"};
+  dialog.Refresh();
+  EXPECT_EQ(dialog.InLines(), (std::vector<std::string>{"New", "A", "B"}));
+  EXPECT_EQ(dialog.InSelection(), 2);
+  EXPECT_EQ(dialog.OutSelection(), 1);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST(CPortSetupDlg, DetectSelectsThePairThatAnsweredOrSaysNoneDid) {
+  CFakePortList ports;
+  ports.ins = {"A", "LUMO8"};
+  ports.outs = {"LUMO8", "A"};
+  CAppState state;
+  Log log;
+  CFakeDevice device(state, log);
+  CScriptedFrontEnd frontEnd(log);
+  CPortSetupDlg dialog({"A", 0, "A", 1}, ports, device, frontEnd);
+  EXPECT_TRUE(dialog.CanDetect());
+  EXPECT_FALSE(dialog.Detect());
+  EXPECT_EQ(dialog.InSelection(), 0);
+  EXPECT_EQ(dialog.OutSelection(), 1);
+  device.detected = CDetectedPorts{1, 0};
+  EXPECT_TRUE(dialog.Detect());
+  EXPECT_EQ(dialog.InSelection(), 1);
+  EXPECT_EQ(dialog.OutSelection(), 0);
+  EXPECT_EQ(log, (Log{"detect on 2 in, 2 out finds none", "message:No LUMO8 answered on any MIDI port.",
+                      "detect on 2 in, 2 out"}));
+  EXPECT_FALSE(CPortSetupDlg({}, ports).CanDetect());
+}
+
+TEST(CheckPortPresence, SaysForEachSideWhetherItsChosenPortIsListedByName) {
+  CFakePortList ports;
+  ports.ins = {"USB MIDI", "LUMO8"};
+  ports.outs = {"USB MIDI"};
+  const struct {
+    CPortSelection chosen;
+    bool inChosen, inPresent, outChosen, outPresent, all;
+  } cases[] = {
+      {{"LUMO8", 1, "USB MIDI", 0}, true, true, true, true, true},
+      {{"LUMO8", 1, "LUMO8", -1}, true, true, true, false, false},
+      // A stale index does not count: only the name does.
+      {{"Gone", 1, "USB MIDI", 0}, true, false, true, true, false},
+      {{}, false, false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    const CPortPresence p = CheckPortPresence(c.chosen, ports);
+    EXPECT_EQ(p.inChosen, c.inChosen) << c.chosen.inName;
+    EXPECT_EQ(p.inPresent, c.inPresent) << c.chosen.inName;
+    EXPECT_EQ(p.outChosen, c.outChosen) << c.chosen.outName;
+    EXPECT_EQ(p.outPresent, c.outPresent) << c.chosen.outName;
+    EXPECT_EQ(p.AllPresent(), c.all) << c.chosen.inName;
+  }
+}
+
 class FakeLibrary : public IPortLibrary {
  public:
   explicit FakeLibrary(Log& log, int loads) : log_(log), loads_(loads) {}

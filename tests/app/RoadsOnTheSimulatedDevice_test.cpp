@@ -71,7 +71,7 @@ TEST_F(RoadsOnTheSimulatedDevice, LumoControlListsTheDeviceAndClearsASong) {
     panel.ClearOne();
   };
   commands.OnLumoControl();
-  EXPECT_EQ(log, (Log{"dialog:control panel"}));
+  EXPECT_EQ(log, (Log{"dialog:control panel", "question:Clear song 1 from the LUMO8? yes"}));
   EXPECT_EQ(firstLine, "song01              3.7%");
   EXPECT_EQ(freeBefore, 959);
   EXPECT_TRUE(SongBlocks(0).empty());
@@ -85,7 +85,7 @@ TEST_F(RoadsOnTheSimulatedDevice, SaveThenSendAllRestoresTheMemoryOfAnEmptiedDev
   const std::vector<uint8_t> original = cable.device.Memory().SaveBulkFile();
   frontEnd.files[FilePurpose::BulkFileToSave] = Path("backup.BLK");
   commands.OnSaveLumoData();
-  ASSERT_EQ(log.back(), "done:bulk saved");
+  ASSERT_EQ(log.back(), "done:bulk saved " + Path("backup.BLK"));
 
   cable.device.Memory().Clear();
   log.clear();
@@ -145,7 +145,7 @@ TEST_F(RoadsOnTheSimulatedDevice, ConvertWritesTheSongAsAStandardMidiFile) {
   frontEnd.files[FilePurpose::SmfToWrite] = Path("song.mid");
   commands.OnConvertToSmf();
   EXPECT_EQ(log, (Log{"dialog:convert select", "dialog:kq header", "file:save smf " + Path("song.mid"),
-                      "ready:receive start", "done:smf created"}));
+                      "ready:receive start", "done:smf created " + Path("song.mid")}));
   EXPECT_EQ(Bytes(Path("song.mid")), Bytes(kFixtures + "song1004.mid"));
 }
 

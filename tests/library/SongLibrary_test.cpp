@@ -203,7 +203,7 @@ TEST_F(SongLibraryTest, FilesThatAreNotOurLibraryAreRefusedAndLeftAsTheyWere) {
     };
   };
   const std::vector<Case> cases = {
-      {"a text file", [this](const std::string& path) { folder.Write(std::filesystem::path(path).filename(), std::vector<uint8_t>(300, 'x')); },
+      {"a text file", [this](const std::string& path) { folder.Write(std::filesystem::path(path).filename().string(), std::vector<uint8_t>(300, 'x')); },
        "is not a LUMO DATA DESK library"},
       {"another program's database", sqlite("CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('mine');"),
        "is not a LUMO DATA DESK library"},

@@ -44,7 +44,7 @@ case $check in
       usr/share/lumodesk/manual/library-window.png usr/share/lumodesk/manual/song-preview.png
       usr/share/man/man1/lumodesk.1.gz usr/share/man/man1/lumodesk-cli.1.gz usr/share/man/man1/lumo8-sim.1.gz
       usr/share/bash-completion/completions/lumodesk-cli
-      usr/share/applications/lumodesk.desktop
+      usr/share/applications/lumodesk.desktop usr/share/mime/packages/lumodesk.xml
       usr/share/metainfo/org.lumodesk.lumodesk.metainfo.xml
       usr/share/icons/hicolor/scalable/apps/lumodesk.svg
       usr/share/doc/lumodesk/copyright usr/share/doc/lumodesk/changelog.gz
@@ -122,6 +122,17 @@ case $check in
 
   desktop-entry)
     desktop-file-validate "$root/usr/share/applications/lumodesk.desktop"
+    # Files the desktop opens with the program reach it, bulk files by their own MIME type.
+    grep -qx 'Exec=lumodesk %F' "$root/usr/share/applications/lumodesk.desktop" || fail "Exec does not take files"
+    grep -qx 'MimeType=application/x-lumo8-bulk;audio/midi;' "$root/usr/share/applications/lumodesk.desktop" ||
+      fail "no MimeType for bulk and MIDI files"
+    /usr/bin/python3 - "$root/usr/share/mime/packages/lumodesk.xml" <<'PY' || fail "the MIME package file is not what the desktop reads"
+import sys, xml.etree.ElementTree as tree
+ns = "{http://www.freedesktop.org/standards/shared-mime-info}"
+kind = tree.parse(sys.argv[1]).getroot().find(ns + "mime-type")
+assert kind.get("type") == "application/x-lumo8-bulk"
+assert {g.get("pattern") for g in kind.findall(ns + "glob")} >= {"*.blk", "*.BLK"}
+PY
     echo "desktop entry valid"
     ;;
 

@@ -43,6 +43,14 @@ TEST(DesktopProgram, AnswersHelpWithoutADisplay) {
   EXPECT_NE(run.out.find("--version"), std::string::npos);
   EXPECT_EQ(run.err, "");
 }
+
+// Not Qt's abort (exit 134, advice to reinstall): what is missing, and the program that needs none.
+TEST(DesktopProgram, WithoutADisplaySaysSoAndExitsOne) {
+  const CProcessResult run = RunWithoutDisplay("lumodesk", {});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "lumodesk: no display (set DISPLAY or WAYLAND_DISPLAY, or use lumodesk-cli)\n");
+  EXPECT_EQ(run.out, "");
+}
 #else
 INSTANTIATE_TEST_SUITE_P(Programs, EveryProgram, testing::Values("lumodesk-cli", "lumo8-sim"),
                          [](const auto& info) {

@@ -18,6 +18,7 @@
 #include "ConvertSelectWindow.h"
 #include "DemoMemory.h"
 #include "DialogDriver.h"
+#include "TextFits.h"
 #include "EntryList.h"
 #include "QtFrontEnd.h"
 #include "SmfSendDlg.h"
@@ -89,6 +90,14 @@ TEST(CommandDialogsTest, ControlPanelClearsTheEntryPickedInTheList) {
   QTest::mouseClick(window.List(), Qt::LeftButton, {}, slot.center());
   QApplication::processEvents();
   EXPECT_EQ(logic.SelectedIndex(), 3);
+  // The question names the song; Escape keeps it, Yes clears it.
+  SeenDialog question;
+  AnswerNextDialog(0, &question);
+  window.Button(3)->click();
+  EXPECT_EQ(question.text, "Clear song 4 (" + QString::fromStdString(logic.SelectedName()) + ") from the LUMO8?");
+  EXPECT_EQ(question.buttons, (QStringList{"&Yes", "&No"}));
+  EXPECT_TRUE(f.device.clearedSongs.empty());
+  AnswerNextDialog(1);
   window.Button(3)->click();
   EXPECT_EQ(f.device.clearedSongs, std::vector<int32_t>{3});
 
@@ -157,7 +166,7 @@ TEST(CommandDialogsTest, ConvertSelectionRefusesAnEmptySongWithCaptionError) {
   window.show();
   SeenDialog seen;
   AnswerNextDialog(1, &seen);
-  QTest::keyClick(&window, Qt::Key_Escape);
+  window.Button(2)->click();
   EXPECT_EQ(seen.caption, "Error");
   EXPECT_EQ(seen.text, "No data to be converted.");
   EXPECT_TRUE(window.isVisible());
@@ -167,27 +176,35 @@ TEST(CommandDialogsTest, ConvertSelectionRefusesAnEmptySongWithCaptionError) {
 TEST(CommandDialogsTest, ConvertSelectionEndsWithConvertForASongWithData) {
   Fixture f;
   ::CConvertSelectDlg logic(f.state, f.frontEnd);
+  // Only "Convert..." converts: Escape, Exit and the close box (Alt+F4) are ways out.
   const struct {
-    int answer;  // 0: Escape
+    int answer;  // 0: Escape, -1: the close box
     bool converts;
-  } cases[] = {{2, true}, {0, true}, {1, false}};
+  } cases[] = {{2, true}, {0, false}, {1, false}, {-1, false}};
   for (const auto& c : cases) {
-    AnswerNextDialog(c.answer);
+    AnswerNextDialog(c.answer, nullptr, [&](QWidget* w) {
+      if (c.answer == -1) w->close();
+    });
     EXPECT_EQ(f.frontEnd.ShowConvertSelectDlg(logic), c.converts) << c.answer;
   }
 }
 
-TEST(CommandDialogsTest, KqHeaderStoresTheChoiceOnlyOnOk) {
+TEST(CommandDialogsTest, KqHeaderStoresTheChoiceOnlyOnOkAndEveryOtherWayOutCancels) {
   CQtFrontEnd frontEnd;
   auto pickDontAdd = [](QWidget* w) { static_cast<CKqHeaderDlg*>(w)->Group()->button(1)->setChecked(true); };
   SeenDialog seen;
   AnswerNextDialog(0, &seen, pickDontAdd);
-  EXPECT_EQ(frontEnd.ShowKqHeaderDlg(), KqHeaderChoice::AddToSmf);
+  EXPECT_EQ(frontEnd.ShowKqHeaderDlg(), std::nullopt);
   EXPECT_EQ(seen.text, "Will convert to SMF.");
+  EXPECT_EQ(seen.buttons, (QStringList{"OK", "Cancel"}));
   AnswerNextDialog(1, nullptr, pickDontAdd);
   EXPECT_EQ(frontEnd.ShowKqHeaderDlg(), KqHeaderChoice::DontAdd);
   AnswerNextDialog(1);
   EXPECT_EQ(frontEnd.ShowKqHeaderDlg(), KqHeaderChoice::AddToSmf);
+  AnswerNextDialog(2, nullptr, pickDontAdd);
+  EXPECT_EQ(frontEnd.ShowKqHeaderDlg(), std::nullopt);
+  AnswerNextDialog(-1, nullptr, [](QWidget* w) { w->close(); });
+  EXPECT_EQ(frontEnd.ShowKqHeaderDlg(), std::nullopt);
 }
 
 TEST(CommandDialogsTest, SendChoiceGivesTheRadioButtonOnOkAndNothingOnEscape) {
@@ -204,6 +221,10 @@ TEST(CommandDialogsTest, SendChoiceGivesTheRadioButtonOnOkAndNothingOnEscape) {
   EXPECT_EQ(frontEnd.ShowSendChoiceDlg(), SendChoice::OnePattern);
   AnswerNextDialog(0);
   EXPECT_EQ(frontEnd.ShowSendChoiceDlg(), std::nullopt);
+  SeenDialog seen;
+  AnswerNextDialog(2, &seen);
+  EXPECT_EQ(frontEnd.ShowSendChoiceDlg(), std::nullopt);
+  EXPECT_EQ(seen.buttons, (QStringList{"OK", "Cancel"}));
 }
 
 TEST(CommandDialogsTest, ReplaceWarningShowsTheListAsOftenAsAskedAndThenAnswers) {
@@ -251,6 +272,22 @@ TEST(CommandDialogsTest, SmfSendDialogHasItsControlsAndShowsTheFileAndFreeMemory
   for (int y = 45; y < 75; ++y)
     for (int x = 50; x < 150; ++x) differing += shot.pixelColor(x, y) != background.Image().pixelColor(x, y);
   EXPECT_GT(differing, 200);
+}
+
+// No text is cut off at the edge of its box: labels, radio buttons, buttons and group titles.
+TEST(CommandDialogsTest, EveryTextFitsItsBox) {
+  // The check itself sees a text cut off, as the send choice's first radio button was.
+  QWidget narrow;
+  narrow.setFont(DialogFont());
+  auto* label = new QLabel("Ready for data transfer.", &narrow);
+  label->setGeometry(0, 0, 40, 13);
+  auto* radio = new QRadioButton(kButtonSendAllData, &narrow);
+  radio->setGeometry(DluRect(33, 57, 121, 10));
+  EXPECT_EQ(TextsThatDoNotFit(narrow).size(), 2);
+
+  ForEachDialog([](QWidget& dialog, const QString& name) {
+    EXPECT_EQ(TextsThatDoNotFit(dialog), QStringList{}) << name.toStdString();
+  });
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // Answers the next modal dialog from a test: once it is up, clicks the button with the given
-// control id (or presses Escape for id 0) and records what the dialog showed.
+// control id (or presses Escape for id 0; id 1 of a message box is OK or Yes) and records what the dialog showed.
 
 #include <QApplication>
 #include <QLabel>
@@ -51,8 +51,15 @@ inline void AnswerNextDialog(int buttonId, SeenDialog* seen = nullptr,
       QTest::keyClick(dialog, Qt::Key_Escape);
       return;
     }
+    // A message box's id 1 is its OK, or the "Yes" of a question.
     if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
-      box->button(QMessageBox::Ok)->click();
+      for (QAbstractButton* button : box->buttons()) {
+        const QMessageBox::ButtonRole role = box->buttonRole(button);
+        if (role == QMessageBox::AcceptRole || role == QMessageBox::YesRole) {
+          button->click();
+          return;
+        }
+      }
       return;
     }
     for (auto* button : dialog->findChildren<QPushButton*>())

@@ -2,6 +2,7 @@
 // what it showed.
 
 #include <QAction>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -84,6 +85,38 @@ TEST_F(HelpWindowTest, BackForwardAndHomeGoThroughWhatWasShown) {
   window.HomeAction()->trigger();
   EXPECT_EQ(Browser().source(), Page("index.html")) << "Home is the first page, not the section first asked";
   EXPECT_EQ(Browser().verticalScrollBar()->value(), 0);
+}
+
+// Offscreen, key presses reach the window only through its active state; the actions are what the
+// keys trigger, so they are found by their keys and triggered as the key would.
+QAction* ActionFor(QWidget& window, const QKeySequence& key) {
+  for (QAction* action : window.actions())
+    if (action->shortcuts().contains(key)) return action;
+  return nullptr;
+}
+
+TEST_F(HelpWindowTest, CtrlFFindsOnThePageAndEscapeAndCtrlWClose) {
+  window.ShowPage(Page("index.html"));
+  QAction* find = ActionFor(window, QKeySequence::Find);
+  ASSERT_TRUE(find);
+  find->trigger();
+  EXPECT_TRUE(window.FindField()->hasFocus());
+  window.FindField()->setText("Last words");
+  EXPECT_TRUE(window.FindNext());
+  EXPECT_EQ(window.Browser()->textCursor().selectedText(), "Last words");
+  // From the top again after the last one.
+  EXPECT_TRUE(window.FindNext());
+  EXPECT_EQ(window.Browser()->textCursor().selectedText(), "Last words");
+  window.FindField()->setText("no such words anywhere");
+  EXPECT_FALSE(window.FindNext());
+
+  for (const QKeySequence& key : {QKeySequence(QKeySequence::Close), QKeySequence(Qt::Key_Escape)}) {
+    window.show();
+    QAction* close = ActionFor(window, key);
+    ASSERT_TRUE(close) << key.toString().toStdString();
+    close->trigger();
+    EXPECT_FALSE(window.isVisible()) << key.toString().toStdString();
+  }
 }
 
 }  // namespace

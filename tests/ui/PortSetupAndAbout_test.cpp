@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "AboutDlg.h"
+#include "DeviceOperations.h"
 #include "DialogDriver.h"
 #include "PortSetupDlg.h"
 #include "PortSetupWindow.h"
@@ -42,7 +43,7 @@ TEST(PortSetupTest, OpensWithThePortsListedAndTheCurrentChoiceSelected) {
   EXPECT_EQ(window.OutList()->property("controlId").toInt(), 1001);
   QStringList statics;
   for (auto* label : window.findChildren<QLabel*>())
-    if (!label->text().isEmpty()) statics << label->text();
+    if (!label->text().isEmpty() && !label->isHidden()) statics << label->text();
   EXPECT_EQ(statics, (QStringList{"MIDI IN Port", "MIDI OUT Port"}));
   EXPECT_EQ(ButtonTexts(&window), (QStringList{"OK", "Cancel"}));
   EXPECT_TRUE(qobject_cast<QPushButton*>(window.Control(1))->isDefault());
@@ -71,7 +72,8 @@ TEST(PortSetupTest, OkWithoutChangesGivesBackTheSameChoice) {
   EXPECT_EQ(outcome.results.outName, "USB MIDI Out");
 }
 
-TEST(PortSetupTest, OkWithNoOutLineGivesNoOutPort) {
+// Nothing chosen on a side (the stored port is gone, or no port is listed) keeps what was stored.
+TEST(PortSetupTest, OkWithNoOutLineKeepsTheStoredOutPort) {
   const Outcome outcome = RunPortSetup(1, [](ui::CPortSetupDlg& w) {
     w.InList()->setCurrentIndex(0);
     w.OutList()->setCurrentIndex(-1);
@@ -79,8 +81,68 @@ TEST(PortSetupTest, OkWithNoOutLineGivesNoOutPort) {
   EXPECT_TRUE(outcome.ok);
   EXPECT_EQ(outcome.results.inIndex, 0);
   EXPECT_EQ(outcome.results.inName, "USB MIDI In");
-  EXPECT_EQ(outcome.results.outIndex, -1);
-  EXPECT_EQ(outcome.results.outName, "");
+  EXPECT_EQ(outcome.results.outIndex, 0);
+  EXPECT_EQ(outcome.results.outName, "USB MIDI Out");
+}
+
+class CPluggablePorts : public IPortList {
+ public:
+  std::vector<std::string> names;
+  int32_t InCount() const override { return int32_t(names.size()); }
+  int32_t OutCount() const override { return int32_t(names.size()); }
+  std::optional<std::string> InName(int32_t d) const override { return names.at(d); }
+  std::optional<std::string> OutName(int32_t d) const override { return names.at(d); }
+};
+
+class CNoDevice : public IDeviceOperations {
+ public:
+  int ConnectDevice() override { return 0; }
+  int LeaveBulkMode() override { return 0; }
+  void ExitBulkMode() override {}
+  int RequestSongList(SongTable&) override { return 0; }
+  int RequestPatternList(PatternTable&) override { return 0; }
+  void ClearSong(int32_t) override {}
+  void ClearUserStyle(int32_t) override {}
+  int SaveBulkFile(const std::string&) override { return 0; }
+  int CheckBulkFile(const std::string&) override { return 0; }
+  int ReadBulkFileLists(const std::string&) override { return 0; }
+  int SendBulkFile(const std::string&) override { return 0; }
+  int CheckBulkFileForSend(const std::string&) override { return 0; }
+  int SendBulkItem(const std::string&, EntryKind, int32_t, int32_t) override { return 0; }
+  int ReceiveAndConvertSong(const std::string&, int32_t) override { return 0; }
+  int ReadBackSong(int32_t, std::vector<std::vector<uint8_t>>&) override { return 0; }
+  std::unique_ptr<IEncodedSong> EncodeSmfFile(const std::string&) override { return nullptr; }
+  int SendSysEx(std::span<const uint8_t>) override { return 0; }
+  void DelayMs(uint32_t) override {}
+  std::optional<CDetectedPorts> DetectPorts(const IPortList&) override { return CDetectedPorts{1, 1}; }
+};
+
+TEST(PortSetupTest, WithoutPortsItSaysWhyAndRefreshAndDetectFindThemWhenPluggedIn) {
+  CPluggablePorts ports;
+  CNoDevice device;
+  CQtFrontEnd frontEnd;
+  CPortSetupDlg logic({"LUMO8", -1, "LUMO8", -1}, ports, device, frontEnd);
+  ui::CPortSetupDlg window(logic, nullptr);
+  EXPECT_EQ(ButtonTexts(&window), (QStringList{"&Refresh", "&Detect", "OK", "Cancel"}));
+  auto* why = qobject_cast<QLabel*>(window.Control(ui::CPortSetupDlg::kNoPortsId));
+  ASSERT_TRUE(why);
+  EXPECT_EQ(why->text(), "No MIDI ports found. Connect the interface and press Refresh.");
+  EXPECT_FALSE(why->isHidden());
+
+  ports.names = {"USB MIDI", "LUMO8"};
+  qobject_cast<QPushButton*>(window.Control(ui::CPortSetupDlg::kRefreshId))->click();
+  EXPECT_TRUE(why->isHidden());
+  EXPECT_EQ(window.InList()->count(), 2);
+  // The stored names are there again.
+  EXPECT_EQ(window.InList()->currentIndex(), 1);
+
+  window.InList()->setCurrentIndex(0);
+  window.OutList()->setCurrentIndex(0);
+  logic.SelectIn(0);
+  logic.SelectOut(0);
+  qobject_cast<QPushButton*>(window.Control(ui::CPortSetupDlg::kDetectId))->click();
+  EXPECT_EQ(window.InList()->currentIndex(), 1);
+  EXPECT_EQ(window.OutList()->currentIndex(), 1);
 }
 
 TEST(PortSetupTest, CancelAndEscapeEndWithoutResultsEvenAfterPicking) {

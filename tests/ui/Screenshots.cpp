@@ -50,9 +50,35 @@ class CDemoPorts : public IPortList {
   std::optional<std::string> OutName(int32_t d) const override { return d == 0 ? "USB MIDI Interface" : "lumo8-sim"; }
 };
 
+class CNoPorts : public IPortList {
+ public:
+  int32_t InCount() const override { return 0; }
+  int32_t OutCount() const override { return 0; }
+  std::optional<std::string> InName(int32_t) const override { return std::nullopt; }
+  std::optional<std::string> OutName(int32_t) const override { return std::nullopt; }
+};
+
 QString g_folder;
 QString g_suffix;
 int g_written = 0;
+bool g_dark = false;
+
+// A dark desktop theme's colours, as the windows meet them there.
+QPalette DarkPalette() {
+  QPalette dark;
+  dark.setColor(QPalette::Window, QColor(45, 45, 48));
+  dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+  dark.setColor(QPalette::Base, QColor(30, 30, 32));
+  dark.setColor(QPalette::AlternateBase, QColor(50, 50, 54));
+  dark.setColor(QPalette::Text, QColor(230, 230, 230));
+  dark.setColor(QPalette::Button, QColor(60, 60, 64));
+  dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+  dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+  dark.setColor(QPalette::HighlightedText, QColor(255, 255, 255));
+  dark.setColor(QPalette::ToolTipBase, QColor(60, 60, 64));
+  dark.setColor(QPalette::ToolTipText, QColor(230, 230, 230));
+  return dark;
+}
 
 void Save(QWidget& widget, const QString& name) {
   widget.show();
@@ -75,6 +101,8 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc) {
       scale = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--dark") == 0) {
+      g_dark = true;
     } else {
       g_folder = QString::fromLocal8Bit(argv[i]);
     }
@@ -90,6 +118,10 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   QApplication::setStyle(QStyleFactory::create("Fusion"));
+  if (g_dark) {
+    QApplication::setPalette(DarkPalette());
+    g_suffix = "-dark" + g_suffix;
+  }
   QDir().mkpath(g_folder);
 
   CAppState state;
@@ -105,9 +137,13 @@ int main(int argc, char** argv) {
   CAboutDlg about;
   Save(about, "about");
 
-  ::CPortSetupDlg portLogic(CPortSelection{"lumo8-sim", 1, "lumo8-sim", 1}, ports);
+  ::CPortSetupDlg portLogic(CPortSelection{"lumo8-sim", 1, "lumo8-sim", 1}, ports, device, frontEnd);
   ui::CPortSetupDlg portSetup(portLogic, nullptr);
   Save(portSetup, "port-setup");
+  CNoPorts noPorts;
+  ::CPortSetupDlg noPortsLogic(CPortSelection{"lumo8-sim", -1, "lumo8-sim", -1}, noPorts, device, frontEnd);
+  ui::CPortSetupDlg portSetupEmpty(noPortsLogic, nullptr);
+  Save(portSetupEmpty, "port-setup-no-ports");
 
   const struct {
     ReadyQuestion q;
@@ -118,6 +154,8 @@ int main(int argc, char** argv) {
     CReadyQuestionDlg dialog(q.q, nullptr);
     Save(dialog, q.name);
   }
+  CReadyQuestionDlg replacing(ReadyQuestion::Send, nullptr, "Song 8 (5432Gone) on the LUMO8 will be replaced.");
+  Save(replacing, "send-ready-replacing");
   const struct {
     CompletionNotice n;
     const char* name;
@@ -129,6 +167,8 @@ int main(int argc, char** argv) {
     CCompletionNoticeDlg dialog(n.n, nullptr);
     Save(dialog, n.name);
   }
+  CCompletionNoticeDlg savedAs(CompletionNotice::BulkSaved, nullptr, "/home/owner/Music/LUMO8 backups/2026-12-30.BLK");
+  Save(savedAs, "bulk-saved-file");
   const struct {
     NoticeKind k;
     const char* name;
@@ -201,5 +241,5 @@ int main(int argc, char** argv) {
   Save(libraryWindow, "library");
 
   std::printf("ui_screenshots: %d pictures at scale %d in %s\n", g_written, scale, qPrintable(g_folder));
-  return g_written == 27 ? 0 : 1;
+  return g_written == 30 ? 0 : 1;
 }

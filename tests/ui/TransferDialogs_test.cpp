@@ -3,11 +3,15 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
 #include "DialogDriver.h"
 #include "QtFrontEnd.h"
+#include "TransferProgress.h"
 
 namespace {
 
@@ -57,6 +61,19 @@ TEST(TransferDialogsTest, ReadyQuestionsShowTheirTextsStartAndCancel) {
   }
 }
 
+TEST(TransferDialogsTest, AReadyQuestionOverAnOccupiedSlotNamesWhatItReplaces) {
+  CReadyQuestionDlg plain(ReadyQuestion::Send, nullptr);
+  CReadyQuestionDlg replacing(ReadyQuestion::Send, nullptr, "Song 8 (5432Gone) on the LUMO8 will be replaced.");
+  EXPECT_EQ(StaticText(replacing),
+            "Ready for data transfer. Click \"Start\" to send the bulk data.\n\nSong 8 (5432Gone) on the LUMO8 will be "
+            "replaced.");
+  EXPECT_GT(replacing.height(), plain.height());
+  // The buttons move down with the text, so nothing overlaps it.
+  EXPECT_GT(Button(replacing, 1)->y(), Button(plain, 1)->y());
+  auto* text = replacing.Control(113);
+  EXPECT_LE(text->geometry().bottom(), Button(replacing, 1)->y());
+}
+
 TEST(TransferDialogsTest, AskReadyIsTrueOnlyForStart) {
   CQtFrontEnd frontEnd;
   const struct {
@@ -103,7 +120,7 @@ TEST(TransferDialogsTest, CompletionNoticesShowTheirTextAndOneOk) {
   }
 }
 
-TEST(TransferDialogsTest, ModelessNoticesShowTheirTextAndIconsAndHaveNoButtons) {
+TEST(TransferDialogsTest, ModelessNoticesShowTheirTextAndIconsAndOnlyProgressHasCancel) {
   const struct {
     NoticeKind kind;
     int templateId;
@@ -113,8 +130,8 @@ TEST(TransferDialogsTest, ModelessNoticesShowTheirTextAndIconsAndHaveNoButtons) 
     bool bar;
   } cases[] = {
       {NoticeKind::Connect, 191, {380, 76}, "Now confirming the connection...", {115, 118}, false},
-      {NoticeKind::SendProgress, 103, {341, 59}, "Now sending the bulk data...", {121}, true},
-      {NoticeKind::ReceiveProgress, 220, {341, 63}, "Now receiving the bulk data...", {122}, true},
+      {NoticeKind::SendProgress, 103, {341, 85}, "Now sending the bulk data...", {121}, true},
+      {NoticeKind::ReceiveProgress, 220, {341, 89}, "Now receiving the bulk data...", {122}, true},
       {NoticeKind::Convert, 222, {380, 76}, "Now converting...", {117}, false},
   };
   CQtFrontEnd frontEnd;
@@ -128,14 +145,100 @@ TEST(TransferDialogsTest, ModelessNoticesShowTheirTextAndIconsAndHaveNoButtons) 
     EXPECT_EQ(dialog->size(), c.size);
     EXPECT_EQ(StaticText(*dialog), c.text);
     EXPECT_EQ(IconIds(*dialog), c.icons);
-    EXPECT_TRUE(ButtonTexts(dialog).isEmpty());
+    EXPECT_EQ(ButtonTexts(dialog), c.bar ? QStringList{"Cancel"} : QStringList{});
     EXPECT_EQ(dialog->ProgressFrame() != nullptr, c.bar);
     if (c.bar) {
       EXPECT_EQ(dialog->ProgressFrame()->geometry(), DluRect(41, 20, 152, 8));
+      // Cancel sits under the bar, inside the notice.
+      EXPECT_TRUE(dialog->rect().contains(Button(*dialog, 2)->geometry()));
+      EXPECT_GT(Button(*dialog, 2)->y(), dialog->ProgressFrame()->geometry().bottom());
     }
-    dialog->close();  // the user cannot close it
+    dialog->close();  // the transfer ends it, not the user
     EXPECT_TRUE(dialog->isVisible());
+    frontEnd.StopRequest().Reset();
   }
+}
+
+TEST(TransferDialogsTest, AProgressNoticeShowsThePercentageAndTheTimeLeft) {
+  CTransferNoticeDlg blocks(NoticeKind::SendProgress, nullptr);
+  EXPECT_EQ(blocks.ProgressText(), "");
+  blocks.SetRange(0, 100);
+  blocks.SetPos(25);
+  // 75 blocks at the send's pacing.
+  EXPECT_EQ(blocks.ProgressText(), QString("25%   ") + QString::fromStdString(TransferTimeLeft(NoticeKind::SendProgress, 25, 100)));
+  EXPECT_EQ(qobject_cast<QLabel*>(blocks.Control(CTransferNoticeDlg::kProgressTextId))->text(), blocks.ProgressText());
+  blocks.SetPos(100);
+  EXPECT_TRUE(blocks.ProgressText().startsWith("100%   ")) << blocks.ProgressText().toStdString();
+  blocks.SetPos(150);  // past the end: still all of it
+  EXPECT_TRUE(blocks.ProgressText().startsWith("100%   "));
+
+  // A whole file's send counts offsets into the file; the time left counts its records.
+  CTransferNoticeDlg file(NoticeKind::SendProgress, nullptr);
+  file.CountInBulkFileOffsets();
+  const int32_t size = 1000000;
+  file.SetRange(0, size);
+  file.SetPos(size / 2);
+  EXPECT_EQ(file.ProgressText(),
+            QString("50%   ") + QString::fromStdString(TransferTimeLeft(NoticeKind::SendProgress, BulkRecordsUpTo(size / 2),
+                                                                         BulkRecordsUpTo(size))));
+}
+
+// Cancel stops the transfer through the same request Ctrl+C sets; the next transfer starts unstopped.
+TEST(TransferDialogsTest, CancelAndEscapeAskTheTransferToStopAsCtrlCDoes) {
+  CQtFrontEnd frontEnd;
+  for (bool escape : {false, true}) {
+    std::unique_ptr<CNotice> notice = frontEnd.ShowNotice(NoticeKind::ReceiveProgress);
+    auto* dialog = static_cast<CTransferNoticeDlg*>(notice.get());
+    EXPECT_EQ(frontEnd.StopRequest().StopSignal(), 0);
+    if (escape)
+      QTest::keyClick(dialog, Qt::Key_Escape);
+    else
+      Button(*dialog, 2)->click();
+    EXPECT_EQ(frontEnd.StopRequest().StopSignal(), SIGINT) << escape;
+    EXPECT_FALSE(Button(*dialog, 2)->isEnabled());
+    notice.reset();
+    notice = frontEnd.ShowNotice(NoticeKind::ReceiveProgress);
+    EXPECT_EQ(frontEnd.StopRequest().StopSignal(), 0);
+  }
+}
+
+// While a notice is up, only it takes clicks: the main window's buttons would start a second
+// conversation with the device inside the first.
+TEST(TransferDialogsTest, DuringATransferOnlyTheNoticeTakesInput) {
+  QWidget main;
+  auto* other = new QPushButton("other", &main);
+  int clicked = 0;
+  QObject::connect(other, &QPushButton::clicked, [&] { ++clicked; });
+  main.show();
+  CQtFrontEnd frontEnd;
+  frontEnd.SetOwner(&main);
+  {
+    std::unique_ptr<CNotice> notice = frontEnd.ShowNotice(NoticeKind::SendProgress);
+    auto* dialog = static_cast<CTransferNoticeDlg*>(notice.get());
+    QTest::mouseClick(other, Qt::LeftButton);
+    frontEnd.KeepAlive();
+    EXPECT_EQ(clicked, 0);
+    QTest::mouseClick(Button(*dialog, 2), Qt::LeftButton);
+    frontEnd.KeepAlive();
+    EXPECT_NE(frontEnd.StopRequest().StopSignal(), 0);
+  }
+  QTest::mouseClick(other, Qt::LeftButton);
+  EXPECT_EQ(clicked, 1);
+}
+
+TEST(TransferDialogsTest, TheNoticeOfAWrittenFileNamesItAndKeepsItInside) {
+  const QString path = "/home/someone/music/backups/" + QString(80, 'x') + "/LUMO8-backup.BLK";
+  CCompletionNoticeDlg plain(CompletionNotice::BulkSaved, nullptr);
+  CCompletionNoticeDlg named(CompletionNotice::BulkSaved, nullptr, path);
+  auto* name = qobject_cast<QLabel*>(named.Control(CCompletionNoticeDlg::kFileTextId));
+  ASSERT_TRUE(name);
+  EXPECT_TRUE(name->text().endsWith("LUMO8-backup.BLK"));
+  EXPECT_TRUE(name->text().startsWith("/home/"));
+  EXPECT_LE(name->fontMetrics().horizontalAdvance(name->text()), name->width());
+  EXPECT_EQ(name->toolTip(), path);
+  EXPECT_GT(named.height(), plain.height());
+  EXPECT_GT(Button(named, 1)->y(), name->geometry().bottom());
+  EXPECT_EQ(plain.Control(CCompletionNoticeDlg::kFileTextId), nullptr);
 }
 
 // Blue pixels of the bar's row, counted from the inner left edge.

@@ -3,6 +3,8 @@
 // main window, runs the six commands from its menu and buttons, and at the end switches the
 // device's bulk mode off, stores the chosen ports and lets the library go.
 
+#include <QStringList>
+
 #include <memory>
 
 #include "AppState.h"
@@ -14,6 +16,7 @@
 #include "SystemPortList.h"
 
 class CHelpWindow;
+class QTimer;
 class CMainFrame;
 
 class CDesktopApp {
@@ -25,19 +28,39 @@ class CDesktopApp {
   bool StartUp();
   // Exit code of the program.
   int ShutDown();
-  // What a running transfer polls to stop at its next message (the program's stop signals).
-  void SetStopRequest(IStopRequest& stop) { link_.SetStopRequest(stop); }
+  // The program's stop signals: a running transfer stops at its next message when one comes, as
+  // it does when its notice's Cancel is pressed.
+  void SetStopRequest(IStopRequest& stop) { frontEnd_.StopRequest().SetSignals(stop); }
 
   CMainFrame* MainFrame() const { return frame_.get(); }
   // The manual's window once Help has been asked for, else null.
   CHelpWindow* HelpWindow() const { return help_.get(); }
   void OnCommand(int id);
+  // A bulk file goes on the Send LUMO Data road, a MIDI file on the Send SMF road, as if chosen
+  // in their file choosers; both join Open Recent. Anything else is refused with a message.
+  void OpenFile(const QString& path);
+  // File > Open...: a chooser for either kind.
+  void ChooseFileToOpen();
+  QStringList RecentFiles();
+  static constexpr int kRecentFiles = 8;
+
+ // The MIDI light: are the chosen ports listed now? Every few seconds, never during a command.
+  void CheckPorts();
+  static constexpr int kPortCheckMs = 3000;
 
  private:
+  void RunCommand(int id);
   void ShowHelp(const QString& anchor);
   void OnLibrary();
   // The setting Convert > Add Saved Backups to Library keeps (on unless turned off).
   bool AddsSavedBackups();
+  // Where the main window was at the end, so it opens there again; and the help window beside it.
+  void RestoreWindowPosition();
+  void StoreWindowPosition();
+  void PlaceHelpBesideMainWindow();
+  static constexpr const char* kWindowSection = "Window";
+  static constexpr const char* kRecentSection = "RecentFiles";
+  void RememberRecentFile(const QString& path);
   static constexpr const char* kLibrarySection = "Library";
   static constexpr const char* kAddsSavedBackups = "AddSavedBackups";
 
@@ -51,6 +74,8 @@ class CDesktopApp {
   std::unique_ptr<CMainFrame> frame_;
   std::unique_ptr<CHelpWindow> help_;
   bool started_ = false;
+  bool inCommand_ = false;
+  QTimer* portCheck_ = nullptr;
 };
 
 // The shipped manual's first page: share/lumodesk/manual beside the program's folder (in the build

@@ -1,11 +1,12 @@
 // lumodesk: the desktop program.
 
-#include <unistd.h>
-
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QStringList>
+#include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "DesktopApp.h"
@@ -23,21 +24,21 @@ void EndOnTerminationSignals(QApplication& application, CDesktopApp& program) {
   program.SetStopRequest(stop);
   if (stop.NotifyFd() < 0) return;
   auto* notifier = new QSocketNotifier(stop.NotifyFd(), QSocketNotifier::Read, &application);
-  QObject::connect(notifier, &QSocketNotifier::activated, &application, [fd = stop.NotifyFd()] {
-    char bytes[16];
-    while (::read(fd, bytes, sizeof bytes) > 0) {
-    }
+  QObject::connect(notifier, &QSocketNotifier::activated, &application, [&stop] {
+    stop.TakeNotifications();
     QApplication::closeAllWindows();
     QApplication::quit();
   });
 }
 
 constexpr const char* kUsage =
-    "usage: lumodesk [--print-ready] [Qt options such as -platform NAME]\n"
+    "usage: lumodesk [--print-ready] [Qt options such as -platform NAME] [FILE.BLK | FILE.MID]...\n"
     "\n"
     "The desktop data manager for the LUMO8: back up, restore and convert its songs and user\n"
     "styles over one MIDI IN and one MIDI OUT port.\n"
     "\n"
+    "  FILE.BLK        a bulk file: the Send LUMO Data road with it chosen\n"
+    "  FILE.MID        a MIDI file: the Send SMF road with it chosen\n"
     "  --print-ready   print \"ready\" on stdout once the main window is shown\n"
     "  --help          show this text and exit\n"
     "  --version       print the version and exit\n"
@@ -62,10 +63,32 @@ bool AnswersWithoutWindow(int argc, char** argv, int& exitCode) {
   return false;
 }
 
+// Without a display Qt aborts with advice to reinstall it; say what is missing instead. A platform
+// named on the command line or in QT_QPA_PLATFORM (offscreen, for scripts) needs none.
+bool HasSomewhereToShowWindows(int argc, char** argv) {
+#if defined(_WIN32) || defined(__APPLE__)
+  (void)argc;
+  (void)argv;
+  return true;
+#else
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* value = std::getenv(variable);
+    if (value && *value) return true;
+  }
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) return true;
+  return false;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (int exitCode = 0; AnswersWithoutWindow(argc, argv, exitCode)) return exitCode;
+  if (!HasSomewhereToShowWindows(argc, argv)) {
+    std::fprintf(stderr, "lumodesk: %s\n", kMessageNoDisplay);
+    return 1;
+  }
   IgnoreFileSizeLimitSignal();
   QApplication application(argc, argv);
   QApplication::setApplicationName("lumodesk");
@@ -84,6 +107,15 @@ int main(int argc, char** argv) {
     std::printf("ready\n");
     std::fflush(stdout);
   }
+  // Files named on the command line (the desktop's "Open with"), one road after the other, once
+  // the window is up. Qt took its own options out of argv already.
+  QStringList files;
+  for (const QString& argument : QApplication::arguments().mid(1))
+    if (!argument.startsWith('-')) files << argument;
+  if (!files.isEmpty())
+    QTimer::singleShot(0, &application, [&program, files] {
+      for (const QString& file : files) program.OpenFile(file);
+    });
   application.exec();
   return program.ShutDown();
 }

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFile>
+#include <QMenu>
 #include <QMenuBar>
 #include <QUrl>
 #include <QFileDialog>
@@ -45,6 +46,8 @@
 #include "Lumo8View.h"
 #include "MainFrame.h"
 #include "PortSetupWindow.h"
+#include "MidiLight.h"
+#include "TransferDialogs.h"
 #include "SimulatorSandbox.h"
 #include "SongLibrary.h"
 #include "StopSignals.h"
@@ -223,6 +226,112 @@ TEST_F(DesktopCommands, SendAllPutsTheBulkFileIntoAnEmptyDevice) {
   EXPECT_EQ(StopSimulatorAndReadMemory(), WithSentStyleNames(original));
 }
 
+// Cancel in the receive notice is Ctrl+C for the transfer alone: the save stops, no file is
+// left behind, no completion is shown, and the program goes on.
+TEST_F(DesktopCommands, CancelInTheProgressNoticeStopsASaveAndTheProgramGoesOn) {
+  StartSimulator(kFixtures + "song1004.blk");
+  StorePort();
+  CScriptedUser user;
+  user.Then(CScriptedUser::ChooseFile(Path("backup.BLK")));
+  user.Then(CScriptedUser::Click(1));  // Start
+  QString progressSeen;
+  QTimer canceller;
+  canceller.setInterval(20);
+  QObject::connect(&canceller, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* notice = qobject_cast<CTransferNoticeDlg*>(w);
+      if (!notice || !notice->isVisible() || !notice->Cancellable() || notice->Position() <= 0) continue;
+      progressSeen = notice->ProgressText();
+      QTest::mouseClick(notice->findChild<QPushButton*>(), Qt::LeftButton);
+      canceller.stop();
+    }
+  });
+  canceller.start();
+  RunCommand(kCmdSaveLumoData, user);
+  EXPECT_EQ(user.Seen(), (std::vector<std::string>{"file chooser", "template 105"}));
+  EXPECT_TRUE(progressSeen.contains("%")) << progressSeen.toStdString();
+  EXPECT_TRUE(progressSeen.contains("left")) << progressSeen.toStdString();
+  EXPECT_FALSE(std::filesystem::exists(Path("backup.BLK")));
+}
+
+TEST_F(DesktopCommands, TheMidiLightFollowsTheChosenPortComingAndGoing) {
+  StartSimulator();
+  StorePort();
+  CDesktopApp program;
+  ASSERT_TRUE(program.StartUp());
+  CMidiLight* light = program.MainFrame()->View()->Light();
+  EXPECT_EQ(light->Shown(), CMidiLight::State::Present);
+  EXPECT_NE(light->toolTip().indexOf(QString::fromStdString(kPortName) + " (present)"), -1);
+  StopSimulatorAndReadMemory();
+  program.CheckPorts();
+  EXPECT_EQ(light->Shown(), CMidiLight::State::Missing);
+  program.MainFrame()->Action(kCmdAppExit)->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(program.ShutDown(), 0);
+}
+
+TEST_F(DesktopCommands, TheMainWindowOpensWhereItWasLeft) {
+  StorePort();
+  QPoint first;
+  {
+    CDesktopApp program;
+    ASSERT_TRUE(program.StartUp());
+    first = program.MainFrame()->pos() + QPoint(23, 17);
+    program.MainFrame()->move(first);
+    QApplication::processEvents();
+    program.MainFrame()->Action(kCmdAppExit)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(program.ShutDown(), 0);
+  }
+  CDesktopApp again;
+  ASSERT_TRUE(again.StartUp());
+  EXPECT_EQ(again.MainFrame()->pos(), first);
+  again.MainFrame()->Action(kCmdAppExit)->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(again.ShutDown(), 0);
+  // The ports stored beside it are kept.
+  std::ifstream in(Path("lumodesk.ini"));
+  const std::string settings((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(settings.find("MidiInDevice=" + kPortName), std::string::npos) << settings;
+}
+
+// A MIDI file opened from the desktop is the Send SMF road with it chosen: no chooser shows, and
+// it joins Open Recent. A file of another kind is refused with a message.
+TEST_F(DesktopCommands, AnOpenedMidiFileGoesOnTheSendSmfRoadAndJoinsOpenRecent) {
+  StartSimulator();
+  StorePort();
+  CDesktopApp program;
+  ASSERT_TRUE(program.StartUp());
+  CScriptedUser user;
+  user.Then([](QWidget* w) {  // song 4, Send >>, then Exit once it is sent
+    w->findChild<CEntryList*>()->SetCurSel(3);
+    QApplication::processEvents();
+    CScriptedUser::Click(105)(w);
+    CScriptedUser::Click(1)(w);
+  });
+  user.Then(CScriptedUser::Click(1));  // Start
+  user.Then(CScriptedUser::Click(1));  // OK
+  user.Then(CScriptedUser::Click(1));  // the message about the text file
+  program.OpenFile(QString::fromStdString(kFixtures + "smf1002.mid"));
+  std::ofstream(Path("notes.txt")) << "x";
+  program.OpenFile(QString::fromStdString(Path("notes.txt")));
+  EXPECT_TRUE(user.Done());
+  EXPECT_EQ(user.Seen(), (std::vector<std::string>{
+                            "SONG SELECT", "template 221", "template 218",
+                            "message LUMO DATA DESK: " + Path("notes.txt") +
+                                " is neither a bulk file (.BLK) nor a MIDI file (.MID)."}));
+  const QStringList recent = program.RecentFiles();
+  ASSERT_EQ(recent.size(), 1);
+  EXPECT_TRUE(recent[0].endsWith("smf1002.mid"));
+  ASSERT_EQ(program.MainFrame()->RecentMenu()->actions().size(), 1);
+  EXPECT_EQ(program.MainFrame()->RecentMenu()->actions()[0]->text(), "smf1002.mid");
+  program.MainFrame()->Action(kCmdAppExit)->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(program.ShutDown(), 0);
+  const auto expected = ItemBlocks(Bytes(kFixtures + "smf1002-song4.blk"), kAddressSong, 3);
+  EXPECT_EQ(ItemBlocks(StopSimulatorAndReadMemory(), kAddressSong, 3), expected);
+}
+
 TEST_F(DesktopCommands, ConvertWritesTheSameFileAsTheOfflineConversion) {
   StartSimulator(kFixtures + "song1004.blk");
   StorePort();
@@ -277,8 +386,16 @@ TEST_F(DesktopCommands, TheControlPanelClearsTheChosenSongOnly) {
     CScriptedUser::Click(3)(w);
     CScriptedUser::Click(1)(w);
   });
+  user.Then([](QWidget* w) {  // the question before clearing: Yes
+    auto* box = qobject_cast<QMessageBox*>(w);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text().left(13), "Clear song 1 ");
+    for (QAbstractButton* button : box->buttons())
+      if (box->buttonRole(button) == QMessageBox::YesRole) button->click();
+  });
   RunCommand(kCmdLumoControl, user);
-  EXPECT_EQ(user.Seen(), std::vector<std::string>{"LUMO8 Control"});
+  ASSERT_EQ(user.Seen().size(), 2u);
+  EXPECT_EQ(user.Seen()[0], "LUMO8 Control");
   const std::vector<uint8_t> after = StopSimulatorAndReadMemory();
   EXPECT_TRUE(ItemBlocks(after, kAddressSong, 0).empty());
   for (uint8_t style = 0; style < 64; ++style)
@@ -298,7 +415,10 @@ TEST_F(DesktopCommands, DeviceSetupIsStoredInTheSettingsAtProgramEnd) {
   EXPECT_EQ(user.Seen(), std::vector<std::string>{"template 214 MIDI Port Setup"});
   std::ifstream in(Path("lumodesk.ini"));
   const std::string settings((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_EQ(settings, "[MidiDevice]\nMidiInDevice=" + kPortName + "\nMidiOutDevice=" + kPortName + "\n\n");
+  // The window's place follows in a section of its own.
+  const std::string ports = "[MidiDevice]\nMidiInDevice=" + kPortName + "\nMidiOutDevice=" + kPortName + "\n\n";
+  EXPECT_EQ(settings.substr(0, ports.size()), ports);
+  EXPECT_EQ(settings.substr(ports.size()).rfind("[Window]\n", 0), 0u) << settings;
 }
 
 TEST_F(DesktopCommands, WithoutAStoredPortACommandSaysTheDeviceCannotBeFound) {

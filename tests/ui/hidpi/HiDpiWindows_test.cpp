@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QTest>
 
@@ -14,6 +15,8 @@
 #include "EntryList.h"
 #include "Lumo8View.h"
 #include "MainFrame.h"
+#include "MidiLight.h"
+#include "../TextFits.h"
 #include "TransferDialogs.h"
 
 namespace {
@@ -59,9 +62,17 @@ TEST(HiDpiWindows, TheMainWindowKeepsItsSizeAndShowsTheTwiceSizeDrawing) {
 
   CDIBitmap background;
   ASSERT_EQ(background.LoadFromResource(127), 1);
-  // Above the buttons the view is the background picture alone: the 2x drawing, pixel for pixel.
+  // Above the buttons the view is the background picture alone, but for the MIDI light painted
+  // over its lamp: the 2x drawing, pixel for pixel.
   const QRect title(0, 0, 656, 120);
-  EXPECT_EQ(Plain(shot).copy(title), Plain(background.HiResImage()).copy(title));
+  QImage shown = Plain(shot).copy(title);
+  QImage drawn = Plain(background.HiResImage()).copy(title);
+  const QRect light(view->Light()->geometry().topLeft() * 2, view->Light()->geometry().size() * 2);
+  for (QImage* image : {&shown, &drawn}) {
+    QPainter blank(image);
+    blank.fillRect(light, Qt::black);
+  }
+  EXPECT_EQ(shown, drawn);
 
   for (CBitmapButton* button : view->findChildren<CBitmapButton*>())
     EXPECT_EQ(button->size(), QSize(37, 37)) << button->objectName().toStdString();
@@ -111,6 +122,13 @@ TEST(HiDpiWindows, ANoticeShowsItsTwiceSizeIconAndDrawsItsTextAndBarAtTheScreens
   EXPECT_EQ(icon->pixmap().devicePixelRatio(), 2.0);
   EXPECT_EQ(Plain(icon->pixmap()), Plain(sending.HiResImage()));
   EXPECT_GT(BlocksOfMoreThanOneColour(Plain(text->grab())), 20);
+}
+
+// Fonts are hinted at the screen's resolution, so a text that fits at 1x may not at 2x.
+TEST(HiDpiWindows, EveryTextFitsItsBox) {
+  ForEachDialog([](QWidget& dialog, const QString& name) {
+    EXPECT_EQ(TextsThatDoNotFit(dialog), QStringList{}) << name.toStdString();
+  });
 }
 
 }  // namespace
