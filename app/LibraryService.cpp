@@ -149,8 +149,11 @@ bool CLibraryService::AddSavedBackup(const std::string& path) {
 bool CLibraryService::AddFile(const std::string& path, CLibraryFileAdded& added) {
   CMessageWatch watch(frontEnd_, path + ": ");
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes) || bytes.empty()) {
+  CFileError readError;
+  if (!ReadWholeFile(path, bytes, &readError) || bytes.empty()) {
     watch.ShowMessage(kMessageCannotOpenFile, {});
+    // The command line names the system's reason, as for every other file it cannot open.
+    if (readError.Failed()) watch.ShowMessageDetail(path + ": " + readError.reason);
     return false;
   }
   const CLibrarySource source = SourceOf(path);

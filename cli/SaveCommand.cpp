@@ -8,6 +8,7 @@
 #include "DeviceSession.h"
 #include "LibraryService.h"
 #include "MessageTexts.h"
+#include "PathText.h"
 #include "TerminalText.h"
 
 void AddSaveCommand(CLI::App& app, CCliContext& context) {
@@ -16,7 +17,17 @@ void AddSaveCommand(CLI::App& app, CCliContext& context) {
   auto path = std::make_shared<std::string>();
   auto noLibrary = std::make_shared<bool>(false);
   command->add_option("FILE.BLK", *path, "The bulk file to write; an existing one is replaced only with --yes")
-      ->required();
+      ->required()
+      ->check(CLI::Validator(
+          [](std::string& name) -> std::string {
+            // "backups/" would become the hidden file "backups/.BLK" once the extension is added.
+            const std::string last = Utf8FromPath(PathFromUtf8(name).filename());
+            if (!last.empty() && last != "." && last != "..") return {};
+            std::string folder = name;
+            if (folder.back() != '/') folder += '/';
+            return name + kMessageNamesAFolder + folder + kExampleBackupName;
+          },
+          ""));
   command->add_flag("--no-library", *noLibrary, "Do not add the backup's songs and styles to the library");
   command->callback([&context, path, noLibrary] {
     CDeviceSession session(context);

@@ -381,6 +381,9 @@ inline constexpr const char kMessageNumberOutOfRange[] = " is out of range; ";
 inline constexpr const char kMessageNumbersAre[] = "s are numbered ";
 inline constexpr const char kMessageNumbersStartAt[] = "s start at ";
 inline constexpr const char kMessageNotADecimalNumber[] = " is not a number in decimal digits";
+// "FILE.BLK: backups/ names a folder, not a file: give the backup a file name, such as backups/lumo8.BLK"
+inline constexpr const char kMessageNamesAFolder[] = " names a folder, not a file: give the backup a file name, such as ";
+inline constexpr const char kExampleBackupName[] = "lumo8.BLK";
 inline constexpr const char kMessageToNeedsItem[] = "--to needs --song or --pattern";
 inline constexpr const char kMessageVerifyNoStyle[] =
     "--verify: the LUMO8 sends back songs and all of its memory, not one user style";

@@ -578,7 +578,8 @@ TEST_F(LibraryCommand, AddsAMidiFileAsSmf2blkEncodesItWithItsReport) {
   CProcessResult missing = Cli({"library", "add", folder / "missing.mid"});
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_EQ(missing.out, "");  // no "0 new" when no file was added
-  EXPECT_EQ(missing.err, "lumodesk-cli: " + folder / "missing.mid" + ": Can't open the file.\n");
+  EXPECT_EQ(missing.err, "lumodesk-cli: " + folder / "missing.mid" + ": Can't open the file.\n"
+                         "lumodesk-cli: " + folder / "missing.mid" + ": No such file or directory\n");
 }
 
 }  // namespace

@@ -51,6 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "lumodesk-cli clear style"},
         UsageCase{"sendSongOutOfRange", {"send", "x.BLK", "--song", "0"}, "--song: 0 is out of range; songs are numbered 1-20\n",
                   "lumodesk-cli send"},
+        // "backups/" would have been written as the hidden file backups/.BLK
+        UsageCase{"saveIntoAFolder", {"save", "backups/"},
+                  "FILE.BLK: backups/ names a folder, not a file: give the backup a file name, such as backups/lumo8.BLK\n",
+                  "lumodesk-cli save"},
         UsageCase{"unknownOption", {"status", "--colour"}, "The following argument was not expected: --colour\n",
                   "lumodesk-cli status"}),
     [](const auto& info) { return std::string(info.param.name); });
