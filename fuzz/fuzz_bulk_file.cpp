@@ -46,6 +46,9 @@ void Send(const std::string& path, size_t fileSize, int song, int pattern, const
   rig.OpenPorts();
   CRecordingFrontEnd owner;
   rig.link.SetFrontEnd(owner);
+  // No device answers the lists a confirmed send asks for afterwards; the records sent are what
+  // is checked here.
+  rig.link.SetConfirmSends(false);
   // Only a file verify finds clean goes out whole; anything else is refused with a message
   // before the first byte.
   CBulkFileVerdict verdict;
