@@ -169,6 +169,9 @@ int main(int argc, char** argv) {
   }
   CCompletionNoticeDlg savedAs(CompletionNotice::BulkSaved, nullptr, "/home/owner/Music/LUMO8 backups/2026-12-30.BLK");
   Save(savedAs, "bulk-saved-file");
+  CCompletionNoticeDlg retried(CompletionNotice::BulkSaved, nullptr, "/home/owner/Music/LUMO8 backups/2026-12-30.BLK",
+                               "The whole backup came on try 2 of 3.");
+  Save(retried, "bulk-saved-retried");
   const struct {
     NoticeKind k;
     const char* name;
@@ -181,6 +184,14 @@ int main(int argc, char** argv) {
     dialog.SetRange(0, 100);
     dialog.SetPos(62);
     Save(dialog, r.name);
+  }
+  {
+    CTransferNoticeDlg retrying(NoticeKind::ReceiveProgress, nullptr);
+    retrying.SetRange(0, 100);
+    retrying.SetPos(12);
+    retrying.ShowNote("A block of the backup was lost or damaged on the way; asking the LUMO8 for its data again "
+                      "(try 2 of 3).");
+    Save(retrying, "receive-progress-note");
   }
 
   ::CControlPanelDlg panelLogic(state, device, frontEnd);
