@@ -128,6 +128,12 @@ inline constexpr const char kNoticePortMissing[] = " (not found)";
 inline constexpr const char kNoticeNoPortChosen[] = "none chosen (Setup > Device Setup)";
 inline constexpr const char kMessageNoDisplay[] =
     "no display (set DISPLAY or WAYLAND_DISPLAY, or use lumodesk-cli)";
+// lumodesk --demo, on standard error after "lumodesk: ".
+inline constexpr const char kMessageDemoNoSimulator[] = "--demo needs the simulated LUMO8 beside the program; not found: ";
+inline constexpr const char kMessageDemoNoMemory[] =
+    "--demo needs the demo memory (share/lumodesk/demo.BLK beside the program's folder), which is not installed";
+inline constexpr const char kMessageDemoNoFolder[] = "--demo cannot write its private settings: ";
+inline constexpr const char kMessageDemoSimulatorFailed[] = "the simulated LUMO8 did not start: ";
 inline constexpr const char kMessageNoMidiPorts[] = "No MIDI ports found. Connect the interface and press Refresh.";
 // "Can't read the settings file PATH."
 inline constexpr const char kMessageCannotReadSettings[] = "Can't read the settings file ";
