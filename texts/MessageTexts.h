@@ -431,6 +431,7 @@ inline constexpr const char kButtonCancel[] = "Cancel";
 inline constexpr const char kButtonStart[] = "Start";
 inline constexpr const char kButtonExit[] = "Exit";
 inline constexpr const char kButtonClose[] = "Close";
+inline constexpr const char kButtonSendFile[] = "Send...";
 inline constexpr const char kButtonReturn[] = "Return";
 inline constexpr const char kButtonReturnFromList[] = "Return...";
 inline constexpr const char kButtonDontShow[] = "Don't show";

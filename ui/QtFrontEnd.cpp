@@ -12,6 +12,8 @@
 
 #include "BulkItemSendDlg.h"
 #include "BulkItemSendWindow.h"
+#include "BulkListDlg.h"
+#include "BulkListWindow.h"
 #include "ChoiceDialogs.h"
 #include "ControlPanelDlg.h"
 #include "ControlPanelWindow.h"
@@ -201,6 +203,12 @@ std::optional<KqHeaderChoice> CQtFrontEnd::ShowKqHeaderDlg() {
   CKqHeaderDlg window(owner_);
   if (window.exec() != QDialog::Accepted) return std::nullopt;
   return static_cast<KqHeaderChoice>(window.Choice());
+}
+
+bool CQtFrontEnd::ShowOpenedBulkFileDlg(const CAppState& state) {
+  ::CBulkListDlg logic(state);
+  ui::CBulkListDlg window(logic, owner_, true);
+  return window.IsReady() && window.exec() == ui::CBulkListDlg::kSend;
 }
 
 void CQtFrontEnd::ShowSmfSendDlg(CSmfSendDlg& dialog) {

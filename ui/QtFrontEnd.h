@@ -51,6 +51,7 @@ class CQtFrontEnd : public IAppFrontEnd {
   std::optional<KqHeaderChoice> ShowKqHeaderDlg() override;
   bool ShowClearQuestionDlg(const std::string& question) override;
   bool AskReadyToReplace(ReadyQuestion question, const std::string& replaced) override;
+  bool ShowOpenedBulkFileDlg(const CAppState& state) override;
   void ShowSmfSendDlg(CSmfSendDlg& dialog) override;
   std::optional<std::string> ChooseFile(const CFileChooser& chooser) override;
   // A file opened from the desktop (command line, drop, File > Open) is the answer of the next

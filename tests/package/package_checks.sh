@@ -42,6 +42,7 @@ case $check in
       usr/libexec/lumodesk/libPortLink.so
       usr/share/lumodesk/manual/index.html usr/share/lumodesk/manual/manual.css
       usr/share/lumodesk/manual/library-window.png usr/share/lumodesk/manual/song-preview.png
+      usr/share/lumodesk/demo.BLK
       usr/share/man/man1/lumodesk.1.gz usr/share/man/man1/lumodesk-cli.1.gz usr/share/man/man1/lumo8-sim.1.gz
       usr/share/bash-completion/completions/lumodesk-cli
       usr/share/applications/lumodesk.desktop usr/share/mime/packages/lumodesk.xml
@@ -108,6 +109,25 @@ case $check in
     wait "$pid" || status=$?
     [[ $status == 0 ]] || fail "lumodesk ended with $status after SIGTERM"
     echo "lumodesk started from the package and ended cleanly"
+    # --demo finds the simulator and the demo memory of the package; no socket folder is given.
+    rm -rf "$run"
+    mkdir -p "$run/runtime"
+    chmod 700 "$run/runtime"
+    LUMODESK_SETTINGS=$run/lumodesk.ini XDG_RUNTIME_DIR=$run/runtime \
+      QT_QPA_PLATFORM=offscreen "$root/usr/bin/lumodesk" --demo --print-ready >"$run/out" 2>"$run/err" &
+    pid=$!
+    for _ in $(seq 200); do
+      grep -qx ready "$run/out" && break
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    grep -qx ready "$run/out" || { kill "$pid" 2>/dev/null || true; cat "$run/err" >&2; fail "lumodesk --demo did not start"; }
+    kill -TERM "$pid"
+    status=0
+    wait "$pid" || status=$?
+    [[ $status == 0 ]] || fail "lumodesk --demo ended with $status after SIGTERM"
+    [[ ! -e $run/lumodesk.ini ]] || fail "lumodesk --demo wrote the user's settings"
+    echo "lumodesk --demo started from the package and ended cleanly"
     ;;
 
   manpages)

@@ -210,6 +210,8 @@ int main(int argc, char** argv) {
   listLogic.SelectEntry(3);
   ui::CBulkListDlg list(listLogic, nullptr);
   Save(list, "bulk-list");
+  ui::CBulkListDlg opened(listLogic, nullptr, true);
+  Save(opened, "bulk-list-opened");
 
   CSongSendDlg songLogic("/home/owner/backup.BLK", state, device, frontEnd);
   songLogic.SelectSource(7);
