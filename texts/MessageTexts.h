@@ -370,6 +370,8 @@ inline constexpr const char kMessageSeeHelpEnd[] = " --help'";
 // Window and dialog captions, and the labels painted or placed in them.
 inline constexpr const char kCaptionProgram[] = "LUMO DATA DESK";
 inline constexpr const char kCaptionAbout[] = "About Lumo Data Desk";
+// The licence line of the About box, under the picture's own texts.
+inline constexpr const char kNoticeLicence[] = "Free software under the GNU GPL, version 3 or later";
 inline constexpr const char kCaptionHelp[] = "LUMO DATA DESK Help";
 inline constexpr const char kCaptionHelpNavigation[] = "Navigation";
 inline constexpr const char kCaptionBulkSong[] = "LUMO BULK SONG";

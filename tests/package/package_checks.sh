@@ -197,6 +197,42 @@ PY
     for option in --song --pattern --to --verify --yes --port; do
       grep -qw -- "$option" <<<"$options" || fail "'$option' is not offered after send: $options"
     done
+    # Files only of the kind the command's argument names, and folders to go into.
+    files=$scratch/completion-files
+    rm -rf "$files"
+    mkdir -p "$files/folder"
+    touch "$files/a.BLK" "$files/b.blk" "$files/c.mid" "$files/d.MID" "$files/e.png" "$files/notes.txt"
+    (
+      cd "$files"
+      expect_completions "a.BLK b.blk folder " lumodesk-cli send ""
+      expect_completions "a.BLK b.blk folder " lumodesk-cli --port X diff a.BLK ""
+      expect_completions "c.mid d.MID folder " lumodesk-cli send-smf ""
+      expect_completions " " lumodesk-cli send-smf c.mid ""
+      expect_completions "c.mid d.MID folder " lumodesk-cli blk2smf a.BLK 1 ""
+      expect_completions "e.png folder " lumodesk-cli preview a.BLK 1 ""
+      expect_completions "a.BLK b.blk c.mid d.MID folder " lumodesk-cli library add ""
+      expect_completions "a.BLK b.blk folder " lumodesk-cli library build x.BLK --system-from ""
+    )
+    expect_completions "song style " lumodesk-cli library list --kind ""
+    expect_completions "style " lumodesk-cli library list --kind st
+    # Port names as `lumodesk-cli ports` lists them, quoted for the shell.
+    run=$scratch/completion-run
+    rm -rf "$run"
+    mkdir -p "$run/sockets"
+    export LUMO_MIDI_SOCKET_DIR=$run/sockets LUMODESK_SETTINGS=$run/lumodesk.ini
+    "$root/usr/bin/lumo8-sim" --name "LUMO8 Demo" >"$run/sim.log" 2>&1 &
+    sim=$!
+    for _ in $(seq 100); do
+      grep -q '^listening' "$run/sim.log" && break
+      sleep 0.05
+    done
+    ports_ok=1
+    [[ $(completions lumodesk-cli --port "") == 'LUMO8\ Demo ' ]] || ports_ok=0
+    [[ $(completions lumodesk-cli --in LU) == 'LUMO8\ Demo ' ]] || ports_ok=0
+    [[ $(completions lumodesk-cli --out X) == ' ' ]] || ports_ok=0
+    kill "$sim"
+    wait "$sim" 2>/dev/null || true
+    [[ $ports_ok == 1 ]] || fail "port names are not completed: '$(completions lumodesk-cli --port "")'"
     echo "completions as expected"
     ;;
 

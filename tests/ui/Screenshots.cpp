@@ -254,5 +254,5 @@ int main(int argc, char** argv) {
   Save(libraryWindow, "library");
 
   std::printf("ui_screenshots: %d pictures at scale %d in %s\n", g_written, scale, qPrintable(g_folder));
-  return g_written == 30 ? 0 : 1;
+  return g_written == 33 ? 0 : 1;
 }
