@@ -83,7 +83,8 @@ CReadyQuestionDlg::CReadyQuestionDlg(ReadyQuestion question, QWidget* parent, co
             layout.textDlu.adjusted(0, 0, 0, extra));
   AddIcon(-1, 142, QPoint(8, 8));
   AddButton(1, kButtonStart, layout.startDlu.translated(0, extra), true)->setFocus();
-  AddButton(2, kButtonCancel, QRect(73, 44 + extra, 50, 12));
+  // On Start's line: the templates had Cancel a unit lower in the receive question.
+  AddButton(2, kButtonCancel, QRect(73, layout.startDlu.y() + extra, 50, 12));
   CentreOnDesktop(*this);
 }
 

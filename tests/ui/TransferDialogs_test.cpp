@@ -56,7 +56,8 @@ TEST(TransferDialogsTest, ReadyQuestionsShowTheirTextsStartAndCancel) {
     EXPECT_TRUE(Button(dialog, 1)->isDefault());
     EXPECT_EQ(Button(dialog, 1)->geometry(), c.start);
     EXPECT_EQ(Button(dialog, 2)->text(), "Cancel");
-    EXPECT_EQ(Button(dialog, 2)->geometry(), DluRect(73, 44, 50, 12));
+    // Both on one line.
+    EXPECT_EQ(Button(dialog, 2)->geometry(), DluRect(73, 0, 50, 12).translated(0, c.start.y()));
     EXPECT_EQ(IconIds(dialog), QList<int>{142});
   }
 }
