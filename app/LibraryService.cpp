@@ -1,25 +1,29 @@
 #include "LibraryService.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
+#include <map>
 #include <set>
 
+#include "BulkFileLayout.h"
 #include "CheckBulkFile.h"
 #include "ComposeBulkFile.h"
 #include "ConvertSongToSmf.h"
+#include "DataBlock.h"
 #include "DialogTexts.h"
 #include "DiffBulkFiles.h"
+#include "ItemCheck.h"
 #include "LibraryCandidates.h"
 #include "LibraryPath.h"
 #include "MessageTexts.h"
 #include "ListEntry.h"
 #include "MessageWatch.h"
+#include "PathText.h"
 #include "PlatformFile.h"
 #include "ShownNumber.h"
 #include "SmfEncoder.h"
 #include "SongBlocks.h"
 #include "SongData.h"
+#include "VerifyBulkFile.h"
 #include "WriteFileSafely.h"
 
 namespace {
@@ -31,20 +35,82 @@ bool IsMidiFile(const std::vector<uint8_t>& bytes) {
 CLibrarySource SourceOf(const std::string& path) {
   CLibrarySource source;
   std::error_code code;
-  const std::filesystem::path absolute = std::filesystem::absolute(path, code);
-  source.path = code ? path : absolute.lexically_normal().string();
-  struct stat info {};
-  if (::stat(path.c_str(), &info) == 0) source.fileTime = static_cast<int64_t>(info.st_mtime);
+  const std::filesystem::path absolute = std::filesystem::absolute(PathFromUtf8(path), code);
+  source.path = code ? path : Utf8FromPath(absolute.lexically_normal());
+  if (const int64_t time = FileModificationTime(path); time >= 0) source.fileTime = time;
   return source;
+}
+
+using CItemKey = std::pair<ELibraryKind, int>;  // kind and 0-based slot
+
+// The song or style a finding of verify is about, as ReadBulkFileContents files the records: a
+// record's by its address, a list entry's by its place. False for the rest of the file.
+bool FindingItem(std::span<const uint8_t> file, const CBulkFinding& finding, CItemKey& key) {
+  const size_t offset = static_cast<size_t>(finding.offset);
+  if (finding.record == 0) {
+    if (file.size() <= kBulkRecordsOffset) return false;
+    if (offset >= kBulkSongListOffset && offset < kBulkSongListOffset + kSongCount * kListEntrySize) {
+      key = {ELibraryKind::Song, static_cast<int>((offset - kBulkSongListOffset) / kListEntrySize)};
+      return true;
+    }
+    if (offset >= kBulkPatternListOffset && offset < kBulkPatternListOffset + kPatternCount * kListEntrySize) {
+      key = {ELibraryKind::Style, static_cast<int>((offset - kBulkPatternListOffset) / kListEntrySize)};
+      return true;
+    }
+    return false;
+  }
+  if (offset >= file.size() || file.size() - offset < 8) return false;
+  const uint8_t* record = file.data() + offset;
+  if (record[0] != 0xF0 || record[1] != kMakerId || record[2] != 0x00 || record[3] != kModelId) return false;
+  if (record[6] == kAddressSong && record[7] < kSongCount) {
+    key = {ELibraryKind::Song, record[7]};
+    return true;
+  }
+  if (record[6] == kAddressPattern && record[7] < kPatternCount) {
+    key = {ELibraryKind::Style, record[7]};
+    return true;
+  }
+  return false;
+}
+
+// Verify's findings by the song or style they are about.
+std::map<CItemKey, std::vector<std::string>> ItemFindings(std::span<const uint8_t> file,
+                                                          const CBulkFileVerdict& verdict) {
+  std::map<CItemKey, std::vector<std::string>> findings;
+  for (const CBulkFinding& finding : verdict.findings) {
+    CItemKey key;
+    if (FindingItem(file, finding, key)) findings[key].push_back(finding.Describe());
+  }
+  return findings;
+}
+
+// The first reason and how many more there are: "record 9 (offset 3040): ... (and 2 more findings)".
+std::string FirstOf(const std::vector<std::string>& reasons) {
+  if (reasons.empty()) return {};
+  std::string text = reasons.front();
+  if (reasons.size() > 1) text += kMessageAndMore + std::to_string(reasons.size() - 1) + kMessageMoreFindings;
+  return text;
+}
+
+// " "RAIN"", the name as lists show it without the padding spaces.
+std::string Quoted(const std::string& name) {
+  std::string shown = LibraryItemShownName(name);
+  shown.erase(shown.find_last_not_of(' ') + 1);
+  return " \"" + shown + "\"";
+}
+
+// A message that quotes names: one read from a file may hold any byte, and messages reach
+// terminals, so what is not printable ASCII shows as '?'.
+std::string Printable(std::string text) {
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '?';
+  }
+  return text;
 }
 
 }  // namespace
 
 std::string LibraryItemLabel(int64_t id) { return kShownLibraryItem + std::to_string(id); }
-
-std::string LibraryItemShownName(const std::string& name) {
-  return name.find_first_not_of(' ') == std::string::npos ? kShownNoName : name;
-}
 
 CLibraryService::CLibraryService(IFrontEnd& frontEnd, std::string path)
     : frontEnd_(frontEnd), path_(path.empty() ? DefaultLibraryPath() : std::move(path)) {}
@@ -63,12 +129,21 @@ bool CLibraryService::AddFiles(const std::vector<std::string>& paths, std::vecto
     CLibraryFileAdded file;
     file.path = path;
     if (AddFile(path, file)) {
+      all = all && file.refused.empty();
       added.push_back(std::move(file));
     } else {
       all = false;
     }
   }
   return all;
+}
+
+bool CLibraryService::AddSavedBackup(const std::string& path) {
+  std::vector<CLibraryFileAdded> added;
+  if (Open() && AddFiles({path}, added)) return true;
+  // Items refused for damage were named one by one, and the file's others are in the library.
+  if (added.empty()) Fail(kMessageBackupKept + path + kMessageBackupKeptEnd);
+  return false;
 }
 
 bool CLibraryService::AddFile(const std::string& path, CLibraryFileAdded& added) {
@@ -107,6 +182,34 @@ bool CLibraryService::AddFile(const std::string& path, CLibraryFileAdded& added)
   } else {
     if (!CheckBulkFile(watch, path)) return false;
     candidates = BulkFileCandidates(bytes, source);
+    // What verify would find in a song or style keeps it out; the file's others still count.
+    const CBulkFileVerdict verdict = VerifyBulkImage(bytes);
+    const auto findings = ItemFindings(bytes, verdict);
+    std::vector<CLibraryCandidate> sound;
+    for (CLibraryCandidate& candidate : candidates) {
+      const CItemKey key{candidate.kind, IndexOfShownNumber(candidate.source.slot)};
+      std::string reason;
+      if (const auto found = findings.find(key); found != findings.end()) reason = FirstOf(found->second);
+      if (reason.empty()) reason = ItemDamage(candidate.kind, candidate.blocks);
+      if (reason.empty()) {
+        sound.push_back(std::move(candidate));
+      } else {
+        added.refused.push_back({candidate.kind, candidate.name, candidate.source.slot, reason});
+      }
+    }
+    // A list entry whose blocks are all missing brought no candidate, but is no less damaged.
+    for (const auto& [key, reasons] : findings) {
+      const auto& items = key.first == ELibraryKind::Song ? verdict.songs : verdict.styles;
+      const CBulkItemSummary& item = items[static_cast<size_t>(key.second)];
+      if (item.fileBlocks == 0 && item.listBlocks > 0)
+        added.refused.push_back({key.first, item.name, ShownNumber(key.second), FirstOf(reasons)});
+    }
+    for (const CLibraryRefusedItem& item : added.refused) {
+      watch.ShowMessage(Printable(std::string(LibraryKindName(item.kind)) + " " + std::to_string(item.slot) +
+                                  Quoted(item.name) + kMessageItemNotAdded + item.reason),
+                        {});
+    }
+    candidates = std::move(sound);
   }
 
   std::vector<CLibraryAddOutcome> outcomes;
@@ -117,8 +220,8 @@ bool CLibraryService::AddFile(const std::string& path, CLibraryFileAdded& added)
   }
   for (size_t i = 0; i < candidates.size(); ++i) {
     const CLibraryCandidate& candidate = candidates[i];
-    added.items.push_back({outcomes[i], candidate.kind, candidate.name, static_cast<int32_t>(candidate.blocks.size()),
-                           candidate.source});
+    added.items.push_back({outcomes[i], candidate.kind, outcomes[i].name,
+                           static_cast<int32_t>(candidate.blocks.size()), candidate.source});
   }
   return true;
 }
@@ -141,6 +244,12 @@ bool CLibraryService::Show(int64_t id, CLibraryItem& item, std::vector<CLibraryS
   return found;
 }
 
+bool CLibraryService::DamagedItems(std::vector<CLibraryItem>& items) {
+  if (!List({}, items)) return false;
+  std::erase_if(items, [](const CLibraryItem& item) { return item.damage.empty(); });
+  return true;
+}
+
 bool CLibraryService::Remove(int64_t id) {
   std::string error;
   bool found = false;
@@ -161,8 +270,62 @@ bool CLibraryService::ItemBlocks(int64_t id, CLibraryItem& item, CItemBlocks& bl
     Fail(error);
     return false;
   }
-  if (!found) Fail(kMessageNoLibraryItem + LibraryItemLabel(id) + kMessageNoLibraryItemEnd);
-  return found;
+  if (!found) {
+    Fail(kMessageNoLibraryItem + LibraryItemLabel(id) + kMessageNoLibraryItemEnd);
+    return false;
+  }
+  // An older version took in items that are not whole; none of them leaves the library.
+  if (const std::string damage = ItemDamage(item.kind, blocks); !damage.empty()) {
+    Fail(Printable(LibraryItemLabel(id) + Quoted(item.name) + kMessageItemIsDamaged + damage + kMessageItemCannotBeUsed));
+    return false;
+  }
+  return true;
+}
+
+bool CLibraryService::PassesVerify(const std::string& label, const std::vector<uint8_t>& bytes,
+                                   const std::vector<CPlacedItem>& items) {
+  const CBulkFileVerdict verdict = VerifyBulkImage(bytes);
+  if (verdict.Clean()) return true;
+  const CBulkFinding& finding = verdict.findings.front();
+  std::string about;
+  CItemKey key;
+  if (FindingItem(bytes, finding, key)) {
+    for (const CPlacedItem& placed : items) {
+      if (placed.slot.kind == key.first && IndexOfShownNumber(placed.slot.number) == key.second) {
+        about = LibraryItemLabel(placed.slot.id) + Quoted(placed.name) + kMessageItemAs + LibraryKindName(key.first) +
+                " " + std::to_string(placed.slot.number) + ": ";
+      }
+    }
+  }
+  Fail(Printable(label + kMessageWouldNotVerify + about + finding.Describe() + kMessageNothingWritten));
+  return false;
+}
+
+bool CLibraryService::WriteVerifiedBulkFile(const std::string& path, const std::vector<uint8_t>& bytes,
+                                            const std::vector<CPlacedItem>& items) {
+  // What is checked is what the disk gives back, before the rename puts it in place.
+  CAtomicFileWriter writer(path);
+  if (!writer.Open()) {
+    ShowFileMessage(frontEnd_, kMessageCannotOpenFile, path, writer.LastError().reason);
+    return false;
+  }
+  std::vector<uint8_t> written;
+  if (!writer.Write(bytes.data(), bytes.size()) || !writer.File().Flush() ||
+      !ReadWholeFile(writer.TemporaryPath(), written)) {
+    const std::string reason = writer.LastError().reason;
+    writer.Abandon();
+    ShowFileMessage(frontEnd_, kMessageCannotWriteFile, path, reason);
+    return false;
+  }
+  if (!PassesVerify(path, written, items)) {
+    writer.Abandon();
+    return false;
+  }
+  if (!writer.Commit()) {
+    ShowFileMessage(frontEnd_, kMessageCannotWriteFile, path, writer.LastError().reason);
+    return false;
+  }
+  return true;
 }
 
 bool CLibraryService::WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -194,18 +357,22 @@ bool CLibraryService::ItemBulkFile(int64_t id, int number, ELibraryKind& kind, s
   if (!ItemBlocks(id, item, blocks)) return false;
   kind = item.kind;
   bytes = ComposeBulkFile({{item.kind, IndexOfShownNumber(number), item.name, std::move(blocks)}}, {});
-  return true;
+  return PassesVerify(LibraryItemLabel(id), bytes, {{{item.kind, number, id}, item.name}});
 }
 
 bool CLibraryService::ExportBulkFile(int64_t id, const std::string& path) {
   ELibraryKind kind;
   std::vector<uint8_t> bytes;
-  return ItemBulkFile(id, 1, kind, bytes) && WriteFile(path, bytes);
+  if (!ItemBulkFile(id, 1, kind, bytes)) return false;
+  CLibraryItem item;
+  std::vector<CLibrarySource> sources;
+  return Show(id, item, sources) && WriteVerifiedBulkFile(path, bytes, {{{kind, 1, id}, item.name}});
 }
 
 bool CLibraryService::Build(const std::string& path, const std::vector<CLibraryBuildSlot>& slots,
                             const std::string& systemFrom) {
   std::vector<CComposedItem> items;
+  std::vector<CPlacedItem> placed;
   std::set<std::pair<ELibraryKind, int>> taken;
   for (const CLibraryBuildSlot& slot : slots) {
     const char* kind = LibraryKindName(slot.kind);
@@ -230,6 +397,7 @@ bool CLibraryService::Build(const std::string& path, const std::vector<CLibraryB
     composed.slot = IndexOfShownNumber(slot.number);
     composed.name = item.name;
     items.push_back(std::move(composed));
+    placed.push_back({slot, item.name});
   }
   const int32_t used = ComposedBlocks(items);
   if (used > kDeviceMemoryBlocks) {
@@ -249,7 +417,7 @@ bool CLibraryService::Build(const std::string& path, const std::vector<CLibraryB
     }
     systemBlocks = std::move(contents.systemBlocks);
   }
-  return WriteFile(path, ComposeBulkFile(items, systemBlocks));
+  return WriteVerifiedBulkFile(path, ComposeBulkFile(items, systemBlocks), placed);
 }
 
 bool CLibraryService::SongNotes(int64_t id, CSongNotes& notes) {

@@ -22,12 +22,21 @@ struct CLibraryAddedItem {
   CLibrarySource source;
 };
 
+// A song or style of a file that was not added, and why.
+struct CLibraryRefusedItem {
+  ELibraryKind kind = ELibraryKind::Song;
+  std::string name;
+  int slot = 0;  // 1-20 or 1-64
+  std::string reason;
+};
+
 // What one file gave.
 struct CLibraryFileAdded {
   std::string path;
   bool midiFile = false;
   CSmfImportReport report;  // what the song could not take over, for a MIDI file
   std::vector<CLibraryAddedItem> items;
+  std::vector<CLibraryRefusedItem> refused;  // damaged: each was named in a message
 };
 
 // A slot of a memory to build: people's numbers, songs 1-20 and styles 1-64.
@@ -47,11 +56,19 @@ class CLibraryService {
 
   // Bulk files (every song and style in them) and MIDI files (encoded as smf2blk does). Each file
   // is one transaction; a file that fails is named in its message and the others still count.
-  // True when every file was added.
+  // A song or style that does not pass verify's checks (framing, checksums, the count of its list
+  // entry, a whole last record) is left out and named in a message; the file's others are added.
+  // True when every file was added whole.
   bool AddFiles(const std::vector<std::string>& paths, std::vector<CLibraryFileAdded>& added);
+  // After a save: opens the library and adds the backup; when that fails, says after the reason
+  // that the backup is kept and where.
+  bool AddSavedBackup(const std::string& path);
+  bool ReadOnly() const { return library_.ReadOnly(); }
   bool List(const CLibraryQuery& query, std::vector<CLibraryItem>& items);
   bool Show(int64_t id, CLibraryItem& item, std::vector<CLibrarySource>& sources);
   bool Remove(int64_t id);
+  // The items whose blocks are damaged (a library of an older version took them in).
+  bool DamagedItems(std::vector<CLibraryItem>& items);
 
   // A song as a Standard MIDI File (format 0, 480 ticks a quarter), with the KQ voice data header
   // when asked.
@@ -69,8 +86,19 @@ class CLibraryService {
 
  private:
   bool AddFile(const std::string& path, CLibraryFileAdded& added);
+  // A sound item's blocks; false after a message when it is missing or damaged.
   bool ItemBlocks(int64_t id, CLibraryItem& item, CItemBlocks& blocks);
   bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
+  // Writes a bulk file, reads it back and renames it into place only when it passes verify;
+  // `items` name the items by slot in the message when it does not.
+  struct CPlacedItem {
+    CLibraryBuildSlot slot;
+    std::string name;
+  };
+  bool WriteVerifiedBulkFile(const std::string& path, const std::vector<uint8_t>& bytes,
+                             const std::vector<CPlacedItem>& items);
+  // True when `bytes` pass verify; else a message about the file `label` naming the item.
+  bool PassesVerify(const std::string& label, const std::vector<uint8_t>& bytes, const std::vector<CPlacedItem>& items);
   void Fail(const std::string& text) { frontEnd_.ShowMessage(text); }
 
   IFrontEnd& frontEnd_;
@@ -80,5 +108,3 @@ class CLibraryService {
 
 // How messages name an item: "item 12".
 std::string LibraryItemLabel(int64_t id);
-// An item's name as lists show it: "(no name)" for one that is empty or only the padding spaces.
-std::string LibraryItemShownName(const std::string& name);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DataBlock.h"
 #include "LibraryCandidates.h"
 #include "LibraryService.h"
 #include "Lumo8Memory.h"
@@ -116,12 +117,10 @@ void BM_ListTenThousandItems(benchmark::State& state) {
     CLibraryCandidate candidate;
     candidate.kind = ELibraryKind::Style;
     candidate.name = "Style " + std::to_string(i % 64 + 1);
-    std::vector<uint8_t> block(158, 0);
-    block[0] = 0xF0;
-    block[9] = static_cast<uint8_t>(i & 0x7F);
-    block[10] = static_cast<uint8_t>((i >> 7) & 0x7F);
-    block[157] = 0xF7;
-    candidate.blocks = {block};
+    // Whole blocks, as the library takes in: listing checks each one.
+    uint8_t data[128] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8)};
+    const CDataBlock block = BuildDataBlock(kAddressPattern, 0, 0, data, sizeof data);
+    candidate.blocks = {std::vector<uint8_t>(block.begin(), block.end())};
     candidate.source = {"/home/owner/backups/" + std::to_string(i % 500) + ".blk", i % 64 + 1, 1700000000, 0};
     candidates.push_back(candidate);
     if (i % 3 == 0) {

@@ -1,7 +1,5 @@
 #include "CliAppFrontEnd.h"
 
-#include <unistd.h>
-
 #include "PlatformFile.h"
 #include "StopSignals.h"
 #include "TerminalText.h"

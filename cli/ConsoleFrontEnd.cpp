@@ -1,10 +1,10 @@
 #include "ConsoleFrontEnd.h"
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 
+#include "Console.h"
 #include "MessageTexts.h"
 #include "TerminalText.h"
 #include "TransferProgress.h"
@@ -16,7 +16,7 @@ namespace {
 class CConsoleProgress final : public CNotice {
  public:
   CConsoleProgress(const char* label, NoticeKind kind)
-      : label_(label), kind_(kind), terminal_(isatty(STDERR_FILENO) == 1) {}
+      : label_(label), kind_(kind), terminal_(StandardErrorIsTerminal()) {}
   ~CConsoleProgress() override {
     if (terminal_ && drawn_) std::fputs("\n", stderr);
   }
@@ -74,7 +74,7 @@ void CConsoleFrontEnd::ShowCompletion(CompletionNotice notice) {
 void CConsoleFrontEnd::ShowTransferNote(std::string_view note) {
   if (quiet_) return;
   // A progress bar may be drawn on the line: the note starts a line of its own.
-  std::fprintf(stderr, "%slumodesk-cli: %.*s\n", isatty(STDERR_FILENO) == 1 ? "\n" : "", static_cast<int>(note.size()),
+  std::fprintf(stderr, "%slumodesk-cli: %.*s\n", StandardErrorIsTerminal() ? "\n" : "", static_cast<int>(note.size()),
                note.data());
 }
 

@@ -1,8 +1,6 @@
 // lumodesk-cli library ...: the song and style library, kept in $LUMODESK_LIBRARY (else the user's
 // data folder), without the device except for `library send`.
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -21,16 +19,16 @@
 #include "LibraryService.h"
 #include "MessageTexts.h"
 #include "NumberArgument.h"
+#include "PathText.h"
 #include "PlatformFile.h"
+#include "SystemServices.h"
 #include "ShownNumber.h"
 #include "TerminalText.h"
 
 namespace {
 
 std::string TimeText(int64_t seconds) {
-  const std::time_t time = static_cast<std::time_t>(seconds);
-  std::tm parts{};
-  gmtime_r(&time, &parts);
+  const std::tm parts = UtcTime(seconds);
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &parts);
   return text;
@@ -63,6 +61,7 @@ std::string JsonItem(const CLibraryItem& item) {
     out += ",\"notes\":" + std::to_string(item.figures.notes) + ",\"bars\":" + std::to_string(item.figures.bars) +
            ",\"seconds\":" + seconds;
   }
+  if (!item.damage.empty()) out += ",\"damaged\":" + JsonString(item.damage);
   return out + ",\"sources\":" + std::to_string(item.sourceCount);
 }
 
@@ -103,6 +102,13 @@ void PrintAdded(const std::vector<CLibraryFileAdded>& files, bool printReport, b
         std::printf("%s\n", PrintableText(line + file.path + SlotText(item.kind, item.source.slot)).c_str());
       }
     }
+    out += "],\"refused\":[";
+    for (size_t i = 0; i < file.refused.size(); ++i) {
+      const CLibraryRefusedItem& item = file.refused[i];
+      if (i) out += ",";
+      out += "{\"kind\":\"" + std::string(LibraryKindName(item.kind)) + "\",\"slot\":" + std::to_string(item.slot) +
+             ",\"name\":" + JsonString(item.name) + ",\"reason\":" + JsonString(item.reason) + "}";
+    }
     out += "]";
     if (file.midiFile && printReport) {
       if (json) {
@@ -119,7 +125,7 @@ void PrintAdded(const std::vector<CLibraryFileAdded>& files, bool printReport, b
   out += "],\"new\":" + std::to_string(fresh) + ",\"already\":" + std::to_string(already) + "}";
   if (json) {
     std::printf("%s\n", out.c_str());
-  } else {
+  } else if (!files.empty()) {  // when every file failed, its messages said all there is
     std::printf("%d%s%d%s\n", fresh, kNoticeNewItems, already, kNoticeAlreadyInLibrary);
   }
 }
@@ -179,7 +185,8 @@ void AddList(CLI::App& library, CCliContext& context) {
                     LibraryKindName(item.kind), LibraryItemShownName(item.name).c_str(), static_cast<int>(item.blocks),
                     static_cast<int>(item.sourceCount), item.sourceCount == 1 ? " " : "s");
       std::printf("%s\n", PrintableText(line + item.newestSource.path + SlotText(item.kind, item.newestSource.slot) +
-                                        ", added " + TimeText(item.newestSource.addedTime))
+                                        ", added " + TimeText(item.newestSource.addedTime) +
+                                        (item.damage.empty() ? "" : kNoticeItemDamaged + item.damage))
                               .c_str());
     }
     run.Done(true);
@@ -210,6 +217,7 @@ void AddShow(CLI::App& library, CCliContext& context) {
       std::printf("notes    %d\nlength   %d bars, %s\n", static_cast<int>(item.figures.notes),
                   static_cast<int>(item.figures.bars), LengthText(item.figures.seconds).c_str());
     }
+    if (!item.damage.empty()) std::printf("%s\n", PrintableText("damaged  " + item.damage).c_str());
     std::printf("sources  %zu\n", sources.size());
     for (const CLibrarySource& source : sources) {
       std::printf("%s\n", PrintableText("  " + source.path + SlotText(item.kind, source.slot) + ", file of " +
@@ -325,14 +333,13 @@ int SendItem(CCliContext& context, int64_t id, const CTypedNumber& typedTo) {
     if (!run.service.ItemBulkFile(id, 1, kind, bytes)) return kExitFailed;
     const int to =
         static_cast<int>(NumberOfKind("--to", typedTo.typed, kind == ELibraryKind::Song ? kSongNumbers : kStyleNumbers));
-    std::string pattern = (std::filesystem::temp_directory_path() / "lumodesk-library-XXXXXX.BLK").string();
-    const int descriptor = mkstemps(pattern.data(), 4);
-    if (descriptor < 0) {
-      ShowFileMessage(context.frontEnd, kMessageCannotOpenFile, pattern, LastSystemFileError().reason);
+    bulkPath = CreatePrivateTempFile("lumodesk-library-", ".BLK");
+    if (bulkPath.empty()) {
+      const CFileError error = LastSystemFileError();
+      const std::string pattern = Utf8FromPath(std::filesystem::temp_directory_path() / "lumodesk-library-XXXXXX.BLK");
+      ShowFileMessage(context.frontEnd, kMessageCannotOpenFile, pattern, error.reason);
       return kExitFailed;
     }
-    close(descriptor);
-    bulkPath = pattern;
     CPlatformFile file;
     if (!file.CreateForWriting(bulkPath) || !file.Write(bytes.data(), bytes.size()) || !file.Close()) {
       const std::string reason = file.LastError().reason;
@@ -386,15 +393,75 @@ void AddSend(CLI::App& library, CCliContext& context) {
   command->callback([&context, arguments] { context.exitCode = SendItem(context, arguments->id, arguments->to); });
 }
 
+// "Remove item 7 "RAIN" (song, 2 sources) from the library?"
+std::string RemoveQuestion(const CLibraryItem& item) {
+  return kQuestionRemoveItem + LibraryItemLabel(item.id) + " \"" + LibraryItemShownName(item.name) + "\" (" +
+         LibraryKindName(item.kind) + ", " + std::to_string(item.sourceCount) + kQuestionRemoveItemSources +
+         (item.sourceCount == 1 ? "" : "s") + kQuestionRemoveItemEnd;
+}
+
 void AddRemove(CLI::App& library, CCliContext& context) {
-  auto* command = library.add_subcommand("remove", "Remove an item and its sources from the library");
+  auto* command = library.add_subcommand(
+      "remove", "Remove an item and its sources from the library (asks on a terminal; without one, needs --yes)");
   auto id = std::make_shared<int64_t>(0);
   AddNumberOption(*command, "ID", *id, kItemIds, "The item's id")->required();
   command->callback([&context, id] {
     CLibraryRun run(context);
     if (!run.Open()) return;
+    // A library that cannot be written says so before any question.
+    if (run.service.ReadOnly()) return run.Done(run.service.Remove(*id));
+    CLibraryItem item;
+    std::vector<CLibrarySource> sources;
+    if (!run.service.Show(*id, item, sources)) return run.Done(false);
+    if (!context.Confirmed(PrintableText(RemoveQuestion(item)))) {
+      context.Fail(kMessageNotConfirmed);
+      return;
+    }
     const bool ok = run.service.Remove(*id);
     if (ok && !context.options.quiet) std::printf("%s%s\n", kNoticeRemoved, LibraryItemLabel(*id).c_str());
+    run.Done(ok);
+  });
+}
+
+void AddCheck(CLI::App& library, CCliContext& context) {
+  auto* command = library.add_subcommand(
+      "check", "Every item whose blocks are damaged (taken in by an older version), one line each; exit code 1 when "
+               "there is one. With --yes they are removed");
+  command->callback([&context] {
+    CLibraryRun run(context);
+    if (!run.Open()) return;
+    std::vector<CLibraryItem> damaged;
+    if (!run.service.DamagedItems(damaged)) return run.Done(false);
+    if (context.options.json) {
+      std::string out = "[";
+      for (size_t i = 0; i < damaged.size(); ++i) out += (i ? "," : "") + JsonItem(damaged[i]) + "}";
+      std::printf("%s]\n", out.c_str());
+    } else {
+      for (const CLibraryItem& item : damaged) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%6lld  %-5s  %-8s  ", static_cast<long long>(item.id),
+                      LibraryKindName(item.kind), LibraryItemShownName(item.name).c_str());
+        std::printf("%s\n", PrintableText(line + item.damage).c_str());
+      }
+      if (damaged.empty()) {
+        std::printf("%s\n", kNoticeNoDamagedItems);
+      } else {
+        std::printf("%zu%s%s%s\n", damaged.size(), kNoticeDamagedItem, damaged.size() == 1 ? "" : "s",
+                    context.options.yes ? "" : kNoticeCheckRemoves);
+      }
+    }
+    if (damaged.empty()) return run.Done(true);
+    // Only --yes removes: the list above is what a question would have to show.
+    if (!context.options.yes) return run.Done(false);
+    bool ok = true;
+    for (const CLibraryItem& item : damaged) {
+      if (!run.service.Remove(item.id)) {
+        ok = false;
+        break;
+      }
+      if (!context.options.quiet && !context.options.json)
+        std::printf("%s%s\n", kNoticeRemoved, LibraryItemLabel(item.id).c_str());
+    }
     run.Done(ok);
   });
 }
@@ -441,6 +508,7 @@ void AddLibraryCommand(CLI::App& app, CCliContext& context) {
   AddBuild(*library, context);
   AddSend(*library, context);
   AddRemove(*library, context);
+  AddCheck(*library, context);
 #ifdef LUMO_WITH_PREVIEW
   AddLibraryPreview(*library, context);
 #endif

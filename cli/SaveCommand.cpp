@@ -30,9 +30,7 @@ void AddSaveCommand(CLI::App& app, CCliContext& context) {
       if (saved != *path && !context.options.quiet)
         std::printf("%s\n", PrintableText(kNoticeBackupWrittenTo + saved + ".").c_str());
       if (*noLibrary) return;
-      CLibraryService library(context.frontEnd);
-      std::vector<CLibraryFileAdded> files;
-      added = library.Open() && library.AddFiles({saved}, files);
+      added = CLibraryService(context.frontEnd).AddSavedBackup(saved);
     };
     session.frontEnd.files[FilePurpose::BulkFileToSave] = *path;
     session.commands.OnSaveLumoData();

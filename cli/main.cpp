@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CliContext.h"
+#include "Console.h"
 #include "LumoVersion.h"
 #include "MessageTexts.h"
 #include "StopSignals.h"
@@ -55,8 +56,12 @@ int main(int argc, char** argv) {
       "Print the version and exit");
   app.require_subcommand(1);
   app.failure_message(UsageError);
+  // Options are --name on every system: on Windows CLI11 would take /NAME too, and with it any
+  // argument that is a path starting with a slash.
+  app.allow_windows_style_options(false);
 
   IgnoreFileSizeLimitSignal();
+  PrepareConsole();
   CCliContext context;
   SetCurrentFrontEnd(&context.frontEnd);
   app.add_flag("--quiet", context.options.quiet, "Print no completion notices or progress");
@@ -89,7 +94,11 @@ int main(int argc, char** argv) {
 #endif
 
   try {
-    app.parse(argc, argv);
+    // In UTF-8 on every system: Windows hands argv over in its code page.
+    std::vector<std::string> arguments = CommandLineArguments(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments) pointers.push_back(argument.data());
+    app.parse(static_cast<int>(pointers.size()), pointers.data());
   } catch (const CLI::ParseError& error) {
     int code = app.exit(error);
     return code == 0 ? kExitOk : kExitUsage;

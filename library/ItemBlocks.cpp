@@ -1,9 +1,14 @@
 #include "ItemBlocks.h"
 
 #include "DataBlock.h"
+#include "MessageTexts.h"
 #include "Sha256.h"
 
 const char* LibraryKindName(ELibraryKind kind) { return kind == ELibraryKind::Song ? "song" : "style"; }
+
+std::string LibraryItemShownName(const std::string& name) {
+  return name.find_first_not_of(' ') == std::string::npos ? kShownNoName : name;
+}
 
 void MoveBlockToSlot(std::vector<uint8_t>& message, uint8_t slot) {
   if (message.size() < 8) return;

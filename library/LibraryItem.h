@@ -9,6 +9,9 @@ enum class ELibraryKind { Song, Style };
 
 const char* LibraryKindName(ELibraryKind kind);  // "song", "style"
 
+// An item's name as lists show it: "(none)" for one that is empty or only the padding spaces.
+std::string LibraryItemShownName(const std::string& name);
+
 // A song's or style's data blocks, each the whole message as the device sent it, with the slot
 // number taken out of the address (see ItemBlocks.h).
 using CItemBlocks = std::vector<std::vector<uint8_t>>;
@@ -46,11 +49,13 @@ struct CLibraryItem {
   CSongFigures figures;
   int32_t sourceCount = 0;
   CLibrarySource newestSource;  // the one added last
+  std::string damage;  // empty for a sound item; else what is wrong (a library of an older version)
 };
 
 // What adding one candidate did.
 struct CLibraryAddOutcome {
   int64_t id = 0;
+  std::string name;        // the library item's own, which an item already there keeps
   bool newItem = false;    // the content was not there before
   bool newSource = false;  // nor was this file's slot among its sources
 };

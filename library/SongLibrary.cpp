@@ -1,7 +1,6 @@
 #include "SongLibrary.h"
 
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <thread>
@@ -12,7 +11,10 @@
 #include <fstream>
 
 #include "ItemBlocks.h"
+#include "ItemCheck.h"
 #include "MessageTexts.h"
+#include "PathText.h"
+#include "PlatformFile.h"
 
 namespace {
 
@@ -99,10 +101,15 @@ int64_t Now() {
 
 // Whether the file's first bytes are an SQLite database's; a file that is not one is never
 // handed to SQLite, which would otherwise take an empty-looking file for a new database.
-bool LooksLikeSqlite(const std::string& path, std::uintmax_t size) {
+// A file that cannot be read at all sets `unreadable` to why, rather than pass for someone else's.
+bool LooksLikeSqlite(const std::string& path, std::uintmax_t size, std::string& unreadable) {
   static constexpr char kMagic[16] = "SQLite format 3";
+  std::ifstream in(PathFromUtf8(path), std::ios::binary);
+  if (!in) {
+    unreadable = std::strerror(errno);
+    return false;
+  }
   if (size < 100) return false;  // shorter than the database header
-  std::ifstream in(path, std::ios::binary);
   char head[16] = {};
   return in.read(head, sizeof head) && std::memcmp(head, kMagic, sizeof head) == 0;
 }
@@ -118,7 +125,12 @@ std::string LikePattern(const std::string& text) {
 
 }  // namespace
 
-CSongLibrary::~CSongLibrary() { sqlite3_close_v2(db_); }
+CSongLibrary::~CSongLibrary() { Close(); }
+
+void CSongLibrary::Close() {
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
 
 std::string CSongLibrary::Failure(const char* what) {
   const int code = db_ ? (sqlite3_extended_errcode(db_) & 0xFF) : SQLITE_ERROR;
@@ -128,7 +140,14 @@ std::string CSongLibrary::Failure(const char* what) {
     return kMessageLibrary + path_ + kMessageLibraryDamaged + reason + kMessageLibraryLeftAsItIs;
   if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
     return kMessageLibrary + path_ + kMessageLibraryBusy + reason + kMessageLibraryTryAgain;
+  if (code == SQLITE_READONLY) return kMessageLibraryReadOnly + path_ + " (" + reason + ").";
   return CouldNot(path_, what, reason);
+}
+
+bool CSongLibrary::Writable(std::string& error) const {
+  if (!readOnly_) return true;
+  error = kMessageLibraryReadOnly + path_ + " (" + readOnlyReason_ + ").";
+  return false;
 }
 
 bool CSongLibrary::Execute(const char* sql, std::string& error) {
@@ -137,12 +156,65 @@ bool CSongLibrary::Execute(const char* sql, std::string& error) {
   return false;
 }
 
-bool CSongLibrary::Open(const std::string& path, std::string& error) {
-  sqlite3_close_v2(db_);
-  db_ = nullptr;
-  path_ = path;
+namespace {
+
+std::filesystem::path FolderOf(const std::string& path) {
+  const std::filesystem::path folder = PathFromUtf8(path).parent_path();
+  return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+// A library is made as PATH.new-XXXXXX (six random characters), held while it is made. One
+// nobody holds was left by a program that ended while making it.
+void RemoveAbandonedTemporaries(const std::string& path) {
+  const std::string prefix = Utf8FromPath(PathFromUtf8(path).filename()) + ".new-";
   std::error_code code;
-  if (!std::filesystem::exists(path, code) && !CreateLibraryFile(path, error)) return false;
+  std::vector<std::filesystem::path> abandoned;
+  for (std::filesystem::directory_iterator entry(FolderOf(path), code), end; !code && entry != end;
+       entry.increment(code)) {
+    const std::string name = Utf8FromPath(entry->path().filename());
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (IsHeldByNobody(Utf8FromPath(entry->path()))) abandoned.push_back(entry->path());
+  }
+  for (const auto& temporary : abandoned) {
+    for (const char* suffix : {"-wal", "-shm", ""})
+      std::filesystem::remove(PathFromUtf8(Utf8FromPath(temporary) + suffix), code);
+  }
+}
+
+// The URI that opens `path` for reading only. A library nobody writes has no -wal file; opened as
+// immutable, SQLite then makes no -wal or -shm file, which in a folder the user cannot write it
+// could not, and in one he can would leave with the library file's read-only mode.
+std::string ReadOnlyUri(const std::string& path) {
+  std::string uri = "file:";
+  std::string absolute = Utf8FromPath(std::filesystem::absolute(PathFromUtf8(path)));
+  for (char& c : absolute) if (c == '\\') c = '/';
+  if (absolute.size() > 1 && absolute[1] == ':') absolute.insert(0, "/");  // a drive: file:/C:/...
+  for (unsigned char c : absolute) {
+    if (c == '%' || c == '?' || c == '#') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+      uri += escaped;
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  std::error_code code;
+  return uri + (std::filesystem::exists(PathFromUtf8(path + "-wal"), code) ? "?mode=ro" : "?mode=ro&immutable=1");
+}
+
+// An earlier version opened a write-protected library with SQLite making its -wal and -shm with
+// the library's read-only mode; they stayed when the library was made writable again, and every
+// change then failed. Side files of ours that we may not write get the library's mode back.
+void TakeBackSideFiles(const std::string& path) { RestoreSideFileModes(path, {"-wal", "-shm"}); }
+
+}  // namespace
+
+bool CSongLibrary::Open(const std::string& path, std::string& error) {
+  Close();
+  path_ = path;
+  RemoveAbandonedTemporaries(path);
+  std::error_code code;
+  if (!std::filesystem::exists(PathFromUtf8(path), code) && !CreateLibraryFile(path, error)) return false;
   // Opening takes locks another process may hold for a moment (while it checkpoints, say), and
   // not every such wait goes through SQLite's busy handler.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
@@ -156,17 +228,21 @@ bool CSongLibrary::Open(const std::string& path, std::string& error) {
 
 bool CSongLibrary::CreateLibraryFile(const std::string& path, std::string& error) {
   // Made whole beside its place and linked in, so that no other process ever finds a library
-  // half made, and two that make one at once end with the same one.
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  // half made, and two that make one at once end with the same one. The temporary file stays
+  // held while it is made: one nobody holds was abandoned (see RemoveAbandonedTemporaries).
+  const std::filesystem::path folder = PathFromUtf8(path).parent_path();
   std::error_code code;
-  if (!folder.empty()) std::filesystem::create_directories(folder, code);
-  std::string temporary = path + ".new-XXXXXX";
-  const int descriptor = mkstemp(temporary.data());
-  if (descriptor < 0) {
+  // The folder's own failure is the reason, not "No such file or directory" from the file after it.
+  if (!folder.empty() && !std::filesystem::create_directories(folder, code) && code) {
+    error = CouldNot(path, kMessageLibraryBeMade, code.message());
+    return false;
+  }
+  CHeldUniqueFile held;
+  if (!held.Create(path + ".new-")) {
     error = CouldNot(path, kMessageLibraryBeMade, std::strerror(errno));
     return false;
   }
-  close(descriptor);
+  const std::string temporary = held.Path();
   sqlite3* db = nullptr;
   std::string steps = "PRAGMA journal_mode=WAL; BEGIN; PRAGMA application_id=" + std::to_string(kApplicationId) + ";";
   for (const char* step : kMigrations) steps += step;
@@ -175,34 +251,38 @@ bool CSongLibrary::CreateLibraryFile(const std::string& path, std::string& error
               sqlite3_exec(db, steps.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
   if (!made) error = CouldNot(path, kMessageLibraryBeMade, db ? sqlite3_errmsg(db) : kMessageLibraryOutOfMemory);
   made = sqlite3_close(db) == SQLITE_OK && made;
-  if (made && link(temporary.c_str(), path.c_str()) != 0 && errno != EEXIST) {
+  if (made && !PublishNewFile(temporary, path) && errno != EEXIST) {
     error = CouldNot(path, kMessageLibraryBeMade, std::strerror(errno));
     made = false;
   }
-  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(temporary + suffix, code);
+  for (const char* suffix : {"-wal", "-shm", ""}) std::filesystem::remove(PathFromUtf8(temporary + suffix), code);
   return made;
 }
 
 bool CSongLibrary::OpenExisting(const std::string& path, std::string& error) {
-  sqlite3_close_v2(db_);
-  db_ = nullptr;
+  Close();
   const std::string foreign = kMessageTheFile + path + kMessageNotALibrary;
   std::error_code code;
-  const std::uintmax_t size = std::filesystem::file_size(path, code);
+  const std::uintmax_t size = std::filesystem::file_size(PathFromUtf8(path), code);
   if (code) {
     error = CouldNot(path, kMessageLibraryBeOpened, code.message());
     return false;
   }
   // An empty file is taken as a new library; a file that is not an SQLite database is never
   // handed to SQLite at all.
-  if (size > 0 && !LooksLikeSqlite(path, size)) {
-    error = foreign;
+  std::string unreadable;
+  if (size > 0 && !LooksLikeSqlite(path, size, unreadable)) {
+    error = unreadable.empty() ? foreign : CouldNot(path, kMessageLibraryBeOpened, unreadable);
     return false;
   }
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+  readOnlyReason_ = WriteAccessProblem(path);
+  readOnly_ = !readOnlyReason_.empty();
+  if (!readOnly_) TakeBackSideFiles(path);
+  const int opened = readOnly_ ? sqlite3_open_v2(ReadOnlyUri(path).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                               : sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+  if (opened != SQLITE_OK) {
     error = CouldNot(path, kMessageLibraryBeOpened, db_ ? sqlite3_errmsg(db_) : kMessageLibraryOutOfMemory);
-    sqlite3_close_v2(db_);
-    db_ = nullptr;
+    Close();
     return false;
   }
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
@@ -225,8 +305,7 @@ bool CSongLibrary::OpenExisting(const std::string& path, std::string& error) {
   };
   auto fail = [&](std::string text) {
     error = std::move(text);
-    sqlite3_close_v2(db_);
-    db_ = nullptr;
+    Close();
     return false;
   };
   const std::string newer = kMessageLibrary + path + kMessageLibraryNewer;
@@ -236,48 +315,57 @@ bool CSongLibrary::OpenExisting(const std::string& path, std::string& error) {
   const bool empty = applicationId == 0 && version == 0 && objects == 0;
   if (!empty && applicationId != kApplicationId) return fail(foreign);
   if (version > kSchemaVersion) return fail(newer);
-
+  // A damaged page may read as an empty table ("There is no item 1"): every command looks first.
+  {
+    CStatement check(db_, "PRAGMA quick_check(1)");
+    const int step = check.Step();
+    if (step != SQLITE_ROW) return fail(Failure(kMessageLibraryBeRead));
+    if (std::string verdict = check.Text(0); verdict != "ok") {
+      // "*** in database main ***\nPage 2: ...": the first line says nothing here.
+      if (verdict.rfind("***", 0) == 0 && verdict.find('\n') != std::string::npos) verdict.erase(0, verdict.find('\n') + 1);
+      for (char& c : verdict) c = c == '\n' ? ' ' : c;
+      return fail(kMessageLibrary + path + kMessageLibraryDamaged + verdict + kMessageLibraryLeftAsItIs);
+    }
+  }
+  if (readOnly_) {
+    if (version < kSchemaVersion) return fail(kMessageLibraryReadOnly + path + " (" + readOnlyReason_ + ").");
+    return true;
+  }
+  if (!Execute("PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON", error)) return fail(error);
+  if (version == kSchemaVersion) {
+    // Already a library of this version: nothing to write, so no lock to wait for.
+    CStatement mode(db_, "PRAGMA journal_mode");
+    if (mode.Step() != SQLITE_ROW) return fail(Failure(kMessageLibraryBeOpened));
+    if (mode.Text(0) == "wal") return true;
+  }
   {
     CStatement wal(db_, "PRAGMA journal_mode=WAL");
     if (wal.Step() != SQLITE_ROW) return fail(Failure(kMessageLibraryBeOpened));
   }
-  if (!Execute("PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON; BEGIN IMMEDIATE", error)) return fail(error);
+  if (!Execute("BEGIN IMMEDIATE", error)) return fail(error);
   // Another process may have set it up meanwhile.
-  if (!readHeader(applicationId, version, objects, reason)) {
-    Execute("ROLLBACK", error);
-    return fail(reason);
-  }
-  if (applicationId != kApplicationId && !(applicationId == 0 && version == 0 && objects == 0)) {
-    Execute("ROLLBACK", error);
-    return fail(foreign);
-  }
-  if (version > kSchemaVersion) {
-    Execute("ROLLBACK", error);
-    return fail(newer);
-  }
+  auto rollBack = [&](std::string why) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return fail(std::move(why));
+  };
+  if (!readHeader(applicationId, version, objects, reason)) return rollBack(reason);
+  if (applicationId != kApplicationId && !(applicationId == 0 && version == 0 && objects == 0)) return rollBack(foreign);
+  if (version > kSchemaVersion) return rollBack(newer);
   if (version < kSchemaVersion) {
     std::string steps = "PRAGMA application_id=" + std::to_string(kApplicationId) + ";";
     for (int64_t step = version; step < kSchemaVersion; ++step) steps += kMigrations[step];
     steps += "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";";
-    if (!Execute(steps.c_str(), error)) {
-      std::string reason = error;
-      Execute("ROLLBACK", error);
-      return fail(reason);
-    }
+    if (!Execute(steps.c_str(), error)) return rollBack(error);
   }
-  if (!Execute("COMMIT", error)) {
-    std::string reason = error;
-    Execute("ROLLBACK", error);
-    return fail(reason);
-  }
+  if (!Execute("COMMIT", error)) return rollBack(error);
   return true;
 }
 
 bool CSongLibrary::Add(const std::vector<CLibraryCandidate>& candidates, std::vector<CLibraryAddOutcome>& outcomes,
                        std::string& error) {
   outcomes.clear();
-  if (!Execute("BEGIN IMMEDIATE", error)) return false;
-  CStatement findItem(db_, "SELECT id FROM items WHERE kind = ?1 AND hash = ?2");
+  if (!Writable(error) || !Execute("BEGIN IMMEDIATE", error)) return false;
+  CStatement findItem(db_, "SELECT id, name FROM items WHERE kind = ?1 AND hash = ?2");
   CStatement addItem(db_,
                      "INSERT INTO items (kind, hash, name, blocks, notes, bars, seconds, data) "
                      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
@@ -287,8 +375,14 @@ bool CSongLibrary::Add(const std::vector<CLibraryCandidate>& candidates, std::ve
   CStatement touchSource(db_, "UPDATE sources SET file_time = ?2 WHERE id = ?1");
   CStatement countSource(db_,
                          "UPDATE items SET source_count = source_count + 1, newest_source = ?2 WHERE id = ?1");
-  bool ok = findItem.Ready() && addItem.Ready() && findSource.Ready() && addSource.Ready() && touchSource.Ready() &&
-            countSource.Ready();
+  // The first failure's reason, taken at once: the calls after it would reset it.
+  std::string reason;
+  auto failed = [&] {
+    if (reason.empty()) reason = Failure(kMessageLibraryTakeNewItems);
+    return false;
+  };
+  bool ok = (findItem.Ready() && addItem.Ready() && findSource.Ready() && addSource.Ready() && touchSource.Ready() &&
+             countSource.Ready()) || failed();
   const int64_t now = Now();
   for (size_t i = 0; ok && i < candidates.size(); ++i) {
     const CLibraryCandidate& candidate = candidates[i];
@@ -301,6 +395,7 @@ bool CSongLibrary::Add(const std::vector<CLibraryCandidate>& candidates, std::ve
     int step = findItem.Step();
     if (step == SQLITE_ROW) {
       outcome.id = findItem.Int(0);
+      outcome.name = findItem.Text(1);
     } else if (step == SQLITE_DONE) {
       addItem.Reset();
       addItem.Bind(1, KindText(candidate.kind));
@@ -311,11 +406,12 @@ bool CSongLibrary::Add(const std::vector<CLibraryCandidate>& candidates, std::ve
       addItem.Bind(6, static_cast<int64_t>(candidate.figures.bars));
       addItem.Bind(7, candidate.figures.seconds);
       addItem.Bind(8, packed);
-      ok = addItem.Step() == SQLITE_DONE;
+      ok = addItem.Step() == SQLITE_DONE || failed();
       outcome.id = sqlite3_last_insert_rowid(db_);
+      outcome.name = candidate.name;
       outcome.newItem = true;
     } else {
-      ok = false;
+      ok = failed();
     }
     if (!ok) break;
     findSource.Reset();
@@ -327,7 +423,7 @@ bool CSongLibrary::Add(const std::vector<CLibraryCandidate>& candidates, std::ve
       touchSource.Reset();
       touchSource.Bind(1, findSource.Int(0));
       touchSource.Bind(2, candidate.source.fileTime);
-      ok = touchSource.Step() == SQLITE_DONE;
+      ok = touchSource.Step() == SQLITE_DONE || failed();
     } else if (step == SQLITE_DONE) {
       addSource.Reset();
       addSource.Bind(1, outcome.id);
@@ -335,31 +431,63 @@ bool CSongLibrary::Add(const std::vector<CLibraryCandidate>& candidates, std::ve
       addSource.Bind(3, static_cast<int64_t>(candidate.source.slot));
       addSource.Bind(4, candidate.source.fileTime);
       addSource.Bind(5, now);
-      ok = addSource.Step() == SQLITE_DONE;
-      countSource.Reset();
-      countSource.Bind(1, outcome.id);
-      countSource.Bind(2, static_cast<int64_t>(sqlite3_last_insert_rowid(db_)));
-      ok = ok && countSource.Step() == SQLITE_DONE;
+      ok = addSource.Step() == SQLITE_DONE || failed();
+      if (ok) {
+        countSource.Reset();
+        countSource.Bind(1, outcome.id);
+        countSource.Bind(2, static_cast<int64_t>(sqlite3_last_insert_rowid(db_)));
+        ok = countSource.Step() == SQLITE_DONE || failed();
+      }
       outcome.newSource = true;
     } else {
-      ok = false;
+      ok = failed();
     }
     outcomes.push_back(outcome);
   }
-  if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-  error = Failure(kMessageLibraryTakeNewItems);
+  if (ok && (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK || failed())) return true;
+  error = reason;
   sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   outcomes.clear();
   return false;
 }
 
+namespace {
+
+// Ends a read transaction when it goes out of scope. Inside one, every statement sees the same
+// committed state, and in WAL mode a writer holding its lock never makes it wait.
+class CReadTransaction {
+ public:
+  explicit CReadTransaction(sqlite3* db) : db_(db) {
+    begun_ = sqlite3_exec(db_, "BEGIN DEFERRED", nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  ~CReadTransaction() {
+    if (begun_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  }
+  CReadTransaction(const CReadTransaction&) = delete;
+  CReadTransaction& operator=(const CReadTransaction&) = delete;
+  bool Begun() const { return begun_; }
+
+ private:
+  sqlite3* db_;
+  bool begun_ = false;
+};
+
+}  // namespace
+
 bool CSongLibrary::List(const CLibraryQuery& query, std::vector<CLibraryItem>& items, std::string& error) {
   items.clear();
+  CReadTransaction read(db_);
+  if (!read.Begun()) {
+    error = Failure(kMessageLibraryBeRead);
+    return false;
+  }
+  // A search matches the name as lists show it, so "(none)" finds the songs without a name.
   CStatement list(db_,
-                  "SELECT i.id, i.kind, i.name, i.blocks, i.notes, i.bars, i.seconds, i.source_count, 0, "
+                  "SELECT i.id, i.kind, i.name, i.blocks, i.notes, i.bars, i.seconds, i.source_count, i.data, "
                   "s.path, s.slot, s.file_time, s.added_time "
                   "FROM items i LEFT JOIN sources s ON s.id = i.newest_source "
-                  "WHERE (?1 = '' OR i.kind = ?1) AND (?2 = '%%' OR i.name LIKE ?2 ESCAPE '\\' OR EXISTS "
+                  "WHERE (?1 = '' OR i.kind = ?1) AND (?2 = '%%' "
+                  "OR (CASE WHEN trim(i.name, ' ') = '' THEN ?3 ELSE i.name END) LIKE ?2 ESCAPE '\\' OR EXISTS "
                   "(SELECT 1 FROM sources t WHERE t.item = i.id AND t.path LIKE ?2 ESCAPE '\\')) "
                   "ORDER BY i.id");
   if (!list.Ready()) {
@@ -368,6 +496,7 @@ bool CSongLibrary::List(const CLibraryQuery& query, std::vector<CLibraryItem>& i
   }
   list.Bind(1, query.anyKind ? std::string() : KindText(query.kind));
   list.Bind(2, LikePattern(query.search));
+  list.Bind(3, std::string(kShownNoName));
   int step;
   while ((step = list.Step()) == SQLITE_ROW) {
     CLibraryItem item;
@@ -377,6 +506,9 @@ bool CSongLibrary::List(const CLibraryQuery& query, std::vector<CLibraryItem>& i
     item.blocks = static_cast<int32_t>(list.Int(3));
     item.figures = {static_cast<int32_t>(list.Int(4)), static_cast<int32_t>(list.Int(5)), list.Real(6)};
     item.sourceCount = static_cast<int32_t>(list.Int(7));
+    size_t size = 0;
+    const uint8_t* data = list.Blob(8, size);
+    item.damage = PackedItemDamage(item.kind, data, data ? size : 0);
     item.newestSource = {list.Text(9), static_cast<int>(list.Int(10)), list.Int(11), list.Int(12)};
     items.push_back(std::move(item));
   }
@@ -390,9 +522,10 @@ bool CSongLibrary::Find(int64_t id, CLibraryItem& item, std::vector<CLibrarySour
                         std::string& error) {
   found = false;
   sources.clear();
-  CStatement one(db_, "SELECT id, kind, name, blocks, notes, bars, seconds FROM items WHERE id = ?1");
+  CReadTransaction read(db_);
+  CStatement one(db_, "SELECT id, kind, name, blocks, notes, bars, seconds, data FROM items WHERE id = ?1");
   CStatement seen(db_, "SELECT path, slot, file_time, added_time FROM sources WHERE item = ?1 ORDER BY id");
-  if (!one.Ready() || !seen.Ready()) {
+  if (!read.Begun() || !one.Ready() || !seen.Ready()) {
     error = Failure(kMessageLibraryBeRead);
     return false;
   }
@@ -409,6 +542,9 @@ bool CSongLibrary::Find(int64_t id, CLibraryItem& item, std::vector<CLibrarySour
   item.name = one.Text(2);
   item.blocks = static_cast<int32_t>(one.Int(3));
   item.figures = {static_cast<int32_t>(one.Int(4)), static_cast<int32_t>(one.Int(5)), one.Real(6)};
+  size_t size = 0;
+  const uint8_t* data = one.Blob(7, size);
+  item.damage = PackedItemDamage(item.kind, data, data ? size : 0);
   seen.Bind(1, id);
   int row;
   while ((row = seen.Step()) == SQLITE_ROW)
@@ -426,8 +562,9 @@ bool CSongLibrary::Find(int64_t id, CLibraryItem& item, std::vector<CLibrarySour
 bool CSongLibrary::Blocks(int64_t id, CItemBlocks& blocks, bool& found, std::string& error) {
   found = false;
   blocks.clear();
+  CReadTransaction read(db_);
   CStatement data(db_, "SELECT data FROM items WHERE id = ?1");
-  if (!data.Ready()) {
+  if (!read.Begun() || !data.Ready()) {
     error = Failure(kMessageLibraryBeRead);
     return false;
   }
@@ -451,14 +588,17 @@ bool CSongLibrary::Blocks(int64_t id, CItemBlocks& blocks, bool& found, std::str
 
 bool CSongLibrary::Remove(int64_t id, bool& found, std::string& error) {
   found = false;
-  if (!Execute("BEGIN IMMEDIATE", error)) return false;
+  if (!Writable(error) || !Execute("BEGIN IMMEDIATE", error)) return false;
   CStatement sources(db_, "DELETE FROM sources WHERE item = ?1");
   CStatement item(db_, "DELETE FROM items WHERE id = ?1");
   sources.Bind(1, id);
   item.Bind(1, id);
   bool ok = sources.Step() == SQLITE_DONE && item.Step() == SQLITE_DONE;
-  found = ok && sqlite3_changes(db_) > 0;
-  if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  if (ok) {
+    found = sqlite3_changes(db_) > 0;
+    ok = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  if (ok) return true;
   error = Failure(kMessageLibraryRemoveItem);
   sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   found = false;

@@ -59,7 +59,9 @@ void* CDynamicLibrary::Symbol(const char* name) const {
 void CDynamicLibrary::Close() {
   if (!handle_) return;
 #ifdef _WIN32
-  ::FreeLibrary(static_cast<HMODULE>(handle_));
+  // Left loaded until the process ends: a library whose threads live as long as it does (the
+  // port library's input thread) would have them joined while Windows unloads it, under the
+  // loader lock that every ending thread needs, and never be done.
 #else
   ::dlclose(handle_);
 #endif

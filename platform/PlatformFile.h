@@ -54,6 +54,44 @@ int RemoveFile(const std::string& path);
 // random characters; empty when it cannot be made. Files put there cannot be swapped for links by
 // another user, as a fixed name in the shared temporary folder could be.
 std::string CreatePrivateTempFolder(const std::string& prefix);
+// A new empty file only this user can open, in the system's temporary folder, named prefix, six
+// random characters and suffix; its path, empty when it cannot be made.
+std::string CreatePrivateTempFile(const std::string& prefix, const std::string& suffix);
+// A new empty file named pathPrefix and six random characters (the folder's to choose, so it can
+// sit beside the file it will become); its path, empty with errno set when it cannot be made.
+std::string CreateUniqueFile(const std::string& pathPrefix);
+// A file made under a unique name (pathPrefix and six random characters) and held while this
+// object lives, so another process can tell a file still being made from one left behind by a
+// program that ended while making it (see IsHeldByNobody). The hold does not stop this or another
+// program from reading or writing the file.
+class CHeldUniqueFile {
+ public:
+  CHeldUniqueFile() = default;
+  ~CHeldUniqueFile() { Release(); }
+  CHeldUniqueFile(const CHeldUniqueFile&) = delete;
+  CHeldUniqueFile& operator=(const CHeldUniqueFile&) = delete;
+
+  int Create(const std::string& pathPrefix);  // 1 made and held; 0 with errno set
+  const std::string& Path() const { return path_; }
+  void Release();  // lets go of the hold; the file stays
+
+ private:
+  std::string path_;
+  intptr_t handle_ = -1;
+};
+// 1 when nobody holds `path` as a CHeldUniqueFile (nor can it be opened: 0 then, it is left alone).
+int IsHeldByNobody(const std::string& path);
+// Why `path` or its folder cannot be written, in the system's words; empty when both can.
+std::string WriteAccessProblem(const std::string& path);
+// Side files of `path` (`path` + each suffix) that this user owns but may not write get the mode
+// of `path` back. Only POSIX modes can be left that way; elsewhere nothing is done.
+void RestoreSideFileModes(const std::string& path, const std::vector<std::string>& suffixes);
+// Gives the finished file at `from` the name `to` only if nothing has that name yet: 1 when `to`
+// names it now, 0 with errno EEXIST when another file already had the name (kept as it is), 0
+// otherwise. `from` may still be there afterwards: the caller removes it.
+int PublishNewFile(const std::string& from, const std::string& to);
+// The file's last change in seconds since 1970 (UTC), -1 when it cannot be read.
+int64_t FileModificationTime(const std::string& path);
 // Removes an empty folder: 1 removed, 0 not.
 int RemoveEmptyFolder(const std::string& path);
 int FileExists(const std::string& path);

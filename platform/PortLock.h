@@ -3,6 +3,7 @@
 // named after the port. It is held while the object lives, and the kernel drops it when the
 // process ends however it ends, so a crashed program never leaves a port locked.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,9 +23,13 @@ class CPortLock {
   static PortLockResult Acquire(const std::string& key, std::unique_ptr<CPortLock>& lock);
 
  private:
-  explicit CPortLock(int fd) : fd_(fd) {}
-  int fd_;
+  // A file descriptor, or a Windows file handle.
+  explicit CPortLock(intptr_t file) : file_(file) {}
+  intptr_t file_;
 };
 
-// $XDG_RUNTIME_DIR/lumodesk-locks, else /tmp/lumodesk-locks-<uid>.
+// $XDG_RUNTIME_DIR/lumodesk-locks, else /tmp/lumodesk-locks-<uid> (on Windows
+// %LOCALAPPDATA%\lumodesk\locks).
 std::string PortLockFolder();
+// The lock file's name in that folder for a port key: a hash, as port names may hold any byte.
+std::string PortLockFileName(const std::string& key);

@@ -1,10 +1,12 @@
 #include "SettingsFile.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
+#include "Environment.h"
+#include "PathText.h"
 #include "PlatformFile.h"
+#include "UserFolders.h"
 
 namespace {
 
@@ -15,21 +17,11 @@ std::string Trim(const std::string& text) {
   return text.substr(begin, end - begin + 1);
 }
 
-std::string EnvOrEmpty(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
-
 }  // namespace
 
 std::string DefaultSettingsPath() {
-  if (std::string explicitPath = EnvOrEmpty("LUMODESK_SETTINGS"); !explicitPath.empty()) return explicitPath;
-  std::string config = EnvOrEmpty("XDG_CONFIG_HOME");
-  if (config.empty()) {
-    std::string home = EnvOrEmpty("HOME");
-    config = (home.empty() ? std::string(".") : home) + "/.config";
-  }
-  return config + "/lumodesk/lumodesk.ini";
+  if (std::string explicitPath = EnvironmentText("LUMODESK_SETTINGS"); !explicitPath.empty()) return explicitPath;
+  return UserConfigFolder() + "/lumodesk/lumodesk.ini";
 }
 
 CSettingsFile::CSettingsFile(std::string path) : path_(std::move(path)) {}
@@ -98,7 +90,7 @@ int CSettingsFile::Save() const {
       if (HasLineBreak(key) || HasLineBreak(value)) return 0;
   }
   std::error_code error;
-  std::filesystem::path folder = std::filesystem::path(path_).parent_path();
+  std::filesystem::path folder = PathFromUtf8(path_).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, error);
 
   // The file as it was read, with the values of known keys replaced in place and new entries

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-// $LUMODESK_SETTINGS, else $XDG_CONFIG_HOME/lumodesk/lumodesk.ini, else ~/.config/lumodesk/lumodesk.ini.
+// $LUMODESK_SETTINGS, else lumodesk/lumodesk.ini in UserConfigFolder() (~/.config, %APPDATA%).
 std::string DefaultSettingsPath();
 
 class CSettingsFile {

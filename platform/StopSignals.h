@@ -1,7 +1,8 @@
 #pragma once
 // SIGINT, SIGTERM and SIGHUP turned into a stop request instead of the end of the process, and
 // SIGXFSZ ignored, so that a write over the file size limit fails like a full disk does. One per
-// program, installed by main before anything talks to a device.
+// program, installed by main before anything talks to a device. On Windows the console's Ctrl+C
+// is SIGINT, Ctrl+Break SIGTERM, and a closed console, logoff or shutdown SIGHUP.
 
 #include "StopRequest.h"
 
@@ -17,7 +18,10 @@ class CStopSignals final : public IStopRequest {
   int StopSignal() override;
   // Forgets the signal caught, for a program that goes on once the stopped transfer cleaned up.
   void Clear();
-  // Becomes readable when a signal is caught, for an event loop that wants to hear of it.
+  // Reads what made NotifyFd readable, keeping the signal caught: for an event loop that heard it.
+  void TakeNotifications();
+  // Becomes readable when a signal is caught, for an event loop that wants to hear of it (POSIX;
+  // -1 on Windows, where InstalledStopEvent is what to wait for).
   int NotifyFd() const { return notifyRead_; }
 
  private:
@@ -29,6 +33,8 @@ class CStopSignals final : public IStopRequest {
 // beside the input); -1 while CStopSignals::Install has not run, when the signals still end the
 // process at once.
 int InstalledStopNotifyFd();
+// Windows: the event (a HANDLE) set while a stop is asked for; nullptr elsewhere and before Install.
+void* InstalledStopEvent();
 
 // SIGXFSZ ignored: a write over the file size limit then fails like a full disk instead of
 // ending the program. Every program calls it first thing; CStopSignals::Install does it too.

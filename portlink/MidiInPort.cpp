@@ -1,23 +1,17 @@
 #include "MidiInPort.h"
 
-#include <pthread.h>
-#include <sched.h>
-
 #include <chrono>
 #include <cstring>
 #include <new>
 
 #include "MidiResult.h"
+#include "SystemServices.h"
 
 namespace {
 
 // Received data waits in buffers while the thread sleeps, so it asks for the highest priority;
 // without the right to it the thread keeps the normal one.
-void RaisePriority(std::thread& thread) {
-  sched_param parameters{};
-  parameters.sched_priority = sched_get_priority_max(SCHED_FIFO);
-  pthread_setschedparam(thread.native_handle(), SCHED_FIFO, &parameters);
-}
+void RaisePriority(std::thread& thread) { RaiseThreadPriority(thread); }
 
 }  // namespace
 

@@ -1,14 +1,15 @@
 #include "SmfEventSlabs.h"
 
 #include <atomic>
-#include <cstdlib>
+
+#include "SystemServices.h"
 
 namespace {
 std::atomic<int64_t> blocksInUse{0};
 
 void FreeBlock(void* block) {
   LUMO_SLAB_UNPOISON(block, CSmfEventSlabs::kBlockBytes);  // the allocator may reuse any of it
-  std::free(block);
+  FreeAligned(block);
   blocksInUse.fetch_sub(1, std::memory_order_relaxed);
 }
 }  // namespace
@@ -26,7 +27,7 @@ void CSmfEventSlabs::Seal(Block* block) {
 
 void* CSmfEventSlabs::AllocateInNewBlock(size_t size) {
   if (size > kMaxObjectBytes) return nullptr;
-  void* memory = std::aligned_alloc(kBlockBytes, kBlockBytes);
+  void* memory = AllocateAligned(kBlockBytes, kBlockBytes);
   if (!memory) return nullptr;
   blocksInUse.fetch_add(1, std::memory_order_relaxed);
   if (current_) Seal(current_);

@@ -626,6 +626,9 @@ int CSmfTrack::Read(CSmfReadPosition& position, double timeFactor, CSmfEventSlab
       // nothing, and a failure only means the list grows step by step.
       const uint64_t room = std::min<uint64_t>(length_, static_cast<uint64_t>(end - eventOffset)) / 2 + 1;
       events_->Reserve(static_cast<int32_t>(std::min<uint64_t>(room, std::numeric_limits<int32_t>::max())));
+      // The same for the offsets: growing them by doubling copied them over and over and held
+      // the old copy and the new one at once.
+      if (offsets) offsets->reserve(offsets->size() + static_cast<size_t>(std::min<uint64_t>(room, std::numeric_limits<int32_t>::max())));
     }
     storedLength += static_cast<uint64_t>(event->GetDeltaSize()) + static_cast<uint64_t>(length);
     if (offsets) offsets->push_back(static_cast<uint32_t>(position.Offset(eventOffset)));

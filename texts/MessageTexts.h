@@ -146,7 +146,7 @@ inline constexpr const char kMessageNoOutPortNamed[] = "There is no MIDI OUT por
 inline constexpr const char kMessageCannotWriteOutput[] = "Can't write the output.";
 
 // How a song or style without a name is shown where names are listed.
-inline constexpr const char kShownNoName[] = "(no name)";
+inline constexpr const char kShownNoName[] = "(none)";
 
 // What the bulk file checks and the readers of files and memory tell the user.
 inline constexpr const char kMessageNotForLumo8[] = "This bulk file is not for LUMO8.";
@@ -210,6 +210,36 @@ inline constexpr const char kMessageStyleHasNoPianoRoll[] = " is a style; only s
 // "song 21: songs are numbered 1-20."
 inline constexpr const char kMessageSlotsAreNumbered[] = "s are numbered 1-";
 inline constexpr const char kMessageSlotGivenTwice[] = " is given twice.";
+// What is wrong with an item's blocks: "block 14 of 14: the block ends after 100 of 158 bytes".
+inline constexpr const char kMessageItemBlock[] = "block ";
+inline constexpr const char kMessageItemBlockEndsAfter[] = "the block ends after ";
+inline constexpr const char kMessageItemBlockHolds[] = "the block holds ";
+inline constexpr const char kMessageItemBlockNotOfKind[] = "not a data block of a ";
+inline constexpr const char kMessageItemHoldsNoBlocks[] = "it holds no blocks";
+inline constexpr const char kMessageItemHoldsNoWholeBlocks[] = "it holds no whole blocks";
+// "PATH: song 4 "RAIN" was not added: record 45 (offset 10736): checksum 0x12 where the bytes give 0x34"
+inline constexpr const char kMessageItemNotAdded[] = " was not added: ";
+inline constexpr const char kMessageAndMore[] = " (and ";
+inline constexpr const char kMessageMoreFindings[] = " more findings)";
+// "item 7 "RAIN" is damaged (block 14 of 14: ...) and cannot be used."
+inline constexpr const char kMessageItemIsDamaged[] = " is damaged (";
+inline constexpr const char kMessageItemCannotBeUsed[] = ") and cannot be used.";
+inline constexpr const char kMessageNothingWritten[] = "); nothing was written.";
+// "OUT.BLK would not pass verify (item 7 "RAIN" as song 4: record 3 (offset 1792): ...); nothing was written."
+inline constexpr const char kMessageWouldNotVerify[] = " would not pass verify (";
+inline constexpr const char kMessageItemAs[] = " as ";
+// "The library is read-only: PATH (Permission denied)."
+inline constexpr const char kMessageLibraryReadOnly[] = "The library is read-only: ";
+// "The backup PATH is kept; its songs and styles were not added to the library."
+inline constexpr const char kMessageBackupKept[] = "The backup ";
+inline constexpr const char kMessageBackupKeptEnd[] = " is kept; its songs and styles were not added to the library.";
+// "Remove item 7 "RAIN" (song, 2 sources) from the library?"
+inline constexpr const char kQuestionRemoveItem[] = "Remove ";
+inline constexpr const char kQuestionRemoveItemSources[] = " source";
+inline constexpr const char kQuestionRemoveItemEnd[] = ") from the library?";
+// "Remove the 2 damaged items from the library?"
+inline constexpr const char kQuestionRemoveDamaged[] = "Remove the ";
+inline constexpr const char kQuestionRemoveDamagedEnd[] = " damaged items from the library?";
 // "item 7 is a style, not a song."
 inline constexpr const char kMessageItemIsA[] = " is a ";
 inline constexpr const char kMessageItemIsNotA[] = ", not a ";
@@ -340,6 +370,11 @@ inline constexpr const char kNoticeLossNone[] = "nothing left out";
 inline constexpr const char kNoticeNewItems[] = " new, ";
 inline constexpr const char kNoticeAlreadyInLibrary[] = " already in the library";
 inline constexpr const char kNoticeRemoved[] = "removed ";
+// library list and library check: "... added 2026-12-30 03:00 UTC; damaged: block 14 of 14: ..."
+inline constexpr const char kNoticeItemDamaged[] = "; damaged: ";
+inline constexpr const char kNoticeDamagedItem[] = " damaged item";  // "s" after it for more than one
+inline constexpr const char kNoticeNoDamagedItems[] = "no damaged items";
+inline constexpr const char kNoticeCheckRemoves[] = "; library check --yes removes them";
 
 // The command line's usage errors, after "lumodesk-cli: ".
 inline constexpr const char kMessageKqHeaderOnlyForSmf[] = "--kq-header: only a MIDI file has the voice data header";

@@ -10,11 +10,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include <unistd.h>
 
 #include <filesystem>
 
 #include "MessageTexts.h"
+#include "PlatformFile.h"
 #include "QtFrontEnd.h"
 #include "SongPictureDlg.h"
 
@@ -97,7 +97,9 @@ void CLibraryWindow::ShowSelected() {
   export_->setEnabled(song);
   remove_->setEnabled(selected);
   CSongNotes notes;
-  const bool decoded = song && library_.SongNotes(items_[static_cast<size_t>(row)].id, notes);
+  // A damaged song has no picture to show: its notes would be made up of the broken blocks.
+  const bool decoded = song && items_[static_cast<size_t>(row)].damage.empty() &&
+                       library_.SongNotes(items_[static_cast<size_t>(row)].id, notes);
   ShowSongPicture(*picture_, decoded ? &notes : nullptr, kPictureWidth, kPictureHeight);
 }
 
@@ -106,14 +108,14 @@ void CLibraryWindow::SendSelected() {
   ELibraryKind kind;
   std::vector<uint8_t> bytes;
   if (!id || !library_.ItemBulkFile(id, 1, kind, bytes)) return;
-  std::string path = (std::filesystem::temp_directory_path() / "lumodesk-library-XXXXXX.BLK").string();
-  const int descriptor = mkstemps(path.data(), 4);
-  if (descriptor < 0) {
+  const std::string path = CreatePrivateTempFile("lumodesk-library-", ".BLK");
+  if (path.empty()) {
     frontEnd_.ShowMessage(kMessageCannotOpenFile);
     return;
   }
-  const bool written = ::write(descriptor, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-  ::close(descriptor);
+  CPlatformFile file;
+  bool written = file.CreateForWriting(path) && file.Write(bytes.data(), bytes.size());
+  written = file.Close() && written;
   if (!written) {
     frontEnd_.ShowMessage(kMessageCannotWriteFile);
   } else if (onSend) {

@@ -38,6 +38,11 @@ class IMidiOutputConnection {
 class IMidiBackend {
  public:
   virtual ~IMidiBackend() = default;
+  // The family's short name ("system", "socket"), which starts each of its ports' identities.
+  virtual const char* Name() const = 0;
+  // What names the port for every program at once (port locks key on it): the same port gives
+  // the same text whichever program, folder spelling or number led to it.
+  virtual std::string PortIdentity(const std::string& name) = 0;
   virtual std::vector<std::string> InputPortNames() = 0;
   virtual std::vector<std::string> OutputPortNames() = 0;
   // Opens the port of that name in the backend's list (by name: the list may have changed since

@@ -1,20 +1,14 @@
 #include "MidiDeviceList.h"
 
-#include <array>
-#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <vector>
 
 #include "MidiBackend.h"
+#include "MidiBackends.h"
 #include "MidiResult.h"
-#include "rtmidi/RtMidiBackend.h"
-#include "socket/SocketBackend.h"
 
 namespace {
-
-// System ports come first so that their numbers do not move when a simulator starts or stops.
-std::array<IMidiBackend*, 2> Backends() { return {&RtMidiBackend(), &SocketBackend()}; }
 
 struct ListedPort {
   IMidiBackend* backend;
@@ -24,7 +18,7 @@ using PortList = std::vector<ListedPort>;
 
 PortList ReadList(MidiPortKind kind) {
   PortList list;
-  for (IMidiBackend* backend : Backends()) {
+  for (IMidiBackend* backend : MidiBackends()) {
     for (std::string& name : kind == MidiPortKind::kInput ? backend->InputPortNames() : backend->OutputPortNames())
       list.push_back({backend, std::move(name)});
   }
@@ -100,9 +94,5 @@ std::string MidiPortIdentity(MidiPortKind kind, uint32_t device) {
   IMidiBackend* backend = nullptr;
   std::string name;
   if (ResolveMidiDevice(kind, device, backend, name) != kMidiOk) return {};
-  if (backend != &SocketBackend()) return "system:" + name;
-  std::error_code error;
-  std::filesystem::path folder = std::filesystem::weakly_canonical(MidiSocketFolder(), error);
-  if (error) folder = MidiSocketFolder();
-  return "socket:" + (folder / (name + ".sock")).string();
+  return std::string(backend->Name()) + ":" + backend->PortIdentity(name);
 }

@@ -5,12 +5,19 @@
 #include <functional>
 #include <span>
 
+// What wakes the port's wait when a stop is asked for: a pipe's read end, on Windows an event.
+#ifdef _WIN32
+using SimWakeHandle = void*;
+#else
+using SimWakeHandle = int;
+#endif
+
 class ISimHostPort {
  public:
   virtual ~ISimHostPort() = default;
-  // Waits up to timeoutMs for input or wakeFd becoming readable; hands every chunk of input to
-  // received. Returns false when wakeFd is readable.
-  virtual bool Poll(int timeoutMs, int wakeFd, const std::function<void(std::span<const std::uint8_t>)>& received) = 0;
+  // Waits up to timeoutMs for input or the wake handle becoming ready; hands every chunk of input
+  // to received. Returns false when the wake handle is ready.
+  virtual bool Poll(int timeoutMs, SimWakeHandle wake, const std::function<void(std::span<const std::uint8_t>)>& received) = 0;
   // MIDI OUT: the bytes the device puts on the wire, in order.
   virtual void Send(std::span<const std::uint8_t> bytes) = 0;
   virtual void Close() = 0;

@@ -1,8 +1,5 @@
 // lumo8-sim: the device model on the real clock, behind a socket MIDI port or the system's ports.
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -13,18 +10,10 @@
 #include "Lumo8Device.h"
 #include "LumoVersion.h"
 #include "PlatformFile.h"
+#include "SimHostCables.h"
 #include "SimHostOptions.h"
-#include "SocketPort.h"
-#include "SystemPort.h"
 
 namespace {
-
-int wakeWrite = -1;
-
-void OnStopSignal(int) {
-  const char byte = 1;
-  [[maybe_unused]] const ssize_t n = write(wakeWrite, &byte, 1);
-}
 
 int Fail(const std::string& message, int code) {
   std::fprintf(stderr, "lumo8-sim: %s\n", message.c_str());
@@ -70,29 +59,14 @@ int main(int argc, char** argv) {
     }
   }
 
-  int wake[2];
-  if (pipe(wake) != 0) return Fail("cannot create a pipe", 1);
-  wakeWrite = wake[1];
-  struct sigaction action {};
-  action.sa_handler = OnStopSignal;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
-  signal(SIGPIPE, SIG_IGN);
+  SimWakeHandle wake{};
+  if (!InstallStopWake(wake, error)) return Fail(error, 1);
 
-  std::unique_ptr<ISimHostPort> opened;
-  if (options.systemPort) {
-    auto system = std::make_unique<CSystemPort>();
-    if (!system->Open(options.name, error)) return Fail(error, 1);
-    std::printf("listening MIDI IN Port \"%s\", MIDI OUT Port \"%s\"\n", system->InPortName().c_str(),
-                system->OutPortName().c_str());
-    opened = std::move(system);
-  } else {
-    auto socket = std::make_unique<CSocketPort>();
-    if (!socket->Open(CSocketPort::SocketFolder(), options.name, error)) return Fail(error, 1);
-    std::printf("listening %s\n", socket->Path().c_str());
-    opened = std::move(socket);
-  }
+  std::string listening;
+  std::unique_ptr<ISimHostPort> opened = options.systemPort ? OpenSystemPorts(options.name, listening, error)
+                                                            : OpenSimulatorCable(options.name, listening, error);
+  if (!opened) return Fail(error, 1);
+  std::printf("%s\n", listening.c_str());
   ISimHostPort& port = *opened;
   std::fflush(stdout);
 
@@ -105,7 +79,7 @@ int main(int argc, char** argv) {
     port.Send(device.AdvanceToUs(now));
     const auto next = device.NextActivityUs();
     const int timeoutMs = next ? static_cast<int>(std::clamp<std::int64_t>((*next - now + 999) / 1000, 0, 100)) : 100;
-    const bool running = port.Poll(timeoutMs, wake[0], [&](std::span<const std::uint8_t> bytes) {
+    const bool running = port.Poll(timeoutMs, wake, [&](std::span<const std::uint8_t> bytes) {
       device.ReceiveAtUs(bytes, nowUs());
     });
     if (!running) break;

@@ -91,7 +91,7 @@ TEST_F(NumberArguments, ZeroPaddedNumbersAreDecimal) {
   EXPECT_EQ(show.out.rfind("item     8\n", 0), 0u) << show.out;
 
   // 010 is item 10, not item 8.
-  const CProcessResult remove = Cli({"library", "remove", "010"});
+  const CProcessResult remove = Cli({"--yes", "library", "remove", "010"});  // without a terminal it needs --yes
   ASSERT_EQ(remove.exitCode, 0) << remove.err;
   EXPECT_EQ(remove.out, "removed item 10\n");
   EXPECT_EQ(Cli({"library", "show", "8"}).exitCode, 0);

@@ -44,7 +44,7 @@ TEST_F(LibraryWithSimulator, ABuildSentToTheDeviceGivesThatMemory) {
   sandbox.StopSimulator();
   ASSERT_EQ(Cli({"library", "add", kFixtures + "smf1002-song4.blk"}).exitCode, 0);
   CProcessResult list = Cli({"library", "list"});
-  ASSERT_NE(list.out.find("     6  song   (no name)    14 blocks"), std::string::npos) << list.out;
+  ASSERT_NE(list.out.find("     6  song   (none)      14 blocks"), std::string::npos) << list.out;
 
   // The backup's five items in other slots, the MIDI file's song beside them.
   const std::string built = Path("built.blk");
@@ -125,6 +125,22 @@ TEST_F(LibraryWithSimulator, SaveAddsTheBackupToTheLibraryUnlessToldNot) {
   CProcessResult add = Cli({"library", "add", Path("keep.blk")});
   EXPECT_NE(add.out.find("0 new, 5 already in the library"), std::string::npos) << add.out;
   sandbox.StopSimulator();
+}
+
+TEST_F(LibraryWithSimulator, ASaveWhoseLibraryAddFailsSaysTheBackupIsKeptAndWhere) {
+  // Something else where the library should be: the save stands, the add cannot.
+  WriteWholeFileForDiff(Path("library.sqlite"), std::vector<uint8_t>(4096, 'n'));
+  ASSERT_TRUE(sandbox.StartSimulatorSavingMemory(kPortName, kFixtures + "song1004.blk"));
+  CProcessResult save = Cli({"save", Path("keep.blk")});
+  const std::vector<uint8_t> memory = sandbox.StopSimulatorAndReadMemory();
+  EXPECT_EQ(save.exitCode, 1);
+  EXPECT_EQ(save.out, "The LUMO bulk file has been created.\n");
+  EXPECT_EQ(save.err, "lumodesk-cli: The file " + Path("library.sqlite") +
+                          " is not a LUMO DATA DESK library; it was left as it is.\n"
+                          "lumodesk-cli: The backup " + Path("keep.blk") +
+                          " is kept; its songs and styles were not added to the library.\n");
+  EXPECT_EQ(Bytes(Path("keep.blk")), memory);
+  EXPECT_EQ(Bytes(Path("library.sqlite")), std::vector<uint8_t>(4096, 'n'));
 }
 
 }  // namespace

@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 
 #include "BackupImages.h"
@@ -203,7 +208,7 @@ TEST_F(SongLibraryTest, FilesThatAreNotOurLibraryAreRefusedAndLeftAsTheyWere) {
     };
   };
   const std::vector<Case> cases = {
-      {"a text file", [this](const std::string& path) { folder.Write(std::filesystem::path(path).filename(), std::vector<uint8_t>(300, 'x')); },
+      {"a text file", [this](const std::string& path) { folder.Write(std::filesystem::path(path).filename().string(), std::vector<uint8_t>(300, 'x')); },
        "is not a LUMO DATA DESK library"},
       {"another program's database", sqlite("CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('mine');"),
        "is not a LUMO DATA DESK library"},
@@ -269,6 +274,122 @@ TEST_F(SongLibraryTest, ANewLibraryIsCreatedWithItsFolderAndTheCurrentSchema) {
   EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "wal");
   sqlite3_finalize(statement);
   sqlite3_close(db);
+}
+
+TEST_F(SongLibraryTest, ReadersDoNotWaitForAnotherProgramsWriteTransaction) {
+  OpenLibrary();
+  const auto outcomes = Add(Candidates(BackupImage(), "/backups/a.blk"));
+  sqlite3* writer = nullptr;
+  ASSERT_EQ(sqlite3_open(LibraryPath().c_str(), &writer), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE; UPDATE items SET name = 'HELD' WHERE id = 1", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  const auto start = std::chrono::steady_clock::now();
+  CSongLibrary reader;
+  std::string error;
+  ASSERT_TRUE(reader.Open(LibraryPath(), error)) << error;
+  std::vector<CLibraryItem> items;
+  ASSERT_TRUE(reader.List({}, items, error)) << error;
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_NE(items[0].name, "HELD");  // what was committed, not what is being written
+  CLibraryItem item;
+  std::vector<CLibrarySource> sources;
+  bool found = false;
+  EXPECT_TRUE(reader.Find(outcomes[0].id, item, sources, found, error) && found) << error;
+  CItemBlocks blocks;
+  EXPECT_TRUE(reader.Blocks(outcomes[0].id, blocks, found, error) && found) << error;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(writer);
+}
+
+TEST_F(SongLibraryTest, WhatAProgramKilledWhileMakingTheLibraryLeftIsRemovedAtTheNextOpen) {
+  // A killed maker's temporary files, and one that another program is making right now (locked).
+  const std::vector<std::string> abandoned = {folder.WriteText("library.sqlite.new-Ab3xYz", "half"),
+                                              folder.WriteText("library.sqlite.new-Ab3xYz-wal", ""),
+                                              folder.WriteText("library.sqlite.new-Ab3xYz-shm", "")};
+  const std::string busy = folder.WriteText("library.sqlite.new-Q9w2Ee", "being made");
+  const std::string unrelated = folder.WriteText("library.sqlite.new-notes.txt", "mine");
+  const int lock = ::open(busy.c_str(), O_RDONLY);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+  OpenLibrary();
+  for (const std::string& path : abandoned) EXPECT_FALSE(std::filesystem::exists(path)) << path;
+  EXPECT_TRUE(std::filesystem::exists(busy));
+  EXPECT_TRUE(std::filesystem::exists(unrelated));
+  ::close(lock);
+  CSongLibrary again;
+  std::string error;
+  ASSERT_TRUE(again.Open(LibraryPath(), error)) << error;
+  EXPECT_FALSE(std::filesystem::exists(busy));
+}
+
+TEST_F(SongLibraryTest, ADamagedLibraryFileSaysSoAtEveryOpen) {
+  {
+    CSongLibrary first;
+    std::string error;
+    ASSERT_TRUE(first.Open(LibraryPath(), error)) << error;
+    std::vector<CLibraryAddOutcome> outcomes;
+    ASSERT_TRUE(first.Add(Candidates(BackupImage(), "/backups/a.blk"), outcomes, error)) << error;
+  }
+  const std::vector<uint8_t> whole = FileBytes(LibraryPath());
+  ASSERT_GE(whole.size(), 4u * 4096u);
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<uint8_t>&)> damage;
+  } cases[] = {
+      // The items table's page zeroed: until now it read as an empty table ("There is no item 1").
+      {"a table's page zeroed", [](std::vector<uint8_t>& b) { std::fill(b.begin() + 2 * 4096, b.begin() + 3 * 4096, 0); }},
+      {"cut in half", [](std::vector<uint8_t>& b) { b.resize(b.size() / 2); }},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = whole;
+    c.damage(bytes);
+    folder.Write("library.sqlite", bytes);
+    for (int open = 0; open < 2; ++open) {
+      CSongLibrary damaged;
+      std::string error;
+      EXPECT_FALSE(damaged.Open(LibraryPath(), error)) << c.what;
+      EXPECT_NE(error.find(" is damaged ("), std::string::npos) << c.what << ": " << error;
+      EXPECT_EQ(error.find('\n'), std::string::npos) << c.what << ": " << error;
+    }
+    EXPECT_EQ(FileBytes(LibraryPath()), bytes) << c.what;
+  }
+}
+
+TEST_F(SongLibraryTest, ListMarksItemsStoredDamagedAndTheSearchFindsNamelessItemsAsShown) {
+  OpenLibrary();
+  Add(Candidates(BackupImage(), "/backups/a.blk"));
+  CLibraryCandidate cut;
+  cut.name = "CUT";
+  cut.blocks = Candidates(BackupImage(), "/backups/a.blk")[0].blocks;
+  cut.blocks.back().resize(90);
+  cut.source.path = "/backups/cut.blk";
+  // As an older version added it: the library itself stores what it is given.
+  Add({cut});
+  const auto items = List();
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].damage, "");
+  EXPECT_EQ(items[1].damage, "");
+  EXPECT_EQ(items[2].damage, "block 14 of 14: the block ends after 90 of 158 bytes");
+  CLibraryQuery none;
+  none.search = "(NONE";
+  const auto nameless = List(none);
+  ASSERT_EQ(nameless.size(), 1u);
+  EXPECT_EQ(nameless[0].name, "        ");
+}
+
+TEST_F(SongLibraryTest, AnItemAlreadyThereKeepsItsOwnName) {
+  OpenLibrary();
+  auto candidates = Candidates(BackupImage(), "/backups/a.blk");
+  candidates[0].name = "FIRST";
+  Add(candidates);
+  candidates[0].name = "SECOND";
+  candidates[0].source.path = "/backups/b.blk";
+  const auto outcomes = Add(candidates);
+  ASSERT_EQ(outcomes.size(), 2u);
+  EXPECT_FALSE(outcomes[0].newItem);
+  EXPECT_EQ(outcomes[0].name, "FIRST");
+  EXPECT_EQ(outcomes[1].name, "Style 06");
 }
 
 }  // namespace

@@ -1,6 +1,15 @@
 #pragma once
 // Makes every file write of this process fail past a size, as on a full disk, while it lives.
+// Windows has no such limit: there it does nothing, and the tests that use it are among those
+// scripts/test-windows leaves out.
 
+#ifdef _WIN32
+using rlim_t = unsigned long long;
+class CFileSizeLimit {
+ public:
+  explicit CFileSizeLimit(rlim_t) {}
+};
+#else
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -24,3 +33,4 @@ class CFileSizeLimit {
   rlimit saved_{};
   sighandler_t previousHandler_;
 };
+#endif

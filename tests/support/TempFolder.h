@@ -5,6 +5,9 @@
 #include <stdlib.h>
 
 #include <cstdint>
+#ifdef _WIN32
+#include <random>
+#endif
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,7 +21,17 @@ class CTempFolder {
   explicit CTempFolder(const std::string& prefix = "lumo-test", const std::filesystem::path& parent = {}) {
     const std::filesystem::path in = parent.empty() ? std::filesystem::temp_directory_path() : parent;
     std::string pattern = (in / (prefix + "-XXXXXX")).string();
+#ifdef _WIN32
+    // No mkdtemp: a random name, made only if nobody has it yet.
+    std::random_device random;
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+      for (size_t i = pattern.size() - 6; i < pattern.size(); ++i) pattern[i] = "abcdefghijklmnopqrstuvwxyz"[random() % 26];
+      std::error_code error;
+      if (std::filesystem::create_directory(pattern, error)) path_ = pattern;
+    }
+#else
     if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+#endif
   }
   ~CTempFolder() {
     std::error_code ignored;

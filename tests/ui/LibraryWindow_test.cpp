@@ -64,7 +64,7 @@ TEST(LibraryWindowTest, ShowsASongWithoutANameAsNoName) {
 
   CLibraryWindow window(library, frontEnd, nullptr);
   ASSERT_EQ(window.Table()->rowCount(), 1);
-  EXPECT_EQ(window.Table()->item(0, 0)->text(), "(no name)");
+  EXPECT_EQ(window.Table()->item(0, 0)->text(), "(none)");
 }
 
 }  // namespace

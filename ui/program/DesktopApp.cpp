@@ -73,9 +73,7 @@ bool CDesktopApp::StartUp() {
   if (QAction* adds = frame_->Action(kCmdLibraryAddsSaves)) adds->setChecked(AddsSavedBackups());
   commands_.onBulkFileSaved = [this](const std::string& path) {
     if (!AddsSavedBackups()) return;
-    CLibraryService library(frontEnd_);
-    std::vector<CLibraryFileAdded> added;
-    if (library.Open()) library.AddFiles({path}, added);
+    CLibraryService(frontEnd_).AddSavedBackup(path);
   };
   frame_->onHelp = [this](const QString& anchor) { ShowHelp(anchor); };
   frame_->onOpen = [this] { ChooseFileToOpen(); };

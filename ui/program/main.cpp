@@ -1,7 +1,5 @@
 // lumodesk: the desktop program.
 
-#include <unistd.h>
-
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QStringList>
@@ -27,10 +25,8 @@ void EndOnTerminationSignals(QApplication& application, CDesktopApp& program) {
   program.SetStopRequest(stop);
   if (stop.NotifyFd() < 0) return;
   auto* notifier = new QSocketNotifier(stop.NotifyFd(), QSocketNotifier::Read, &application);
-  QObject::connect(notifier, &QSocketNotifier::activated, &application, [fd = stop.NotifyFd()] {
-    char bytes[16];
-    while (::read(fd, bytes, sizeof bytes) > 0) {
-    }
+  QObject::connect(notifier, &QSocketNotifier::activated, &application, [&stop] {
+    stop.TakeNotifications();
     QApplication::closeAllWindows();
     QApplication::quit();
   });

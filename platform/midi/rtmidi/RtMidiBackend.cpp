@@ -28,6 +28,9 @@ bool FindPort(SystemPortDirection direction, const std::string& name, CSystemMid
 
 class CRtMidiBackend : public IMidiBackend {
  public:
+  const char* Name() const override { return "system"; }
+  std::string PortIdentity(const std::string& name) override { return name; }
+
   std::vector<std::string> InputPortNames() override {
     std::lock_guard lock(mutex_);
     return ShownNames(ListSystemMidiPorts(SystemPortDirection::kInput));

@@ -1,5 +1,9 @@
 #include "SystemMidiPorts.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#include <mmsystem.h>
+#endif
 #include <unistd.h>
 
 #include <memory>
@@ -25,6 +29,15 @@ std::vector<std::string> RtMidiNames(RtMidi::Api api) {
   return names;
 }
 
+// WinMM with no device of a kind has RtMidi's constructor print a warning: it is not asked then.
+bool HasDevices([[maybe_unused]] RtMidi::Api api, [[maybe_unused]] SystemPortDirection direction) {
+#ifdef _WIN32
+  if (api == RtMidi::WINDOWS_MM)
+    return (direction == SystemPortDirection::kInput ? midiInGetNumDevs() : midiOutGetNumDevs()) > 0;
+#endif
+  return true;
+}
+
 }  // namespace
 
 std::string OurMidiClientName(RtMidi::Api api) {
@@ -37,6 +50,7 @@ std::vector<CSystemMidiPort> ListSystemMidiPorts(SystemPortDirection direction) 
   const std::vector<RtMidi::Api> apis = AvailableMidiApis();
   const bool tagJack = apis.size() > 1;
   for (RtMidi::Api api : apis) {
+    if (!HasDevices(api, direction)) continue;
     const std::vector<std::string> names = direction == SystemPortDirection::kInput ? RtMidiNames<RtMidiIn>(api)
                                                                                      : RtMidiNames<RtMidiOut>(api);
     for (const std::string& name : names) {

@@ -46,6 +46,15 @@ bool PeerIsOurUser(int fd) {
 
 class CSocketBackend : public IMidiBackend {
  public:
+  const char* Name() const override { return "socket"; }
+  // The socket file's path, with the folder's links and relative parts resolved.
+  std::string PortIdentity(const std::string& name) override {
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::weakly_canonical(MidiSocketFolder(), error);
+    if (error) folder = MidiSocketFolder();
+    return (folder / (name + kSuffix)).string();
+  }
+
   std::vector<std::string> InputPortNames() override { return PortNames(); }
   std::vector<std::string> OutputPortNames() override { return PortNames(); }
 

@@ -56,10 +56,16 @@ int CStopSignals::Caught() { return g_caught; }
 
 int InstalledStopNotifyFd() { return g_notifyRead; }
 
+void* InstalledStopEvent() { return nullptr; }
+
 int CStopSignals::StopSignal() { return g_caught; }
 
 void CStopSignals::Clear() {
   g_caught = 0;
+  TakeNotifications();
+}
+
+void CStopSignals::TakeNotifications() {
   char bytes[16];
   while (notifyRead_ >= 0 && read(notifyRead_, bytes, sizeof bytes) > 0) {
   }
