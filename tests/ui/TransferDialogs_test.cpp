@@ -57,7 +57,7 @@ TEST(TransferDialogsTest, ReadyQuestionsShowTheirTextsStartAndCancel) {
     EXPECT_EQ(Button(dialog, 1)->geometry(), c.start);
     EXPECT_EQ(Button(dialog, 2)->text(), "Cancel");
     // Both on one line.
-    EXPECT_EQ(Button(dialog, 2)->geometry(), DluRect(73, 0, 50, 12).translated(0, c.start.y()));
+    EXPECT_EQ(Button(dialog, 2)->geometry(), QRect(DluRect(73, 0, 50, 12).x(), c.start.y(), c.start.width(), c.start.height()));
     EXPECT_EQ(IconIds(dialog), QList<int>{142});
   }
 }
