@@ -42,7 +42,7 @@ case $check in
       usr/libexec/lumodesk/libPortLink.so
       usr/share/lumodesk/manual/index.html usr/share/lumodesk/manual/manual.css
       usr/share/lumodesk/manual/library-window.png usr/share/lumodesk/manual/song-preview.png
-      usr/share/lumodesk/demo.BLK
+      usr/share/lumodesk/demo.BLK usr/share/lintian/overrides/lumodesk
       usr/share/man/man1/lumodesk.1.gz usr/share/man/man1/lumodesk-cli.1.gz usr/share/man/man1/lumo8-sim.1.gz
       usr/share/bash-completion/completions/lumodesk-cli
       usr/share/applications/lumodesk.desktop usr/share/mime/packages/lumodesk.xml
@@ -161,9 +161,11 @@ PY
     ;;
 
   lintian)
-    report=$(lintian --no-cfg "$(the_package)" 2>&1) || true
+    report=$(lintian --no-cfg -I "$(the_package)" 2>&1) || true
     echo "$report"
     if grep -E '^[EW]: ' <<<"$report"; then fail "lintian reports errors or warnings"; fi
+    # Built as Debian builds: fortified and bound at start.
+    if grep -E '^I: .*hardening-' <<<"$report"; then fail "lintian finds the programs not hardened"; fi
     ;;
 
   completion)
