@@ -51,8 +51,13 @@ class CliOverJack : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(sandbox.Create("lumo-jack"));
-    ASSERT_TRUE(jack.Start()) << "jackd (Debian jackd2) did not start";
+    ASSERT_TRUE(jack.Start()) << jack.Failure();
     sandbox.UseJackServer(jack.Name());
+  }
+  void TearDown() override {
+    sandbox.StopSimulator();
+    jack.Stop();
+    EXPECT_EQ(SharedMemoryFiles(jack.Name()), std::vector<std::string>{});
   }
 
   void StartSimulator(const std::string& memory = {}, std::vector<std::string> faults = {}) {
@@ -158,12 +163,19 @@ TEST_F(CliOverJack, ASilentDeviceIsReportedAsAFailedTransfer) {
 TEST_F(CliOverJack, ADumpThatBreaksOffLeavesNoFileAndTheOldOneAsItWas) {
   StartSimulator(kFixtures + "song1004.blk", {"drop-after:5"});
   std::ofstream(Path("keep.BLK")) << "precious";
+  // Every try breaks off alike.
+  const std::string failed =
+      "lumodesk-cli: A block of the backup was lost or damaged on the way; asking the LUMO8 for its data "
+      "again (try 2 of 3).\n"
+      "lumodesk-cli: A block of the backup was lost or damaged on the way; asking the LUMO8 for its data "
+      "again (try 3 of 3).\n"
+      "lumodesk-cli: The bulk file cannot be properly received.\n";
   CProcessResult fresh = Cli({"save", Path("new.BLK")});
   EXPECT_EQ(fresh.exitCode, 1);
-  EXPECT_EQ(fresh.err, "lumodesk-cli: The bulk file cannot be properly received.\n");
+  EXPECT_EQ(fresh.err, failed);
   CProcessResult replace = Cli({"--yes", "save", Path("keep.BLK")});
   EXPECT_EQ(replace.exitCode, 1);
-  EXPECT_EQ(replace.err, "lumodesk-cli: The bulk file cannot be properly received.\n");
+  EXPECT_EQ(replace.err, failed);
   EXPECT_FALSE(fs::exists(Path("new.BLK")));
   EXPECT_EQ(Bytes(Path("keep.BLK")), (std::vector<uint8_t>{'p', 'r', 'e', 'c', 'i', 'o', 'u', 's'}));
 }
@@ -184,11 +196,15 @@ TEST_F(CliOverJack, TheServerStoppingDuringASaveEndsItWithinTheWaitsAndKeepsTheO
 
   EXPECT_EQ(save.exitCode, 1);
   EXPECT_EQ(save.out, "");
-  EXPECT_EQ(save.err,
-            "lumodesk-cli: The bulk file cannot be properly received.\n"
-            "lumodesk-cli: LUMO8 may not be properly connected. Bulk mode error.\n");
-  // 3000 ms of silence end the dump; leaving bulk mode then fails at once or after its own wait.
-  EXPECT_LT(afterStopS, 10.0);
+  // The save may ask for the dump again before it gives up; it never says it was created.
+  const std::string closing =
+      "lumodesk-cli: The bulk file cannot be properly received.\n"
+      "lumodesk-cli: LUMO8 may not be properly connected. Bulk mode error.\n";
+  ASSERT_GE(save.err.size(), closing.size());
+  EXPECT_EQ(save.err.substr(save.err.size() - closing.size()), closing) << save.err;
+  EXPECT_EQ(save.err.find("created"), std::string::npos) << save.err;
+  // Each wait ends after 3000 ms of silence: the dump's, a second try's, leaving bulk mode's.
+  EXPECT_LT(afterStopS, 15.0);
   EXPECT_EQ(Bytes(Path("keep.BLK")), (std::vector<uint8_t>{'p', 'r', 'e', 'c', 'i', 'o', 'u', 's'}));
   // The port locks' folder may appear (the sandbox is the runtime folder); nothing else may.
   std::set<std::string> filesAfter = FileNames(sandbox.Folder());

@@ -4,10 +4,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 
@@ -15,6 +11,7 @@
 #include "BulkFileLayout.h"
 #include "DataBlock.h"
 #include "LibraryCandidates.h"
+#include "PlatformFile.h"
 #include "RecordingFrontEnd.h"
 #include "SongLibrary.h"
 #include "TempFolder.h"
@@ -303,20 +300,19 @@ TEST_F(SongLibraryTest, ReadersDoNotWaitForAnotherProgramsWriteTransaction) {
 }
 
 TEST_F(SongLibraryTest, WhatAProgramKilledWhileMakingTheLibraryLeftIsRemovedAtTheNextOpen) {
-  // A killed maker's temporary files, and one that another program is making right now (locked).
+  // A killed maker's temporary files, and one that another program is making right now (held).
   const std::vector<std::string> abandoned = {folder.WriteText("library.sqlite.new-Ab3xYz", "half"),
                                               folder.WriteText("library.sqlite.new-Ab3xYz-wal", ""),
                                               folder.WriteText("library.sqlite.new-Ab3xYz-shm", "")};
-  const std::string busy = folder.WriteText("library.sqlite.new-Q9w2Ee", "being made");
   const std::string unrelated = folder.WriteText("library.sqlite.new-notes.txt", "mine");
-  const int lock = ::open(busy.c_str(), O_RDONLY);
-  ASSERT_GE(lock, 0);
-  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+  CHeldUniqueFile beingMade;
+  ASSERT_TRUE(beingMade.Create(LibraryPath() + ".new-"));
+  const std::string busy = beingMade.Path();
   OpenLibrary();
   for (const std::string& path : abandoned) EXPECT_FALSE(std::filesystem::exists(path)) << path;
   EXPECT_TRUE(std::filesystem::exists(busy));
   EXPECT_TRUE(std::filesystem::exists(unrelated));
-  ::close(lock);
+  beingMade.Release();
   CSongLibrary again;
   std::string error;
   ASSERT_TRUE(again.Open(LibraryPath(), error)) << error;

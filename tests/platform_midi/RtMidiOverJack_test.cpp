@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <RtMidi.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -20,6 +25,10 @@
 #include "MidiResult.h"
 #include "SocketTestPeer.h"
 #include "rtmidi/RtMidiBackend.h"
+#include "rtmidi/RtMidiErrorLatch.h"
+#include "rtmidi/RtMidiInputConnection.h"
+#include "rtmidi/RtMidiOutputConnection.h"
+#include "rtmidi/SystemMidiServices.h"
 
 namespace {
 
@@ -55,6 +64,8 @@ class CCollectingSink : public IMidiByteSink {
 class CJackPeer {
  public:
   explicit CJackPeer(const std::string& name) : out(RtMidi::UNIX_JACK, name), in(RtMidi::UNIX_JACK, name + " in") {
+    out.setErrorCallback(&CJackPeer::OnError, this);
+    in.setErrorCallback(&CJackPeer::OnError, this);
     out.openVirtualPort("out");
     in.ignoreTypes(false, false, false);
     in.setCallback(&CJackPeer::OnMessage, this);
@@ -63,22 +74,30 @@ class CJackPeer {
   static void OnMessage(double, std::vector<unsigned char>* message, void* user) {
     static_cast<CJackPeer*>(user)->received.OnMidiBytes(message->data(), message->size());
   }
+  static void OnError(RtMidiError::Type type, const std::string& text, void* user) {
+    if (type != RtMidiError::DEBUG_WARNING) static_cast<CJackPeer*>(user)->error = text;
+  }
   CCollectingSink received;  // first: it outlives the port whose callback fills it
+  std::string error;
   RtMidiOut out;
   RtMidiIn in;
 };
 
+CSystemMidiPort JackPort(const std::string& name) { return {RtMidi::UNIX_JACK, name, name}; }
+
 class RtMidiOverJack : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(server_.Start()) << "jackd (Debian jackd2) did not start";
+    ASSERT_TRUE(server_.Start()) << server_.Failure();
     setenv("JACK_DEFAULT_SERVER", server_.Name().c_str(), 1);
     peer_ = std::make_unique<CJackPeer>(peerName_);
+    ASSERT_EQ(peer_->error, "") << "the interface's ports did not open on " << server_.Name();
   }
   void TearDown() override {
     peer_.reset();
     server_.Stop();
     setenv("JACK_DEFAULT_SERVER", "lumo-tests-no-server", 1);
+    EXPECT_EQ(SharedMemoryFiles(server_.Name()), std::vector<std::string>{});
   }
 
   // The pid keeps the peer's client names apart from those of tests on other servers.
@@ -102,6 +121,65 @@ TEST(RtMidiWithoutJack, NoServerMeansNoPortsAndNothingPrinted) {
   EXPECT_EQ(backend.OpenInput("Interface:out", sink, in), kMidiBadDeviceId);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// libjack makes its metadata database (/dev/shm/jack_db-UID) as soon as a client starts to open,
+// server or not. The listing runs in a child under a user id of its own where it can (as root),
+// so that other programs' JACK files on the machine cannot hide or fake what it made.
+TEST(RtMidiWithoutJack, ListingWithNoServerMakesNothingInSharedMemory) {
+  const uid_t uid = geteuid() == 0 ? 61234 : geteuid();
+  const std::vector<std::string> before = SharedMemoryFiles("jack_db-" + std::to_string(uid));
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (uid != geteuid() && (setgid(uid) != 0 || setuid(uid) != 0)) _exit(2);
+    setenv("JACK_DEFAULT_SERVER", "lumo-tests-no-server", 1);
+    const bool none = RtMidiBackend().InputPortNames().empty() && RtMidiBackend().OutputPortNames().empty();
+    _exit(none || access("/dev/snd/seq", F_OK) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const std::string uidText = std::to_string(uid);
+  std::vector<std::string> made;
+  for (const std::string& name : SharedMemoryFiles("jack"))
+    if (name.find("-" + uidText) != std::string::npos || name.find("_" + uidText + "_") != std::string::npos)
+      made.push_back(name);
+  for (const std::string& name : before) std::erase(made, name);
+  EXPECT_EQ(made, std::vector<std::string>{});
+  if (uid != geteuid())
+    for (const std::string& name : made) std::filesystem::remove_all("/dev/shm/" + name);
+}
+
+// The server may go between the probe and the open: RtMidi's JACK client is null then.
+TEST(RtMidiWithoutJack, OpeningAJackPortWithNoServerFailsQuietly) {
+  setenv("JACK_DEFAULT_SERVER", "lumo-tests-no-server", 1);
+  testing::internal::CaptureStderr();
+  CCollectingSink sink;
+  std::unique_ptr<IMidiInputConnection> in;
+  std::unique_ptr<IMidiOutputConnection> out;
+  EXPECT_EQ(CRtMidiInputConnection::Open(JackPort("Interface:out"), sink, in), kMidiError);
+  EXPECT_EQ(CRtMidiOutputConnection::Open(JackPort("Interface in:in"), out), kMidiError);
+  EXPECT_EQ(in, nullptr);
+  EXPECT_EQ(out, nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// A server that was killed leaves its socket file; nobody listens on it.
+TEST(RtMidiWithoutJack, AServersLeftOverSocketIsNoServer) {
+  const std::string name = "lumo-tests-killed-" + std::to_string(getpid());
+  const std::string path = "/dev/shm/jack_" + name + "_" + std::to_string(geteuid()) + "_0";
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+  ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+  close(fd);  // bound, never listening: what a killed jackd leaves
+  setenv("JACK_DEFAULT_SERVER", name.c_str(), 1);
+  EXPECT_FALSE(JackServerMayAnswer());
+  EXPECT_FALSE(JackServerRunning());
+  unlink(path.c_str());
 }
 
 TEST_F(RtMidiOverJack, ListsTheServersPortsByTheirJackNamesAndNoneOfOurOwn) {
@@ -162,6 +240,37 @@ TEST_F(RtMidiOverJack, ASendFailsOnceTheFarPortIsGone) {
   ASSERT_EQ(out->Send(block.data(), block.size(), cancel), kMidiOk);
   peer_.reset();  // the interface is unplugged
   EXPECT_EQ(out->Send(block.data(), block.size(), cancel), kMidiError);
+}
+
+// RtMidi only warns, and goes on, when the ALSA sequencer refuses an output event; no sequencer
+// here, so a warning of RtMidi's JACK side stands in for it.
+TEST_F(RtMidiOverJack, AWarningIsAFailureForAnOutputsLatchAlone) {
+  // RtMidiIn's lookup of a number past the list is safe (RtMidiOut's reads past its end).
+  RtMidiIn forOutput(RtMidi::UNIX_JACK, "Latch " + std::to_string(getpid()));
+  RtMidiIn forInput(RtMidi::UNIX_JACK, "Latch " + std::to_string(getpid()) + " in");
+  CRtMidiErrorLatch outputLatch(true);
+  CRtMidiErrorLatch inputLatch;
+  outputLatch.Watch(forOutput);
+  inputLatch.Watch(forInput);
+  EXPECT_EQ(forOutput.getPortName(999), "");  // "the 'portNumber' argument (999) is invalid": a warning
+  EXPECT_EQ(forInput.getPortName(999), "");
+  EXPECT_TRUE(outputLatch.Failed());
+  EXPECT_FALSE(inputLatch.Failed());
+}
+
+TEST_F(RtMidiOverJack, OpeningAfterTheServerWentFailsQuietly) {
+  IMidiBackend& backend = RtMidiBackend();
+  ASSERT_EQ(backend.InputPortNames(), std::vector<std::string>{peerName_ + ":out"});
+  peer_.reset();
+  server_.Stop();
+  testing::internal::CaptureStderr();
+  CCollectingSink sink;
+  std::unique_ptr<IMidiInputConnection> in;
+  std::unique_ptr<IMidiOutputConnection> out;
+  EXPECT_EQ(CRtMidiInputConnection::Open(JackPort(peerName_ + ":out"), sink, in), kMidiError);
+  EXPECT_EQ(CRtMidiOutputConnection::Open(JackPort(peerName_ + " in:in"), out), kMidiError);
+  EXPECT_TRUE(backend.InputPortNames().empty());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(RtMidiOverJack, TheOutputDeviceRefusesEveryMessageOnceTheServerStopped) {

@@ -1,8 +1,9 @@
 #pragma once
-// Tells whether a JACK port is still there. RtMidi's JACK output takes messages into a ring that
-// its process callback empties; when the server stops or the far port goes, it goes on taking
-// them without a word. A client of our own, told by the server when it shuts down, lets a send
-// to a port that is gone fail instead.
+// A JACK client of our own beside RtMidi's. It tells whether a port is still there: RtMidi's JACK
+// output takes messages into a ring that its process callback empties, and when the server stops
+// or the far port goes it goes on taking them without a word; the server tells this client when
+// it shuts down, so a send to a port that is gone fails instead. It also connects ports by name,
+// so that RtMidi never has to look a port up by a number that moves as other ports come and go.
 
 #include <atomic>
 #include <string>
@@ -19,6 +20,12 @@ class CJackPortWatch {
   // False when no server answers.
   bool Watch(const std::string& portName);
   bool PortAlive() const;
+  bool ServerGone() const { return serverGone_; }
+  // Connects two ports by their full names; true when they are connected afterwards.
+  bool Connect(const std::string& source, const std::string& destination);
+  // Whether a watch of this process saw its server go and is still open: libjack must not open
+  // another client then (see JackServerMayAnswer).
+  static bool ClientsOfAGoneServerOpen();
 
  private:
   static void OnShutdown(void* user);

@@ -3,6 +3,8 @@
 void CRtMidiErrorLatch::Watch(RtMidi& port) { port.setErrorCallback(&CRtMidiErrorLatch::OnError, this); }
 
 void CRtMidiErrorLatch::OnError(RtMidiError::Type type, const std::string&, void* user) {
-  if (type == RtMidiError::WARNING || type == RtMidiError::DEBUG_WARNING) return;
-  static_cast<CRtMidiErrorLatch*>(user)->failed_ = true;
+  auto* latch = static_cast<CRtMidiErrorLatch*>(user);
+  if (type == RtMidiError::DEBUG_WARNING) return;
+  if (type == RtMidiError::WARNING && !latch->warningsFail_) return;
+  latch->failed_ = true;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "../MidiBackend.h"
+#include "JackPortWatch.h"
 #include "RtMidiErrorLatch.h"
 #include "SystemMidiPorts.h"
 
@@ -17,10 +18,13 @@ class CRtMidiInputConnection : public IMidiInputConnection {
   ~CRtMidiInputConnection() override;
 
  private:
-  CRtMidiInputConnection(std::unique_ptr<RtMidiIn> input, IMidiByteSink& sink);
+  explicit CRtMidiInputConnection(IMidiByteSink& sink);
   static void OnMessage(double deltaSeconds, std::vector<unsigned char>* message, void* user);
 
-  CRtMidiErrorLatch latch_;  // before the client: RtMidi may report while it closes
+  // In this order: the watch's client outlives RtMidi's (see JackServerMayAnswer), and the latch
+  // outlives the client, as RtMidi may report while it closes.
+  std::unique_ptr<CJackPortWatch> jackWatch_;  // on JACK only
+  CRtMidiErrorLatch latch_;
   std::unique_ptr<RtMidiIn> input_;
   IMidiByteSink& sink_;
 };

@@ -1,21 +1,53 @@
 #include "RtMidiOutputConnection.h"
 
 #include "../MidiResult.h"
+#include "QuietStderr.h"
+
+namespace {
+
+// RtMidi's JACK output drops, without a word, a message that does not fit its 16384-byte ring
+// with the 4 bytes of its length.
+constexpr size_t kLongestJackMessage = 16384 - 1 - sizeof(int);
+
+}  // namespace
 
 int32_t CRtMidiOutputConnection::Open(const CSystemMidiPort& port, std::unique_ptr<IMidiOutputConnection>& opened) {
   try {
-    auto output = std::make_unique<RtMidiOut>(port.api, OurMidiClientName(port.api));
-    std::unique_ptr<CRtMidiOutputConnection> connection(new CRtMidiOutputConnection(std::move(output)));
-    RtMidiOut& client = *connection->output_;
-    connection->latch_.Watch(client);
-    unsigned number = 0;
-    if (!FindRtMidiPortNumber(client, port.rtmidiName, number)) return kMidiBadDeviceId;
-    if (port.api == RtMidi::UNIX_JACK) {
+    const bool jack = port.api == RtMidi::UNIX_JACK;
+    std::unique_ptr<CRtMidiOutputConnection> connection(new CRtMidiOutputConnection(jack));
+    if (jack) {
+      // Every RtMidi call on JACK follows a client of ours that answered: should the server go
+      // between the probe and here, RtMidi's client is null and its calls on it misbehave.
       connection->jackWatch_ = std::make_unique<CJackPortWatch>();
       if (!connection->jackWatch_->Watch(port.rtmidiName)) return kMidiError;
+      if (!connection->jackWatch_->PortAlive()) return kMidiBadDeviceId;
     }
-    client.openPort(number, std::string(kOurMidiClientName) + " out");
-    if (connection->latch_.Failed() || !client.isPortOpen()) return kMidiAllocated;
+    const std::string clientName = OurMidiClientName(port.api);
+    {
+      CQuietStderr quiet;
+      // A null JACK client would be opened again by RtMidi's next call, and libjack frees the
+      // process's other clients (the watch's) when a client opens after its server went.
+      if (jack && connection->jackWatch_->ServerGone()) return kMidiError;
+      connection->output_ = std::make_unique<RtMidiOut>(port.api, clientName);
+      // Its constructor's only report, on JACK: the server did not answer.
+      if (jack && !quiet.CerrText().empty()) return kMidiError;
+    }
+    RtMidiOut& client = *connection->output_;
+    connection->latch_.Watch(client);
+    const std::string portName = std::string(kOurMidiClientName) + " out";
+    if (jack) {
+      CQuietStderr quiet;
+      client.openVirtualPort(portName);
+      if (connection->latch_.Failed()) return kMidiError;
+      if (!connection->jackWatch_->Connect(clientName + ":" + portName, port.rtmidiName)) return kMidiError;
+    } else {
+      unsigned number = 0;
+      if (!FindRtMidiPortNumber(client, port.rtmidiName, number)) return kMidiBadDeviceId;
+      // The lookup warns about ports that went meanwhile; only what follows counts.
+      connection->latch_.Clear();
+      client.openPort(number, portName);
+      if (connection->latch_.Failed() || !client.isPortOpen()) return kMidiAllocated;
+    }
     opened = std::move(connection);
     return kMidiOk;
   } catch (const RtMidiError&) {
@@ -23,19 +55,21 @@ int32_t CRtMidiOutputConnection::Open(const CSystemMidiPort& port, std::unique_p
   }
 }
 
-CRtMidiOutputConnection::CRtMidiOutputConnection(std::unique_ptr<RtMidiOut> output)
-    : output_(std::move(output)) {}
+CRtMidiOutputConnection::CRtMidiOutputConnection(bool jack) : jack_(jack) {}
 
 CRtMidiOutputConnection::~CRtMidiOutputConnection() {
+  if (!output_) return;
+  CQuietStderr quiet;
   try {
     output_->closePort();
   } catch (const RtMidiError&) {
   }
+  output_.reset();
 }
 
 int32_t CRtMidiOutputConnection::Send(const uint8_t* bytes, size_t count, const std::atomic<bool>& cancel) {
   if (cancel || latch_.Failed()) return kMidiError;
-  if (jackWatch_ && !jackWatch_->PortAlive()) return kMidiError;
+  if (jack_ && (count > kLongestJackMessage || !jackWatch_->PortAlive())) return kMidiError;
   try {
     output_->sendMessage(reinterpret_cast<const unsigned char*>(bytes), count);
   } catch (const RtMidiError&) {

@@ -1,6 +1,7 @@
 #pragma once
-// One system output port, opened through a client of its own. A send that RtMidi refuses, or one
-// to a JACK port that is gone, fails; so does every send after it.
+// One system output port, opened through a client of its own. A send that RtMidi refuses or warns
+// about (the ALSA sequencer did not take the event), or one to a JACK port that is gone, fails;
+// so does every send after it.
 
 #include <RtMidi.h>
 
@@ -21,8 +22,11 @@ class CRtMidiOutputConnection : public IMidiOutputConnection {
   void WakeUp() override {}
 
  private:
-  explicit CRtMidiOutputConnection(std::unique_ptr<RtMidiOut> output);
-  CRtMidiErrorLatch latch_;  // before the client: RtMidi may report while it closes
-  std::unique_ptr<RtMidiOut> output_;
+  explicit CRtMidiOutputConnection(bool jack);
+  // In this order: the watch's client outlives RtMidi's (see JackServerMayAnswer), and the latch
+  // outlives the client, as RtMidi may report while it closes.
   std::unique_ptr<CJackPortWatch> jackWatch_;  // on JACK only
+  CRtMidiErrorLatch latch_{true};
+  std::unique_ptr<RtMidiOut> output_;
+  const bool jack_;
 };

@@ -6,7 +6,12 @@
 #endif
 #include <unistd.h>
 
+#include <atomic>
 #include <memory>
+
+#if defined(LUMO_WITH_JACK)
+#include <jack/jack.h>
+#endif
 
 #include "RtMidiErrorLatch.h"
 #include "SystemMidiServices.h"
@@ -29,6 +34,26 @@ std::vector<std::string> RtMidiNames(RtMidi::Api api) {
   return names;
 }
 
+// The JACK ports RtMidi would list, read at once by a client of ours: RtMidi asks the server
+// again for every name, and a list that shrank meanwhile has it read past the end.
+std::vector<std::string> JackNames(SystemPortDirection direction) {
+  std::vector<std::string> names;
+#if defined(LUMO_WITH_JACK)
+  _jack_client* client = OpenJackClient("list");
+  if (client == nullptr) return names;
+  // An input of ours listens to the server's outputs, and the other way round.
+  const unsigned long flags = direction == SystemPortDirection::kInput ? JackPortIsOutput : JackPortIsInput;
+  if (const char** ports = jack_get_ports(client, nullptr, JACK_DEFAULT_MIDI_TYPE, flags)) {
+    for (const char** port = ports; *port != nullptr; ++port) names.emplace_back(*port);
+    jack_free(ports);
+  }
+  CloseJackClient(client);
+#else
+  (void)direction;
+#endif
+  return names;
+}
+
 // WinMM with no device of a kind has RtMidi's constructor print a warning: it is not asked then.
 bool HasDevices([[maybe_unused]] RtMidi::Api api, [[maybe_unused]] SystemPortDirection direction) {
 #ifdef _WIN32
@@ -42,7 +67,8 @@ bool HasDevices([[maybe_unused]] RtMidi::Api api, [[maybe_unused]] SystemPortDir
 
 std::string OurMidiClientName(RtMidi::Api api) {
   if (api != RtMidi::UNIX_JACK) return kOurMidiClientName;
-  return std::string(kOurMidiClientName) + " " + std::to_string(getpid());
+  static std::atomic<unsigned> opened{0};
+  return std::string(kOurMidiClientName) + " " + std::to_string(getpid()) + " " + std::to_string(++opened);
 }
 
 std::vector<CSystemMidiPort> ListSystemMidiPorts(SystemPortDirection direction) {
@@ -51,8 +77,11 @@ std::vector<CSystemMidiPort> ListSystemMidiPorts(SystemPortDirection direction) 
   const bool tagJack = apis.size() > 1;
   for (RtMidi::Api api : apis) {
     if (!HasDevices(api, direction)) continue;
-    const std::vector<std::string> names = direction == SystemPortDirection::kInput ? RtMidiNames<RtMidiIn>(api)
-                                                                                     : RtMidiNames<RtMidiOut>(api);
+    std::vector<std::string> names;
+    if (api == RtMidi::UNIX_JACK)
+      names = JackNames(direction);
+    else
+      names = direction == SystemPortDirection::kInput ? RtMidiNames<RtMidiIn>(api) : RtMidiNames<RtMidiOut>(api);
     for (const std::string& name : names) {
       if (name.find(kOurMidiClientName) != std::string::npos || name.empty()) continue;
       std::string shown = name;

@@ -19,13 +19,14 @@ enum class SystemPortDirection { kInput, kOutput };
 
 // Our client name on every service; ports whose name holds it are ours.
 inline constexpr const char kOurMidiClientName[] = "LUMO DATA DESK";
-// The client name to open with: on JACK with our process id after it. libjack sets up a new
-// client through a socket named after the client alone, so clients of equal names opened at once
-// by processes on different servers (tests side by side, a user's server beside a private one)
-// take each other's place.
+// The client name to open with: on JACK with our process id and a count after it. libjack sets
+// up a new client through a socket named after the client alone, so clients of equal names opened
+// at once by processes on different servers (tests side by side, a user's server beside a private
+// one) take each other's place; and a name of its own gives each port of ours a known full name.
 std::string OurMidiClientName(RtMidi::Api api);
 inline constexpr const char kJackTag[] = " (JACK)";
 
 std::vector<CSystemMidiPort> ListSystemMidiPorts(SystemPortDirection direction);
-// RtMidi's number for a port of a client made just now, or false when it is no longer there.
+// RtMidi's number for a port of a client made just now, or false when it is no longer there (not
+// used on JACK, whose ports are connected by name).
 bool FindRtMidiPortNumber(RtMidi& client, const std::string& rtmidiName, unsigned& number);

@@ -6,8 +6,18 @@
 #include <alsa/asoundlib.h>
 #endif
 #if defined(LUMO_WITH_JACK)
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <jack/jack.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "JackPortWatch.h"
+#include "QuietStderr.h"
 #endif
 
 namespace {
@@ -44,6 +54,45 @@ void LoadUnwinderOnThisThread() {
   }();
   (void)loaded;
 }
+
+// PipeWire brings a libjack of its own, which talks to PipeWire and keeps no files in /dev/shm.
+bool PipeWiresLibjack() {
+  static const bool pipeWire = [] {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&jack_client_open), &info) == 0 || info.dli_fname == nullptr) return false;
+    return std::strstr(info.dli_fname, "pipewire") != nullptr;
+  }();
+  return pipeWire;
+}
+
+// Whether a server listens on the socket a jackd2 client connects to first. libjack makes its
+// metadata database in /dev/shm (jack_db-UID) as soon as a client starts to open, server or not,
+// and a program under a file size limit leaves it broken for every JACK client; so no client is
+// opened before this answers. The name follows libjack's own: /dev/shm/jack_SERVER_UID_0, or
+// jack_SERVER_0 with JACK_PROMISCUOUS_SERVER set, SERVER from JACK_DEFAULT_SERVER or "default"
+// with each slash and backslash written as '_'. libjack's own server check connects and leaves too.
+bool JackdSocketAnswers() {
+  const char* named = std::getenv("JACK_DEFAULT_SERVER");
+  std::string server = named != nullptr ? named : "default";
+  for (char& c : server) {
+    if (c == '/' || c == '\\') c = '_';
+  }
+  std::string path = "/dev/shm/jack_" + server;
+  if (std::getenv("JACK_PROMISCUOUS_SERVER") == nullptr) path += "_" + std::to_string(geteuid());
+  path += "_0";
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  // libjack cuts a longer name at the same length.
+  std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  const int connected = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+  // A full backlog (EAGAIN) still means a server is there; a socket file nobody listens on is
+  // what a server that was killed leaves.
+  const bool answers = connected == 0 || errno == EAGAIN;
+  close(fd);
+  return answers;
+}
 #endif
 
 }  // namespace
@@ -69,28 +118,56 @@ bool AlsaSequencerAvailable() {
 #endif
 }
 
-bool JackServerRunning() {
+bool JackServerMayAnswer() {
 #if defined(LUMO_WITH_JACK)
-  LoadUnwinderOnThisThread();
-  SilenceJack();
-  jack_status_t status{};
-  // JackNoStartServer: looking must never start a server, nor touch any but the one named by
-  // JACK_DEFAULT_SERVER (or the default one).
-  jack_client_t* client = jack_client_open(JackHelperClientName("probe").c_str(),
-                                           static_cast<jack_options_t>(JackNoStartServer), &status);
-  if (client == nullptr) return false;
-  jack_client_close(client);
-  return true;
+  // libjack frees every client of the process when a new one opens after a server went away;
+  // ours would then be used after that.
+  if (CJackPortWatch::ClientsOfAGoneServerOpen()) return false;
+  return PipeWiresLibjack() || JackdSocketAnswers();
 #else
   return false;
 #endif
+}
+
+_jack_client* OpenJackClient(const char* role) {
+#if defined(LUMO_WITH_JACK)
+  if (!JackServerMayAnswer()) return nullptr;
+  LoadUnwinderOnThisThread();
+  SilenceJack();
+  CQuietStderr quiet;
+  jack_status_t status{};
+  // JackNoStartServer: looking must never start a server, nor touch any but the one named by
+  // JACK_DEFAULT_SERVER (or the default one).
+  return jack_client_open(JackHelperClientName(role).c_str(), static_cast<jack_options_t>(JackNoStartServer),
+                          &status);
+#else
+  (void)role;
+  return nullptr;
+#endif
+}
+
+void CloseJackClient(_jack_client* client) {
+#if defined(LUMO_WITH_JACK)
+  if (client == nullptr) return;
+  CQuietStderr quiet;
+  jack_client_close(client);
+#else
+  (void)client;
+#endif
+}
+
+bool JackServerRunning() {
+  _jack_client* client = OpenJackClient("probe");
+  if (client == nullptr) return false;
+  CloseJackClient(client);
+  return true;
 }
 
 std::vector<RtMidi::Api> AvailableMidiApis() {
 #if defined(__linux__)
   std::vector<RtMidi::Api> apis;
   if (AlsaSequencerAvailable()) apis.push_back(RtMidi::LINUX_ALSA);
-  if (JackServerRunning()) apis.push_back(RtMidi::UNIX_JACK);
+  if (JackServerMayAnswer()) apis.push_back(RtMidi::UNIX_JACK);
   return apis;
 #elif defined(__APPLE__)
   return {RtMidi::MACOSX_CORE};
