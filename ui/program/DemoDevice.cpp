@@ -4,11 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#if defined(__linux__)
-#include <signal.h>
-#include <sys/prctl.h>
-#endif
-
 #include "MessageTexts.h"
 #include "PortList.h"
 #include "SettingsFile.h"
@@ -53,10 +48,6 @@ std::string CDemoDevice::Start(const QString& programFolder) {
   simulator_.setProgram(simulator);
   simulator_.setArguments({"--name", kPortName, "--memory", memory});
   simulator_.setProcessChannelMode(QProcess::MergedChannels);
-#if defined(__linux__)
-  // Killed outright, the program still takes its simulator with it.
-  simulator_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-#endif
   simulator_.start();
   QByteArray said;
   while (simulator_.waitForReadyRead(kSimulatorStartMs)) {
