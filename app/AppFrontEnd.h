@@ -75,6 +75,13 @@ class IAppFrontEnd : public IFrontEnd {
     (void)replaced;
     return AskReady(question);
   }
+  // A bulk file opened from the desktop: its songs and user styles (the state's file tables) in
+  // the list viewer. True for "Send...", which goes on to send it; false for Close, Escape and the
+  // close box. A front end without a viewer goes on to send.
+  virtual bool ShowOpenedBulkFileDlg(const CAppState& state) {
+    (void)state;
+    return true;
+  }
   // Runs until "Exit".
   virtual void ShowSmfSendDlg(CSmfSendDlg& dialog) = 0;
   // The chosen path, nothing when cancelled.

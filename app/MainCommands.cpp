@@ -60,40 +60,53 @@ void CMainCommands::OnSendBulkItemFile(const std::string& path, EntryKind kind) 
 void CMainCommands::OnSendLumoData() {
   if (!device_.ConnectDevice()) return;
   std::optional<std::string> path = frontEnd_.ChooseFile(kOpenBulkFileChooser);
-  if (path && device_.CheckBulkFile(*path) && device_.ReadBulkFileLists(*path)) {
-    if (std::optional<SendChoice> choice = frontEnd_.ShowSendChoiceDlg()) {
-      switch (*choice) {
-        case SendChoice::AllData:
-          // A file the send would refuse is refused before the user is asked to erase the device.
-          if (device_.CheckBulkFileForSend(*path) && frontEnd_.ShowReplaceWarningDlg(state_) &&
-              frontEnd_.AskReady(ReadyQuestion::Send)) {
-            frontEnd_.RepaintMainWindow();
-            frontEnd_.SetProgressInBulkFileOffsets(true);
-            const int sent = device_.SendBulkFile(*path);
-            frontEnd_.SetProgressInBulkFileOffsets(false);
-            if (sent == 1) frontEnd_.ShowCompletion(CompletionNotice::SendComplete);
-          }
-          break;
-        case SendChoice::OneSong: {
-          // Both lists: the free memory the size check uses counts songs and styles alike, and a
-          // song that does not fit would be stored only in part.
-          if (!device_.RequestSongList(state_.DeviceSongList)) return;
-          if (!device_.RequestPatternList(state_.DevicePatternList)) return;
-          CSongSendDlg dialog(*path, state_, device_, frontEnd_);
-          frontEnd_.ShowSongSendDlg(dialog);
-          break;
-        }
-        case SendChoice::OnePattern: {
-          if (!device_.RequestSongList(state_.DeviceSongList)) return;
-          if (!device_.RequestPatternList(state_.DevicePatternList)) return;
-          CPatternSendDlg dialog(*path, state_, device_, frontEnd_);
-          frontEnd_.ShowPatternSendDlg(dialog);
-          break;
-        }
+  if (path && !SendLumoDataFile(*path)) return;
+  device_.LeaveBulkMode();
+}
+
+void CMainCommands::OnOpenBulkFile(const std::string& path) {
+  // Looking at a file needs no device: it is asked for only once the user chose to send.
+  if (!device_.CheckBulkFile(path) || !device_.ReadBulkFileLists(path)) return;
+  if (!frontEnd_.ShowOpenedBulkFileDlg(state_)) return;
+  if (!device_.ConnectDevice()) return;
+  if (!SendLumoDataFile(path)) return;
+  device_.LeaveBulkMode();
+}
+
+bool CMainCommands::SendLumoDataFile(const std::string& path) {
+  if (!device_.CheckBulkFile(path) || !device_.ReadBulkFileLists(path)) return true;
+  std::optional<SendChoice> choice = frontEnd_.ShowSendChoiceDlg();
+  if (!choice) return true;
+  switch (*choice) {
+    case SendChoice::AllData:
+      // A file the send would refuse is refused before the user is asked to erase the device.
+      if (device_.CheckBulkFileForSend(path) && frontEnd_.ShowReplaceWarningDlg(state_) &&
+          frontEnd_.AskReady(ReadyQuestion::Send)) {
+        frontEnd_.RepaintMainWindow();
+        frontEnd_.SetProgressInBulkFileOffsets(true);
+        const int sent = device_.SendBulkFile(path);
+        frontEnd_.SetProgressInBulkFileOffsets(false);
+        if (sent == 1) frontEnd_.ShowCompletion(CompletionNotice::SendComplete);
       }
+      break;
+    case SendChoice::OneSong: {
+      // Both lists: the free memory the size check uses counts songs and styles alike, and a
+      // song that does not fit would be stored only in part.
+      if (!device_.RequestSongList(state_.DeviceSongList)) return false;
+      if (!device_.RequestPatternList(state_.DevicePatternList)) return false;
+      CSongSendDlg dialog(path, state_, device_, frontEnd_);
+      frontEnd_.ShowSongSendDlg(dialog);
+      break;
+    }
+    case SendChoice::OnePattern: {
+      if (!device_.RequestSongList(state_.DeviceSongList)) return false;
+      if (!device_.RequestPatternList(state_.DevicePatternList)) return false;
+      CPatternSendDlg dialog(path, state_, device_, frontEnd_);
+      frontEnd_.ShowPatternSendDlg(dialog);
+      break;
     }
   }
-  device_.LeaveBulkMode();
+  return true;
 }
 
 void CMainCommands::OnConvertToSmf() {

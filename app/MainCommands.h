@@ -20,6 +20,10 @@ class CMainCommands {
   void OnLumoControl();
   void OnSaveLumoData();
   void OnSendLumoData();
+  // A bulk file opened from the desktop (command line, drop, File > Open): shown in the list
+  // viewer without a word to the device; its "Send..." goes on as Send LUMO Data with the file
+  // chosen.
+  void OnOpenBulkFile(const std::string& path);
   void OnConvertToSmf();
   void OnSendSmf();
 
@@ -31,6 +35,10 @@ class CMainCommands {
   std::function<void(const std::string&)> onBulkFileSaved;
 
  private:
+  // Send LUMO Data from the file check on; false where the road ends without leaving bulk mode
+  // (the device did not answer a list request).
+  bool SendLumoDataFile(const std::string& path);
+
   CAppState& state_;
   IDeviceOperations& device_;
   IAppFrontEnd& frontEnd_;

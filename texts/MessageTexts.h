@@ -128,6 +128,12 @@ inline constexpr const char kNoticePortMissing[] = " (not found)";
 inline constexpr const char kNoticeNoPortChosen[] = "none chosen (Setup > Device Setup)";
 inline constexpr const char kMessageNoDisplay[] =
     "no display (set DISPLAY or WAYLAND_DISPLAY, or use lumodesk-cli)";
+// lumodesk --demo, on standard error after "lumodesk: ".
+inline constexpr const char kMessageDemoNoSimulator[] = "--demo needs the simulated LUMO8 beside the program; not found: ";
+inline constexpr const char kMessageDemoNoMemory[] =
+    "--demo needs the demo memory (share/lumodesk/demo.BLK beside the program's folder), which is not installed";
+inline constexpr const char kMessageDemoNoFolder[] = "--demo cannot write its private settings: ";
+inline constexpr const char kMessageDemoSimulatorFailed[] = "the simulated LUMO8 did not start: ";
 inline constexpr const char kMessageNoMidiPorts[] = "No MIDI ports found. Connect the interface and press Refresh.";
 // "Can't read the settings file PATH."
 inline constexpr const char kMessageCannotReadSettings[] = "Can't read the settings file ";
@@ -402,6 +408,8 @@ inline constexpr const char kMessageSeeHelpEnd[] = " --help'";
 // Window and dialog captions, and the labels painted or placed in them.
 inline constexpr const char kCaptionProgram[] = "LUMO DATA DESK";
 inline constexpr const char kCaptionAbout[] = "About Lumo Data Desk";
+// The licence line of the About box, under the picture's own texts.
+inline constexpr const char kNoticeLicence[] = "Free software under the GNU GPL, version 3 or later";
 inline constexpr const char kCaptionHelp[] = "LUMO DATA DESK Help";
 inline constexpr const char kCaptionHelpNavigation[] = "Navigation";
 inline constexpr const char kCaptionBulkSong[] = "LUMO BULK SONG";
@@ -463,6 +471,7 @@ inline constexpr const char kButtonCancel[] = "Cancel";
 inline constexpr const char kButtonStart[] = "Start";
 inline constexpr const char kButtonExit[] = "Exit";
 inline constexpr const char kButtonClose[] = "Close";
+inline constexpr const char kButtonSendFile[] = "Send...";
 inline constexpr const char kButtonReturn[] = "Return";
 inline constexpr const char kButtonReturnFromList[] = "Return...";
 inline constexpr const char kButtonDontShow[] = "Don't show";

@@ -5,6 +5,7 @@
 
 #include "MessageTexts.h"
 #include "SkinDrawing.h"
+#include "TemplateDialog.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   setObjectName("dialog100");
@@ -18,6 +19,11 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
 void CAboutDlg::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   picture_.Paint(painter, rect());
+  QFont font = DialogFont();
+  font.setPixelSize(10);
+  painter.setFont(font);
+  painter.setPen(QColor(150, 160, 170));
+  painter.drawText(LicenceRect(), Qt::AlignCenter, kNoticeLicence);
 }
 
 void CAboutDlg::mousePressEvent(QMouseEvent* event) {

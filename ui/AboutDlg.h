@@ -13,6 +13,8 @@ class CAboutDlg : public QDialog {
   explicit CAboutDlg(QWidget* parent = nullptr);
   bool IsReady() const { return picture_.IsLoaded(); }
   bool PaletteMade() const { return paletteMade_; }
+  // Where the licence line is drawn, between the picture's last texts.
+  static QRect LicenceRect() { return {20, 297, 302, 14}; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -12,7 +12,10 @@ class CBulkListDlg : public CSkinnedDialog {
   Q_OBJECT
 
  public:
-  CBulkListDlg(::CBulkListDlg& logic, QWidget* parent);
+  // With `offersSend` (a file opened from the desktop) it has "Send..." (ends with kSend) and
+  // Close instead of Return.
+  CBulkListDlg(::CBulkListDlg& logic, QWidget* parent, bool offersSend = false);
+  static constexpr int kSend = 2;
   CEntryList* List() const { return list_; }
 
  protected:

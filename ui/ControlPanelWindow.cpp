@@ -12,8 +12,9 @@ namespace ui {
 
 void DrawFreeMemoryLine(QPainter& painter, int32_t freeMemory) {
   CDIBitmap display;
-  if (display.LoadFromResource(154)) display.Paint(painter, QRect(QPoint(50, 22), display.GetSize()));
-  DrawSharedFontText(painter, 38, 22, QString::fromStdString(FreeMemoryText(freeMemory)), QColor(0, 120, 120));
+  if (display.LoadFromResource(154)) display.Paint(painter, kFreeMemoryDisplay);
+  DrawSharedFontText(painter, kFreeMemoryText.x(), kFreeMemoryText.y(), QString::fromStdString(FreeMemoryText(freeMemory)),
+                     QColor(0, 120, 120));
 }
 
 CControlPanelDlg::CControlPanelDlg(::CControlPanelDlg& logic, QWidget* parent)

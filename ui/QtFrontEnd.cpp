@@ -8,8 +8,12 @@
 #include <QStandardPaths>
 #include <QWindow>
 
+#include <utility>
+
 #include "BulkItemSendDlg.h"
 #include "BulkItemSendWindow.h"
+#include "BulkListDlg.h"
+#include "BulkListWindow.h"
 #include "ChoiceDialogs.h"
 #include "ControlPanelDlg.h"
 #include "ControlPanelWindow.h"
@@ -28,6 +32,8 @@ void CQtFrontEnd::ShowMessage(std::string_view text, std::string_view caption) {
   QMessageBox box(QMessageBox::Warning, caption.empty() ? QString(kDefaultCaption) : FromBytes(caption),
                   FromBytes(text), QMessageBox::Ok, DialogParent());
   box.setObjectName("messageBox");
+  // A note still waiting for a notice belongs to a transfer this message ends.
+  pendingNote_.clear();
   // A message can come while the wait cursor shows; the user must see an arrow to answer it.
   const bool wasWaiting = waiting_;
   if (wasWaiting) QApplication::restoreOverrideCursor();
@@ -74,14 +80,26 @@ QWidget* CQtFrontEnd::DialogParent() const {
   return owner_;
 }
 
-void CQtFrontEnd::ShowCompletion(CompletionNotice notice) {
-  CCompletionNoticeDlg dialog(notice, DialogParent());
+void CQtFrontEnd::ShowCompletion(CompletionNotice notice) { ShowCompletionOfFile(notice, {}); }
+
+void CQtFrontEnd::ShowCompletionOfFile(CompletionNotice notice, const std::string& path) {
+  const QString remark = std::exchange(remark_, {});
+  pendingNote_.clear();
+  CCompletionNoticeDlg dialog(notice, DialogParent(), QString::fromLocal8Bit(path.c_str()), remark);
   dialog.exec();
 }
 
-void CQtFrontEnd::ShowCompletionOfFile(CompletionNotice notice, const std::string& path) {
-  CCompletionNoticeDlg dialog(notice, DialogParent(), QString::fromLocal8Bit(path.c_str()));
-  dialog.exec();
+void CQtFrontEnd::ShowTransferNote(std::string_view note) {
+  if (progressNotice_) {
+    progressNotice_->ShowNote(FromBytes(note));
+  } else {
+    pendingNote_ = FromBytes(note);
+  }
+}
+
+void CQtFrontEnd::AddCompletionRemark(std::string_view remark) {
+  if (!remark_.isEmpty()) remark_ += ' ';
+  remark_ += FromBytes(remark);
 }
 
 namespace {
@@ -134,6 +152,7 @@ std::unique_ptr<CNotice> CQtFrontEnd::ShowNotice(NoticeKind kind) {
     if (progressInFileOffsets_ && kind == NoticeKind::SendProgress) notice->CountInBulkFileOffsets();
     new CInputOnlyTo(notice.get());
     progressNotice_ = notice.get();
+    if (!pendingNote_.isEmpty()) notice->ShowNote(std::exchange(pendingNote_, {}));
   }
   return notice;
 }
@@ -184,6 +203,12 @@ std::optional<KqHeaderChoice> CQtFrontEnd::ShowKqHeaderDlg() {
   CKqHeaderDlg window(owner_);
   if (window.exec() != QDialog::Accepted) return std::nullopt;
   return static_cast<KqHeaderChoice>(window.Choice());
+}
+
+bool CQtFrontEnd::ShowOpenedBulkFileDlg(const CAppState& state) {
+  ::CBulkListDlg logic(state);
+  ui::CBulkListDlg window(logic, owner_, true);
+  return window.IsReady() && window.exec() == ui::CBulkListDlg::kSend;
 }
 
 void CQtFrontEnd::ShowSmfSendDlg(CSmfSendDlg& dialog) {

@@ -28,6 +28,10 @@ class CQtFrontEnd : public IAppFrontEnd {
   bool AskReady(ReadyQuestion question) override;
   void ShowCompletion(CompletionNotice notice) override;
   void ShowCompletionOfFile(CompletionNotice notice, const std::string& path) override;
+  // A note goes into the open progress notice, or into the next one of the same transfer; the
+  // remarks go into the next completion notice. A message forgets a note still waiting.
+  void ShowTransferNote(std::string_view note) override;
+  void AddCompletionRemark(std::string_view remark) override;
   void SetProgressInBulkFileOffsets(bool on) override { progressInFileOffsets_ = on; }
   // A progress notice's Cancel asks `StopRequest()` to stop, as Ctrl+C does.
   std::unique_ptr<CNotice> ShowNotice(NoticeKind kind) override;
@@ -47,6 +51,7 @@ class CQtFrontEnd : public IAppFrontEnd {
   std::optional<KqHeaderChoice> ShowKqHeaderDlg() override;
   bool ShowClearQuestionDlg(const std::string& question) override;
   bool AskReadyToReplace(ReadyQuestion question, const std::string& replaced) override;
+  bool ShowOpenedBulkFileDlg(const CAppState& state) override;
   void ShowSmfSendDlg(CSmfSendDlg& dialog) override;
   std::optional<std::string> ChooseFile(const CFileChooser& chooser) override;
   // A file opened from the desktop (command line, drop, File > Open) is the answer of the next
@@ -62,6 +67,8 @@ class CQtFrontEnd : public IAppFrontEnd {
 
   QPointer<QWidget> owner_;
   QPointer<CTransferNoticeDlg> progressNotice_;
+  QString pendingNote_;
+  QString remark_;
   CUserStopRequest stop_;
   bool progressInFileOffsets_ = false;
   std::optional<std::pair<FilePurpose, std::string>> chosen_;

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -20,6 +21,15 @@ constexpr int kTextId = 113;
 constexpr int kReplacedLineDlu = 26;
 // The line that names the file a transfer wrote.
 constexpr int kFileLineDlu = 12;
+
+// Dialog units down that `text` takes wrapped into `widthDlu` across in the dialog font.
+int WrappedHeightDlu(const QString& text, int widthDlu) {
+  if (text.isEmpty()) return 0;
+  const QFontMetrics metrics(DialogFont());
+  const int pixels =
+      metrics.boundingRect(QRect(0, 0, DluToPixelsX(widthDlu), 100000), Qt::TextWordWrap, text).height();
+  return (pixels * 8 + 12) / 13 + 1;
+}
 
 struct QuestionLayout {
   int templateId, width, height;
@@ -73,16 +83,26 @@ CReadyQuestionDlg::CReadyQuestionDlg(ReadyQuestion question, QWidget* parent, co
             layout.textDlu.adjusted(0, 0, 0, extra));
   AddIcon(-1, 142, QPoint(8, 8));
   AddButton(1, kButtonStart, layout.startDlu.translated(0, extra), true)->setFocus();
-  AddButton(2, kButtonCancel, QRect(73, 44 + extra, 50, 12));
+  // On Start's line: the templates had Cancel a unit lower in the receive question.
+  AddButton(2, kButtonCancel, QRect(73, layout.startDlu.y() + extra, 50, 12));
   CentreOnDesktop(*this);
 }
 
-CCompletionNoticeDlg::CCompletionNoticeDlg(CompletionNotice notice, QWidget* parent, const QString& file)
+CCompletionNoticeDlg::CCompletionNoticeDlg(CompletionNotice notice, QWidget* parent, const QString& file,
+                                           const QString& remark)
     : CTemplateDialog(LayoutOf(notice).templateId, LayoutOf(notice).width,
-                      LayoutOf(notice).height + (file.isEmpty() ? 0 : kFileLineDlu), {}, parent) {
+                      LayoutOf(notice).height + (file.isEmpty() ? 0 : kFileLineDlu) +
+                          (remark.isEmpty() ? 0 : WrappedHeightDlu(remark, LayoutOf(notice).width - 16) + 4),
+                      {}, parent) {
   const CompletionLayout layout = LayoutOf(notice);
   AddStatic(kTextId, layout.text, layout.textDlu, Qt::AlignHCenter | Qt::AlignTop);
-  const int extra = file.isEmpty() ? 0 : kFileLineDlu;
+  int extra = file.isEmpty() ? 0 : kFileLineDlu;
+  if (!remark.isEmpty()) {
+    const int height = WrappedHeightDlu(remark, layout.width - 16);
+    AddStatic(kRemarkTextId, remark, QRect(8, layout.textDlu.bottom() + 4 + extra, layout.width - 16, height),
+              Qt::AlignHCenter | Qt::AlignTop);
+    extra += height + 4;
+  }
   if (!file.isEmpty()) {
     const QRect line = DluRect(8, layout.textDlu.bottom() + 4, layout.width - 16, 10);
     QLabel* name = AddStatic(kFileTextId, {}, QRect(8, layout.textDlu.bottom() + 4, layout.width - 16, 10),
@@ -196,6 +216,23 @@ QString CTransferNoticeDlg::ProgressText() const {
   const std::string left = inFileOffsets_ ? TransferTimeLeft(kind_, BulkRecordsUpTo(shown), BulkRecordsUpTo(total_))
                                           : TransferTimeLeft(kind_, shown, total_);
   return QString("%1%   %2").arg(percent).arg(QString::fromStdString(left));
+}
+
+void CTransferNoticeDlg::ShowNote(const QString& note) {
+  if (!IsProgress(kind_)) return;
+  constexpr int kNoteWidthDlu = 211;
+  const int noteHeight = WrappedHeightDlu(note, kNoteWidthDlu);
+  const int before = note_ ? DluToPixelsY(WrappedHeightDlu(note_->text(), kNoteWidthDlu) + 2) : 0;
+  if (!note_) note_ = AddStatic(kNoteTextId, {}, QRect(8, 31, kNoteWidthDlu, noteHeight));
+  note_->setText(note);
+  note_->setGeometry(DluRect(8, 31, kNoteWidthDlu, noteHeight));
+  note_->show();
+  // The row under the bar moves down by what the note takes more than the one before.
+  const int grow = DluToPixelsY(noteHeight + 2) - before;
+  for (QWidget* below : {static_cast<QWidget*>(progressText_), static_cast<QWidget*>(cancel_)})
+    below->move(below->x(), below->y() + grow);
+  setFixedSize(width(), height() + grow);
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void CTransferNoticeDlg::Cancel() {

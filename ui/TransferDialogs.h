@@ -31,12 +31,14 @@ class CSmfSendReadyDlg : public CReadyQuestionDlg {
 };
 
 // Completion notices: one centred text and a default "OK" (id 1); `file`, when given, is the file
-// written, on a line of its own under the text (id 114), shortened in the middle when too long.
+// written, on a line of its own under the text (id 114), shortened in the middle when too long;
+// `remark`, when given, says how the transfer got there (id 115), wrapped under both.
 class CCompletionNoticeDlg : public CTemplateDialog {
   Q_OBJECT
  public:
-  CCompletionNoticeDlg(CompletionNotice notice, QWidget* parent, const QString& file = {});
+  CCompletionNoticeDlg(CompletionNotice notice, QWidget* parent, const QString& file = {}, const QString& remark = {});
   static constexpr int kFileTextId = 114;
+  static constexpr int kRemarkTextId = 115;
 };
 
 // The frame a progress bar is drawn on. Drawing stays on the frame until the next, larger one:
@@ -70,11 +72,15 @@ class CTransferNoticeDlg : public CTemplateDialog, public CNotice {
   // "42 %   12 s left"; empty before a range is set.
   QString ProgressText() const;
   bool Cancellable() const { return cancel_ != nullptr; }
+  // A word about the transfer that is no failure ("asking again: try 2 of 3"), wrapped between
+  // the bar and the row under it (id 115); the notice grows to hold it. The last one stays.
+  void ShowNote(const QString& note);
   // Positions are offsets into a bulk file (a whole file's send); the time left counts its records.
   void CountInBulkFileOffsets() { inFileOffsets_ = true; }
 
   std::function<void()> onCancel;
   static constexpr int kProgressTextId = 114;
+  static constexpr int kNoteTextId = 115;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -86,6 +92,7 @@ class CTransferNoticeDlg : public CTemplateDialog, public CNotice {
   NoticeKind kind_;
   CProgressFrame* frame_ = nullptr;
   QLabel* progressText_ = nullptr;
+  QLabel* note_ = nullptr;
   QPushButton* cancel_ = nullptr;
   int32_t total_ = 0;
   int32_t position_ = 0;

@@ -42,6 +42,7 @@ case $check in
       usr/libexec/lumodesk/libPortLink.so
       usr/share/lumodesk/manual/index.html usr/share/lumodesk/manual/manual.css
       usr/share/lumodesk/manual/library-window.png usr/share/lumodesk/manual/song-preview.png
+      usr/share/lumodesk/demo.BLK usr/share/lintian/overrides/lumodesk
       usr/share/man/man1/lumodesk.1.gz usr/share/man/man1/lumodesk-cli.1.gz usr/share/man/man1/lumo8-sim.1.gz
       usr/share/bash-completion/completions/lumodesk-cli
       usr/share/applications/lumodesk.desktop usr/share/mime/packages/lumodesk.xml
@@ -108,6 +109,25 @@ case $check in
     wait "$pid" || status=$?
     [[ $status == 0 ]] || fail "lumodesk ended with $status after SIGTERM"
     echo "lumodesk started from the package and ended cleanly"
+    # --demo finds the simulator and the demo memory of the package; no socket folder is given.
+    rm -rf "$run"
+    mkdir -p "$run/runtime"
+    chmod 700 "$run/runtime"
+    LUMODESK_SETTINGS=$run/lumodesk.ini XDG_RUNTIME_DIR=$run/runtime \
+      QT_QPA_PLATFORM=offscreen "$root/usr/bin/lumodesk" --demo --print-ready >"$run/out" 2>"$run/err" &
+    pid=$!
+    for _ in $(seq 200); do
+      grep -qx ready "$run/out" && break
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    grep -qx ready "$run/out" || { kill "$pid" 2>/dev/null || true; cat "$run/err" >&2; fail "lumodesk --demo did not start"; }
+    kill -TERM "$pid"
+    status=0
+    wait "$pid" || status=$?
+    [[ $status == 0 ]] || fail "lumodesk --demo ended with $status after SIGTERM"
+    [[ ! -e $run/lumodesk.ini ]] || fail "lumodesk --demo wrote the user's settings"
+    echo "lumodesk --demo started from the package and ended cleanly"
     ;;
 
   manpages)
@@ -141,9 +161,11 @@ PY
     ;;
 
   lintian)
-    report=$(lintian --no-cfg "$(the_package)" 2>&1) || true
+    report=$(lintian --no-cfg -I "$(the_package)" 2>&1) || true
     echo "$report"
     if grep -E '^[EW]: ' <<<"$report"; then fail "lintian reports errors or warnings"; fi
+    # Built as Debian builds: fortified and bound at start.
+    if grep -E '^I: .*hardening-' <<<"$report"; then fail "lintian finds the programs not hardened"; fi
     ;;
 
   completion)
@@ -177,6 +199,42 @@ PY
     for option in --song --pattern --to --verify --yes --port; do
       grep -qw -- "$option" <<<"$options" || fail "'$option' is not offered after send: $options"
     done
+    # Files only of the kind the command's argument names, and folders to go into.
+    files=$scratch/completion-files
+    rm -rf "$files"
+    mkdir -p "$files/folder"
+    touch "$files/a.BLK" "$files/b.blk" "$files/c.mid" "$files/d.MID" "$files/e.png" "$files/notes.txt"
+    (
+      cd "$files"
+      expect_completions "a.BLK b.blk folder " lumodesk-cli send ""
+      expect_completions "a.BLK b.blk folder " lumodesk-cli --port X diff a.BLK ""
+      expect_completions "c.mid d.MID folder " lumodesk-cli send-smf ""
+      expect_completions " " lumodesk-cli send-smf c.mid ""
+      expect_completions "c.mid d.MID folder " lumodesk-cli blk2smf a.BLK 1 ""
+      expect_completions "e.png folder " lumodesk-cli preview a.BLK 1 ""
+      expect_completions "a.BLK b.blk c.mid d.MID folder " lumodesk-cli library add ""
+      expect_completions "a.BLK b.blk folder " lumodesk-cli library build x.BLK --system-from ""
+    )
+    expect_completions "song style " lumodesk-cli library list --kind ""
+    expect_completions "style " lumodesk-cli library list --kind st
+    # Port names as `lumodesk-cli ports` lists them, quoted for the shell.
+    run=$scratch/completion-run
+    rm -rf "$run"
+    mkdir -p "$run/sockets"
+    export LUMO_MIDI_SOCKET_DIR=$run/sockets LUMODESK_SETTINGS=$run/lumodesk.ini
+    "$root/usr/bin/lumo8-sim" --name "LUMO8 Demo" >"$run/sim.log" 2>&1 &
+    sim=$!
+    for _ in $(seq 100); do
+      grep -q '^listening' "$run/sim.log" && break
+      sleep 0.05
+    done
+    ports_ok=1
+    [[ $(completions lumodesk-cli --port "") == 'LUMO8\ Demo ' ]] || ports_ok=0
+    [[ $(completions lumodesk-cli --in LU) == 'LUMO8\ Demo ' ]] || ports_ok=0
+    [[ $(completions lumodesk-cli --out X) == ' ' ]] || ports_ok=0
+    kill "$sim"
+    wait "$sim" 2>/dev/null || true
+    [[ $ports_ok == 1 ]] || fail "port names are not completed: '$(completions lumodesk-cli --port "")'"
     echo "completions as expected"
     ;;
 

@@ -43,6 +43,7 @@ class CBackgroundProcess {
   bool Alive();
   // The whole line Start waited for.
   const std::string& ReadyLine() const { return readyLine_; }
+  pid_t Pid() const { return pid_; }
 
  private:
   std::string readyLine_;

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QButtonGroup>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -18,6 +19,8 @@
 #include "ConvertSelectWindow.h"
 #include "DemoMemory.h"
 #include "DialogDriver.h"
+#include "SkinDrawing.h"
+#include "DialogTexts.h"
 #include "TextFits.h"
 #include "EntryList.h"
 #include "QtFrontEnd.h"
@@ -110,6 +113,18 @@ TEST(CommandDialogsTest, ControlPanelClearsTheEntryPickedInTheList) {
   EXPECT_EQ(seen.caption, "!?");
   EXPECT_EQ(seen.text, "No data to be cleared.");
   EXPECT_EQ(f.device.clearedSongs, std::vector<int32_t>{3});
+}
+
+// The free memory's text sits inside its display, whatever the figure; the display fills the
+// bezel's inside, where the picture's own left edge made a seam.
+TEST(CommandDialogsTest, TheFreeMemoryTextStaysInsideItsDisplay) {
+  CreateSharedFont();
+  const QFontMetrics metrics(SharedFont());
+  for (int32_t free : {0, 631, 1000}) {
+    const QString text = QString::fromStdString(FreeMemoryText(free));
+    const QRect drawn(ui::kFreeMemoryText, QSize(metrics.horizontalAdvance(text), metrics.height()));
+    EXPECT_TRUE(ui::kFreeMemoryDisplay.contains(drawn)) << text.toStdString();
+  }
 }
 
 TEST(CommandDialogsTest, BulkListViewerCarriesTheSelectionOverBetweenModes) {

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -11,7 +12,9 @@
 #include "DialogDriver.h"
 #include "PortSetupDlg.h"
 #include "PortSetupWindow.h"
+#include "MessageTexts.h"
 #include "QtFrontEnd.h"
+#include "TemplateDialog.h"
 
 namespace {
 
@@ -161,6 +164,16 @@ TEST(AboutTest, IsThePictureWithoutFrameAndAClickEndsIt) {
   CDIBitmap picture;
   ASSERT_EQ(picture.LoadFromResource(109), 1);
   EXPECT_EQ(about.grab().toImage().pixelColor(171, 60), picture.Image().pixelColor(171, 60));
+  // The licence is drawn over the picture, inside the box, between its texts.
+  const QImage shown = about.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage bare = picture.Image().convertToFormat(QImage::Format_RGB32);
+  const QRect licence = CAboutDlg::LicenceRect();
+  EXPECT_EQ(shown.copy(0, 0, 342, 290), bare.copy(0, 0, 342, 290));
+  EXPECT_NE(shown.copy(licence), bare.copy(licence));
+  EXPECT_TRUE(QRect(QPoint(0, 0), about.size()).contains(licence));
+  QFont font = DialogFont();
+  font.setPixelSize(10);
+  EXPECT_LE(QFontMetrics(font).horizontalAdvance(kNoticeLicence), licence.width());
 
   QTimer::singleShot(10, &about, [&about] { QTest::mouseClick(&about, Qt::LeftButton, {}, QPoint(200, 300)); });
   EXPECT_EQ(about.exec(), 0);

@@ -169,6 +169,9 @@ int main(int argc, char** argv) {
   }
   CCompletionNoticeDlg savedAs(CompletionNotice::BulkSaved, nullptr, "/home/owner/Music/LUMO8 backups/2026-12-30.BLK");
   Save(savedAs, "bulk-saved-file");
+  CCompletionNoticeDlg retried(CompletionNotice::BulkSaved, nullptr, "/home/owner/Music/LUMO8 backups/2026-12-30.BLK",
+                               "The whole backup came on try 2 of 3.");
+  Save(retried, "bulk-saved-retried");
   const struct {
     NoticeKind k;
     const char* name;
@@ -181,6 +184,14 @@ int main(int argc, char** argv) {
     dialog.SetRange(0, 100);
     dialog.SetPos(62);
     Save(dialog, r.name);
+  }
+  {
+    CTransferNoticeDlg retrying(NoticeKind::ReceiveProgress, nullptr);
+    retrying.SetRange(0, 100);
+    retrying.SetPos(12);
+    retrying.ShowNote("A block of the backup was lost or damaged on the way; asking the LUMO8 for its data again "
+                      "(try 2 of 3).");
+    Save(retrying, "receive-progress-note");
   }
 
   ::CControlPanelDlg panelLogic(state, device, frontEnd);
@@ -199,6 +210,8 @@ int main(int argc, char** argv) {
   listLogic.SelectEntry(3);
   ui::CBulkListDlg list(listLogic, nullptr);
   Save(list, "bulk-list");
+  ui::CBulkListDlg opened(listLogic, nullptr, true);
+  Save(opened, "bulk-list-opened");
 
   CSongSendDlg songLogic("/home/owner/backup.BLK", state, device, frontEnd);
   songLogic.SelectSource(7);
@@ -241,5 +254,5 @@ int main(int argc, char** argv) {
   Save(libraryWindow, "library");
 
   std::printf("ui_screenshots: %d pictures at scale %d in %s\n", g_written, scale, qPrintable(g_folder));
-  return g_written == 30 ? 0 : 1;
+  return g_written == 33 ? 0 : 1;
 }

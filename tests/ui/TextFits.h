@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+#include "BulkListDlg.h"
+#include "BulkListWindow.h"
 #include "BulkItemSendDlg.h"
 #include "BulkItemSendWindow.h"
 #include "ChoiceDialogs.h"
@@ -115,12 +117,18 @@ inline void ForEachDialog(const std::function<void(QWidget&, const QString&)>& c
     check(plain, QString("completion %1").arg(int(n)));
     CCompletionNoticeDlg named(n, nullptr, "/home/owner/Music/LUMO8 backups/" + QString(60, 'x') + ".BLK");
     check(named, QString("completion %1 with a file").arg(int(n)));
+    CCompletionNoticeDlg remarked(n, nullptr, "/home/owner/x.BLK",
+                                  "Song 12 was sent again: a block had been lost on the way. User style 64 was sent "
+                                  "again: a block had been lost on the way.");
+    check(remarked, QString("completion %1 with a remark").arg(int(n)));
   }
   for (NoticeKind k : {NoticeKind::Connect, NoticeKind::SendProgress, NoticeKind::ReceiveProgress, NoticeKind::Convert}) {
     CTransferNoticeDlg notice(k, nullptr);
     notice.SetRange(0, 1000);
     notice.SetPos(1);  // the longest time left
     check(notice, QString("notice %1").arg(int(k)));
+    notice.ShowNote("User style 64 of the LUMO8 holds 3 blocks, not the 2 it was sent; sending it again.");
+    check(notice, QString("notice %1 with a note").arg(int(k)));
   }
   CSendChoiceDlg choice(nullptr);
   check(choice, "send choice");
@@ -128,6 +136,11 @@ inline void ForEachDialog(const std::function<void(QWidget&, const QString&)>& c
   check(warning, "replace warning");
   CKqHeaderDlg kq(nullptr);
   check(kq, "kq header");
+  ::CBulkListDlg listLogic(state);
+  ui::CBulkListDlg list(listLogic, nullptr);
+  check(list, "bulk list");
+  ui::CBulkListDlg opened(listLogic, nullptr, true);
+  check(opened, "bulk list of an opened file");
 
   ::CControlPanelDlg panelLogic(state, device, frontEnd);
   ui::CControlPanelDlg panel(panelLogic, nullptr);

@@ -56,7 +56,8 @@ TEST(TransferDialogsTest, ReadyQuestionsShowTheirTextsStartAndCancel) {
     EXPECT_TRUE(Button(dialog, 1)->isDefault());
     EXPECT_EQ(Button(dialog, 1)->geometry(), c.start);
     EXPECT_EQ(Button(dialog, 2)->text(), "Cancel");
-    EXPECT_EQ(Button(dialog, 2)->geometry(), DluRect(73, 44, 50, 12));
+    // Both on one line.
+    EXPECT_EQ(Button(dialog, 2)->geometry(), QRect(DluRect(73, 0, 50, 12).x(), c.start.y(), c.start.width(), c.start.height()));
     EXPECT_EQ(IconIds(dialog), QList<int>{142});
   }
 }
@@ -239,6 +240,69 @@ TEST(TransferDialogsTest, TheNoticeOfAWrittenFileNamesItAndKeepsItInside) {
   EXPECT_GT(named.height(), plain.height());
   EXPECT_GT(Button(named, 1)->y(), name->geometry().bottom());
   EXPECT_EQ(plain.Control(CCompletionNoticeDlg::kFileTextId), nullptr);
+}
+
+// What the link says about a transfer that went on after a lost block reaches the window: the
+// note in the progress notice, the remarks in the completion notice, each once.
+TEST(TransferDialogsTest, TransferNotesShowInTheProgressNoticeAndRemarksInTheCompletion) {
+  const QString note =
+      "A block of the backup was lost or damaged on the way; asking the LUMO8 for its data again (try 2 of 3).";
+  CQtFrontEnd frontEnd;
+  {
+    std::unique_ptr<CNotice> notice = frontEnd.ShowNotice(NoticeKind::ReceiveProgress);
+    auto* dialog = static_cast<CTransferNoticeDlg*>(notice.get());
+    const QSize plain = dialog->size();
+    const int cancelTop = Button(*dialog, 2)->y();
+    frontEnd.ShowTransferNote(note.toStdString());
+    auto* shown = qobject_cast<QLabel*>(dialog->Control(CTransferNoticeDlg::kNoteTextId));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text(), note);
+    // Wrapped inside the notice, above the row with Cancel, which stays inside too.
+    EXPECT_LE(shown->heightForWidth(shown->width()), shown->height());
+    EXPECT_GT(dialog->height(), plain.height());
+    EXPECT_GT(Button(*dialog, 2)->y(), cancelTop);
+    EXPECT_GT(Button(*dialog, 2)->y(), shown->geometry().bottom());
+    EXPECT_LE(Button(*dialog, 2)->geometry().bottom(), dialog->height());
+    // A second note replaces the first without growing the notice again.
+    const QSize withNote = dialog->size();
+    frontEnd.ShowTransferNote(note.toStdString());
+    EXPECT_EQ(dialog->size(), withNote);
+  }
+  // A note that comes while no progress notice is open shows in the next one.
+  frontEnd.ShowTransferNote("Song 1 of the LUMO8 holds 3 of its 4 blocks; sending it again.");
+  {
+    std::unique_ptr<CNotice> notice = frontEnd.ShowNotice(NoticeKind::SendProgress);
+    auto* shown = qobject_cast<QLabel*>(static_cast<CTransferNoticeDlg*>(notice.get())->Control(
+        CTransferNoticeDlg::kNoteTextId));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text(), "Song 1 of the LUMO8 holds 3 of its 4 blocks; sending it again.");
+  }
+
+  frontEnd.AddCompletionRemark("Song 1 was sent again: a block had been lost on the way.");
+  frontEnd.AddCompletionRemark("User style 2 was sent again: a block had been lost on the way.");
+  QString remark;
+  bool inside = false;
+  AnswerNextDialog(1, nullptr, [&](QWidget* dialog) {
+    auto* label = qobject_cast<QLabel*>(static_cast<CTemplateDialog*>(dialog)->Control(CCompletionNoticeDlg::kRemarkTextId));
+    if (!label) return;
+    remark = label->text();
+    auto* ok = static_cast<CTemplateDialog*>(dialog)->Control(1);
+    inside = label->heightForWidth(label->width()) <= label->height() && ok->y() > label->geometry().bottom() &&
+             ok->geometry().bottom() <= dialog->height();
+  });
+  frontEnd.ShowCompletion(CompletionNotice::SendComplete);
+  EXPECT_EQ(remark,
+            "Song 1 was sent again: a block had been lost on the way. User style 2 was sent again: a block had been "
+            "lost on the way.");
+  EXPECT_TRUE(inside);
+
+  // Said once: the next transfer's notice has no remark.
+  bool hasRemark = true;
+  AnswerNextDialog(1, nullptr, [&](QWidget* dialog) {
+    hasRemark = static_cast<CTemplateDialog*>(dialog)->Control(CCompletionNoticeDlg::kRemarkTextId) != nullptr;
+  });
+  frontEnd.ShowCompletionOfFile(CompletionNotice::BulkSaved, "/tmp/backup.BLK");
+  EXPECT_FALSE(hasRemark);
 }
 
 // Blue pixels of the bar's row, counted from the inner left edge.

@@ -225,9 +225,16 @@ void CDesktopApp::OpenFile(const QString& path) {
     return;
   }
   RememberRecentFile(QFileInfo(path).absoluteFilePath());
-  frontEnd_.AnswerNextChooser(bulk ? FilePurpose::BulkFileToSend : FilePurpose::SmfToSend,
-                              QFileInfo(path).absoluteFilePath().toLocal8Bit().toStdString());
-  OnCommand(bulk ? kCmdSendLumoData : kCmdSendSmf);
+  const std::string absolute = QFileInfo(path).absoluteFilePath().toLocal8Bit().toStdString();
+  if (bulk) {
+    inCommand_ = true;
+    commands_.OnOpenBulkFile(absolute);
+    inCommand_ = false;
+    CheckPorts();
+    return;
+  }
+  frontEnd_.AnswerNextChooser(FilePurpose::SmfToSend, absolute);
+  OnCommand(kCmdSendSmf);
   // A road that ended before its chooser leaves no answer behind for a later one.
   frontEnd_.ForgetChosenFile();
 }

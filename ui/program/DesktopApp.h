@@ -36,8 +36,9 @@ class CDesktopApp {
   // The manual's window once Help has been asked for, else null.
   CHelpWindow* HelpWindow() const { return help_.get(); }
   void OnCommand(int id);
-  // A bulk file goes on the Send LUMO Data road, a MIDI file on the Send SMF road, as if chosen
-  // in their file choosers; both join Open Recent. Anything else is refused with a message.
+  // A bulk file shows in the list viewer, whose Send... goes on the Send LUMO Data road with it
+  // chosen; a MIDI file goes on the Send SMF road as if chosen in its file chooser; both join
+  // Open Recent. Anything else is refused with a message.
   void OpenFile(const QString& path);
   // File > Open...: a chooser for either kind.
   void ChooseFileToOpen();

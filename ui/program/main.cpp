@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "DemoDevice.h"
 #include "DesktopApp.h"
 #include "LumoVersion.h"
 #include "MessageTexts.h"
@@ -32,13 +33,15 @@ void EndOnTerminationSignals(QApplication& application, CDesktopApp& program) {
 }
 
 constexpr const char* kUsage =
-    "usage: lumodesk [--print-ready] [Qt options such as -platform NAME] [FILE.BLK | FILE.MID]...\n"
+    "usage: lumodesk [--demo] [--print-ready] [Qt options such as -platform NAME] [FILE.BLK | FILE.MID]...\n"
     "\n"
     "The desktop data manager for the LUMO8: back up, restore and convert its songs and user\n"
     "styles over one MIDI IN and one MIDI OUT port.\n"
     "\n"
     "  FILE.BLK        a bulk file: the Send LUMO Data road with it chosen\n"
     "  FILE.MID        a MIDI file: the Send SMF road with it chosen\n"
+    "  --demo          try the program without the device: a simulated LUMO8 with a demo memory\n"
+    "                  for this run only (the stored ports and settings are left as they are)\n"
     "  --print-ready   print \"ready\" on stdout once the main window is shown\n"
     "  --help          show this text and exit\n"
     "  --version       print the version and exit\n"
@@ -96,7 +99,20 @@ int main(int argc, char** argv) {
   QApplication::setDesktopFileName("lumodesk");
   // For scripts and tests that wait for the window: "ready" on stdout once it is shown.
   bool printReady = false;
-  for (int i = 1; i < argc; ++i) printReady |= std::strcmp(argv[i], "--print-ready") == 0;
+  bool demo = false;
+  for (int i = 1; i < argc; ++i) {
+    printReady |= std::strcmp(argv[i], "--print-ready") == 0;
+    demo |= std::strcmp(argv[i], "--demo") == 0;
+  }
+  // Started before the program reads its settings and binds the port library: both are pointed at
+  // it. Declared first, so it ends after the program has left the device's bulk mode.
+  CDemoDevice demoDevice;
+  if (demo) {
+    if (const std::string failed = demoDevice.Start(QCoreApplication::applicationDirPath()); !failed.empty()) {
+      std::fprintf(stderr, "lumodesk: %s\n", failed.c_str());
+      return 1;
+    }
+  }
 
   CDesktopApp program;
   // Without the port library the program ends here, with no window and no message.

@@ -332,6 +332,52 @@ TEST_F(DesktopCommands, AnOpenedMidiFileGoesOnTheSendSmfRoadAndJoinsOpenRecent) 
   EXPECT_EQ(ItemBlocks(StopSimulatorAndReadMemory(), kAddressSong, 3), expected);
 }
 
+// A bulk file opened from the desktop shows its contents first and talks to no device until
+// Send... is pressed; Send... then goes on as Send LUMO Data with the file chosen.
+TEST_F(DesktopCommands, AnOpenedBulkFileShowsInTheListViewerAndSendsOnlyFromItsSendButton) {
+  StartSimulator(kFixtures + "song1004.blk");
+  const std::vector<uint8_t> original = StopSimulatorAndReadMemory();
+  ASSERT_FALSE(original.empty());
+  std::ofstream(Path("opened.BLK"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(original.data()), static_cast<std::streamsize>(original.size()));
+  StartSimulator();
+  StorePort();
+  CDesktopApp program;
+  ASSERT_TRUE(program.StartUp());
+  CScriptedUser user;
+  QStringList shownNames;
+  user.Then([&shownNames](QWidget* w) {  // looks at the list, then Close
+    auto* list = w->findChild<CEntryList*>();
+    for (int i = 0; list && i < list->Count(); ++i) shownNames << list->Line(i);
+    ASSERT_TRUE(ButtonWithId(w, 1044));
+    EXPECT_EQ(ButtonWithId(w, 1044)->text(), "Send...");
+    CScriptedUser::Click(1)(w);
+  });
+  user.Then(CScriptedUser::Click(1044));  // Send...
+  user.Then(CScriptedUser::Click(1));     // OK on "ALL"
+  user.Then(CScriptedUser::Click(1));     // Don't show
+  user.Then(CScriptedUser::Click(1));     // Start
+  user.Then(CScriptedUser::Click(1));     // OK
+  program.OpenFile(QString::fromStdString(Path("opened.BLK")));
+  ASSERT_EQ(user.Seen().size(), 1u);
+  EXPECT_EQ(user.Seen()[0], "LUMO8 BULK ALL");
+  // The file's songs, not the device's (which is empty).
+  ASSERT_EQ(shownNames.size(), 20);
+  EXPECT_FALSE(std::all_of(shownNames.begin(), shownNames.end(), [](const QString& line) { return line.endsWith(" 0.0%"); }))
+      << shownNames.join('|').toStdString();
+  program.OpenFile(QString::fromStdString(Path("opened.BLK")));
+  EXPECT_TRUE(user.Done());
+  ASSERT_EQ(user.Seen().size(), 6u);
+  EXPECT_EQ(user.Seen()[1], "LUMO8 BULK ALL");
+  EXPECT_EQ(user.Seen()[4], "template 215");
+  EXPECT_EQ(user.Seen()[5], "template 216");
+  EXPECT_TRUE(program.RecentFiles().value(0).endsWith("opened.BLK"));
+  program.MainFrame()->Action(kCmdAppExit)->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(program.ShutDown(), 0);
+  EXPECT_EQ(StopSimulatorAndReadMemory(), WithSentStyleNames(original));
+}
+
 TEST_F(DesktopCommands, ConvertWritesTheSameFileAsTheOfflineConversion) {
   StartSimulator(kFixtures + "song1004.blk");
   StorePort();
