@@ -1,3 +1,4 @@
+// The POSIX side: stderr itself goes to /dev/null while the section lasts.
 #include "QuietStderr.h"
 
 #include <fcntl.h>
