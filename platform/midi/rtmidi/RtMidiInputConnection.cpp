@@ -2,29 +2,16 @@
 
 #include "../MidiResult.h"
 #include "QuietStderr.h"
+#include "RtMidiClient.h"
 
 int32_t CRtMidiInputConnection::Open(const CSystemMidiPort& port, IMidiByteSink& sink,
                                      std::unique_ptr<IMidiInputConnection>& opened) {
   try {
     std::unique_ptr<CRtMidiInputConnection> connection(new CRtMidiInputConnection(sink));
     const bool jack = port.api == RtMidi::UNIX_JACK;
-    if (jack) {
-      // Every RtMidi call on JACK follows a client of ours that answered: should the server go
-      // between the probe and here, RtMidi's client is null and its calls on it misbehave.
-      connection->jackWatch_ = std::make_unique<CJackPortWatch>();
-      if (!connection->jackWatch_->Watch(port.rtmidiName)) return kMidiError;
-      if (!connection->jackWatch_->PortAlive()) return kMidiBadDeviceId;
-    }
     const std::string clientName = OurMidiClientName(port.api);
-    {
-      CQuietStderr quiet;
-      // A null JACK client would be opened again by RtMidi's next call, and libjack frees the
-      // process's other clients (the watch's) when a client opens after its server went.
-      if (jack && connection->jackWatch_->ServerGone()) return kMidiError;
-      connection->input_ = std::make_unique<RtMidiIn>(port.api, clientName);
-      // Its constructor's only report, on JACK: the server did not answer.
-      if (jack && !quiet.CerrText().empty()) return kMidiError;
-    }
+    const int32_t made = MakeRtMidiClient(port, clientName, connection->jackWatch_, connection->input_);
+    if (made != kMidiOk) return made;
     RtMidiIn& client = *connection->input_;
     connection->latch_.Watch(client);
     // System Exclusive is what we are here for; clock and active sensing are left out.

@@ -2,6 +2,7 @@
 
 #include "../MidiResult.h"
 #include "QuietStderr.h"
+#include "RtMidiClient.h"
 
 namespace {
 
@@ -15,23 +16,9 @@ int32_t CRtMidiOutputConnection::Open(const CSystemMidiPort& port, std::unique_p
   try {
     const bool jack = port.api == RtMidi::UNIX_JACK;
     std::unique_ptr<CRtMidiOutputConnection> connection(new CRtMidiOutputConnection(jack));
-    if (jack) {
-      // Every RtMidi call on JACK follows a client of ours that answered: should the server go
-      // between the probe and here, RtMidi's client is null and its calls on it misbehave.
-      connection->jackWatch_ = std::make_unique<CJackPortWatch>();
-      if (!connection->jackWatch_->Watch(port.rtmidiName)) return kMidiError;
-      if (!connection->jackWatch_->PortAlive()) return kMidiBadDeviceId;
-    }
     const std::string clientName = OurMidiClientName(port.api);
-    {
-      CQuietStderr quiet;
-      // A null JACK client would be opened again by RtMidi's next call, and libjack frees the
-      // process's other clients (the watch's) when a client opens after its server went.
-      if (jack && connection->jackWatch_->ServerGone()) return kMidiError;
-      connection->output_ = std::make_unique<RtMidiOut>(port.api, clientName);
-      // Its constructor's only report, on JACK: the server did not answer.
-      if (jack && !quiet.CerrText().empty()) return kMidiError;
-    }
+    const int32_t made = MakeRtMidiClient(port, clientName, connection->jackWatch_, connection->output_);
+    if (made != kMidiOk) return made;
     RtMidiOut& client = *connection->output_;
     connection->latch_.Watch(client);
     const std::string portName = std::string(kOurMidiClientName) + " out";
