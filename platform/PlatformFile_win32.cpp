@@ -85,29 +85,30 @@ int CPlatformFile::OpenForReading(const std::string& path) {
   return file_ ? 1 : Failed();
 }
 
-int CPlatformFile::CreateForWriting(const std::string& path) {
-  Close();
+namespace {
+// A file opened for writing as `disposition` says (CREATE_ALWAYS, CREATE_NEW); nullptr with errno set.
+std::FILE* OpenForWritingAs(const std::string& path, DWORD disposition) {
   HANDLE handle = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                                nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  error_ = {};
+                                nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     SetErrnoFromLastError();
-    return Failed();
+    return nullptr;
   }
-  file_ = StreamOf(handle, _O_WRONLY, "wb");
+  return StreamOf(handle, _O_WRONLY, "wb");
+}
+}  // namespace
+
+int CPlatformFile::CreateForWriting(const std::string& path) {
+  Close();
+  error_ = {};
+  file_ = OpenForWritingAs(path, CREATE_ALWAYS);
   return file_ ? 1 : Failed();
 }
 
 int CPlatformFile::CreateNew(const std::string& path) {
   Close();
-  HANDLE handle = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                                nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   error_ = {};
-  if (handle == INVALID_HANDLE_VALUE) {
-    SetErrnoFromLastError();
-    return Failed();
-  }
-  file_ = StreamOf(handle, _O_WRONLY, "wb");
+  file_ = OpenForWritingAs(path, CREATE_NEW);
   return file_ ? 1 : Failed();
 }
 
