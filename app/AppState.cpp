@@ -4,7 +4,7 @@ int32_t EntrySize(const uint8_t* table, int32_t index) { return ListEntry::At(ta
 
 std::string EntryName(const uint8_t* table, int32_t index) { return ListEntry::At(table, index).Name(); }
 
-int32_t EntryCount(EntryKind kind) { return kind == EntryKind::Songs ? kSongCount : kPatternCount; }
+int32_t EntryCount(EItemKind kind) { return kind == EItemKind::Song ? kSongCount : kPatternCount; }
 
 int32_t TableSizeSum(const uint8_t* table, int32_t count) {
   int32_t sum = 0;
@@ -16,10 +16,10 @@ int32_t ComputeFreeMemory(const CAppState& state) {
   return FreeBlocksLeftBy(state.DeviceSongList.data(), state.DevicePatternList.data());
 }
 
-const uint8_t* DeviceTable(const CAppState& state, EntryKind kind) {
-  return kind == EntryKind::Songs ? state.DeviceSongList.data() : state.DevicePatternList.data();
+const uint8_t* DeviceTable(const CAppState& state, EItemKind kind) {
+  return kind == EItemKind::Song ? state.DeviceSongList.data() : state.DevicePatternList.data();
 }
 
-const uint8_t* FileTable(const CAppState& state, EntryKind kind) {
-  return kind == EntryKind::Songs ? state.FileSongList.data() : state.FilePatternList.data();
+const uint8_t* FileTable(const CAppState& state, EItemKind kind) {
+  return kind == EItemKind::Song ? state.FileSongList.data() : state.FilePatternList.data();
 }

@@ -6,15 +6,13 @@
 #include <string>
 
 #include "BulkFileLayout.h"
+#include "ItemKind.h"
 #include "ListEntry.h"
 
 // A song table holds 20 list records and a pattern table 64, each followed by 16 further bytes:
 // the same sizes as the list areas of a bulk file.
 using SongTable = CSongListArea;        // 336 bytes
 using PatternTable = CPatternListArea;  // 1040 bytes
-
-// Which kind of entry a list or dialog shows; the values are what the device link's kind takes.
-enum class EntryKind : int32_t { Songs = 0, Patterns = 1 };
 
 struct CPortSelection {
   std::string inName;
@@ -36,12 +34,12 @@ struct CAppState {
 int32_t EntrySize(const uint8_t* table, int32_t index);
 // The entry's name: its first 8 bytes up to the first zero byte.
 std::string EntryName(const uint8_t* table, int32_t index);
-int32_t EntryCount(EntryKind kind);
+int32_t EntryCount(EItemKind kind);
 int32_t TableSizeSum(const uint8_t* table, int32_t count);
 
 // The device's free memory in tenths of a percent from the two device tables as they are now.
 int32_t ComputeFreeMemory(const CAppState& state);
 
 // The tables of one kind, for dialogs that switch between songs and patterns.
-const uint8_t* DeviceTable(const CAppState& state, EntryKind kind);
-const uint8_t* FileTable(const CAppState& state, EntryKind kind);
+const uint8_t* DeviceTable(const CAppState& state, EItemKind kind);
+const uint8_t* FileTable(const CAppState& state, EItemKind kind);

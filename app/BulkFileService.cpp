@@ -4,6 +4,7 @@
 #include "BulkRecordReader.h"
 #include "CheckBulkFile.h"
 #include "ConvertSongToSmf.h"
+#include "ItemKind.h"
 #include "ListEntry.h"
 #include "MessageTexts.h"
 #include "PlatformFile.h"
@@ -36,8 +37,8 @@ bool CBulkFileService::ReadLists(const std::string& path, CBulkFileLists& lists)
   CSongListArea songs{};
   CPatternListArea patterns{};
   if (!Check(path) || !ReadBulkFileLists(frontEnd_, path, songs, patterns)) return false;
-  lists.songs = ListedItems(songs.data(), kSongCount, "song");
-  lists.styles = ListedItems(patterns.data(), kPatternCount, "ptrn");
+  lists.songs = ListedItems(songs.data(), kSongCount, ItemKindListLabel(EItemKind::Song));
+  lists.styles = ListedItems(patterns.data(), kPatternCount, ItemKindListLabel(EItemKind::Style));
   lists.freeBlocks = FreeBlocksLeftBy(songs.data(), patterns.data());
   return true;
 }
@@ -84,14 +85,17 @@ bool CBulkFileService::WriteSongSmf(const std::string& bulkPath, int song, bool 
   int32_t blocks = 0;
   while (reader.Next() > 0) {
     if (!IsSongBlockRecord(reader.Record(), song)) continue;
-    image.AddBlock(reader.Record().data(), reader.Record().size());
+    if (!image.AddBlock(reader.Record().data(), reader.Record().size())) return Fail(kMessageNotEnoughMemory);
     ++blocks;
   }
   if (blocks == 0) return Fail(kNoDataToBeConverted);
   if (blocks < ListEntry::At(songs.data(), song).Size()) return Fail(kMessageBulkFileError);
 
   std::vector<uint8_t> smf;
-  if (!ConvertSongToSmf(image, kqHeader ? 1 : 0, smf)) return false;  // it said why
+  if (const ConversionResult converted = ConvertSongToSmf(image, kqHeader ? 1 : 0, smf);
+      converted != ConversionResult::Done) {
+    return Fail(ConversionMessage(converted));
+  }
 
   if (const CFileWriteFailure failure = WriteFileSafely(midiPath, smf)) {
     ShowWriteFailure(frontEnd_, midiPath, failure);
@@ -118,5 +122,6 @@ bool CBulkFileService::SongNotes(const std::string& bulkPath, int song, CSongNot
   if (song < 0 || static_cast<size_t>(song) >= contents.songs.size()) return Fail(kMessageCannotOpenFile);
   const auto& blocks = contents.songs[static_cast<size_t>(song)].blocks;
   if (blocks.empty()) return Fail(kNoDataToBeConverted);
-  return DecodeSongNotes(blocks, notes);  // the decoder says why not
+  const ConversionResult decoded = DecodeSongNotes(blocks, notes);
+  return decoded == ConversionResult::Done || Fail(ConversionMessage(decoded));
 }

@@ -4,7 +4,7 @@
 #include "DialogTexts.h"
 #include "ShownNumber.h"
 
-CBulkItemSendDlg::CBulkItemSendDlg(EntryKind kind, std::string path, CAppState& state, IDeviceOperations& device,
+CBulkItemSendDlg::CBulkItemSendDlg(EItemKind kind, std::string path, CAppState& state, IDeviceOperations& device,
                                    IAppFrontEnd& frontEnd)
     : kind_(kind), path_(std::move(path)), state_(state), device_(device), frontEnd_(frontEnd) {
   destination_.onSelectionChange = [this] { destinationIndex_ = destination_.GetCurSel(); };
@@ -29,7 +29,7 @@ bool CBulkItemSendDlg::Send() {
   // The slot's old contents are gone with the send's first block. A front end without a ready
   // window asks ConfirmReplace; the window names the slot in its ready question instead.
   if (destinationSize > 0 &&
-      !frontEnd_.ConfirmReplace((kind_ == EntryKind::Songs ? kWordSongStart : kWordStyleStart) +
+      !frontEnd_.ConfirmReplace((kind_ == EItemKind::Song ? kWordSongStart : kWordStyleStart) +
                                 std::to_string(ShownNumber(destinationIndex_)) + kMessageOfTheLumo8Holds + "\"" +
                                 DestinationName() + "\" (" + std::to_string(destinationSize) +
                                 kQuestionReplaceSlotEnd))
@@ -45,7 +45,7 @@ bool CBulkItemSendDlg::Send() {
   frontEnd_.SetCursor(CursorKind::Arrow);
   if (sent) frontEnd_.ShowCompletion(CompletionNotice::SendComplete);
 
-  const int listed = kind_ == EntryKind::Songs ? device_.RequestSongList(state_.DeviceSongList)
+  const int listed = kind_ == EItemKind::Song ? device_.RequestSongList(state_.DeviceSongList)
                                                : device_.RequestPatternList(state_.DevicePatternList);
   if (listed) {
     FillEntryList(destination_, state_, destinationIndex_, kind_);

@@ -23,7 +23,7 @@ class CBulkItemSendDlg {
   // The chosen source song's notes, for its piano roll; false after the dialog's front end was told why.
   bool SourceSongNotes(CSongNotes& notes);
 
-  EntryKind Kind() const { return kind_; }
+  EItemKind Kind() const { return kind_; }
   const std::string& Path() const { return path_; }
   int SourceIndex() const { return sourceIndex_; }
   int DestinationIndex() const { return destinationIndex_; }
@@ -32,14 +32,14 @@ class CBulkItemSendDlg {
   std::string SourceName() const { return EntryName(FileTable(state_, kind_), sourceIndex_); }
   std::string DestinationName() const { return EntryName(DeviceTable(state_, kind_), destinationIndex_); }
   int32_t FreeMemory() const { return freeMemory_; }
-  const char* SendButtonLabel() const { return kind_ == EntryKind::Songs ? kButtonSendEntry : kButtonSendOn; }
+  const char* SendButtonLabel() const { return kind_ == EItemKind::Song ? kButtonSendEntry : kButtonSendOn; }
 
  protected:
-  CBulkItemSendDlg(EntryKind kind, std::string path, CAppState& state, IDeviceOperations& device,
+  CBulkItemSendDlg(EItemKind kind, std::string path, CAppState& state, IDeviceOperations& device,
                    IAppFrontEnd& frontEnd);
 
  private:
-  EntryKind kind_;
+  EItemKind kind_;
   std::string path_;
   CAppState& state_;
   IDeviceOperations& device_;
@@ -54,11 +54,11 @@ class CBulkItemSendDlg {
 class CSongSendDlg : public CBulkItemSendDlg {
  public:
   CSongSendDlg(std::string path, CAppState& state, IDeviceOperations& device, IAppFrontEnd& frontEnd)
-      : CBulkItemSendDlg(EntryKind::Songs, std::move(path), state, device, frontEnd) {}
+      : CBulkItemSendDlg(EItemKind::Song, std::move(path), state, device, frontEnd) {}
 };
 
 class CPatternSendDlg : public CBulkItemSendDlg {
  public:
   CPatternSendDlg(std::string path, CAppState& state, IDeviceOperations& device, IAppFrontEnd& frontEnd)
-      : CBulkItemSendDlg(EntryKind::Patterns, std::move(path), state, device, frontEnd) {}
+      : CBulkItemSendDlg(EItemKind::Style, std::move(path), state, device, frontEnd) {}
 };

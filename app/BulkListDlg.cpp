@@ -6,10 +6,10 @@ CBulkListDlg::CBulkListDlg(const CAppState& state) : state_(state) {
 }
 
 void CBulkListDlg::SwitchMode() {
-  if (mode_ == EntryKind::Songs) {
-    mode_ = EntryKind::Patterns;
+  if (mode_ == EItemKind::Song) {
+    mode_ = EItemKind::Style;
   } else {
-    mode_ = EntryKind::Songs;
+    mode_ = EItemKind::Song;
     if (selectedIndex_ >= kSongCount) selectedIndex_ = 0;
   }
   FillFileEntryList(list_, state_, selectedIndex_, mode_);

@@ -15,15 +15,15 @@ class CBulkListDlg {
   // The selection carries over between the kinds where the other kind has that entry.
   void SwitchMode();
 
-  EntryKind Mode() const { return mode_; }
+  EItemKind Mode() const { return mode_; }
   int SelectedIndex() const { return selectedIndex_; }
   const CEntryListModel& List() const { return list_; }
   std::string SelectedName() const { return EntryName(FileTable(state_, mode_), selectedIndex_); }
-  const char* ModeButtonLabel() const { return mode_ == EntryKind::Songs ? kButtonUserStyles : kButtonSongs; }
+  const char* ModeButtonLabel() const { return mode_ == EItemKind::Song ? kButtonUserStyles : kButtonSongs; }
 
  private:
   const CAppState& state_;
   CEntryListModel list_;
   int selectedIndex_ = 0;
-  EntryKind mode_ = EntryKind::Songs;
+  EItemKind mode_ = EItemKind::Song;
 };

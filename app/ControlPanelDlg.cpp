@@ -11,17 +11,17 @@ CControlPanelDlg::CControlPanelDlg(CAppState& state, IDeviceOperations& device, 
 std::string CControlPanelDlg::SelectedName() const { return EntryName(DeviceTable(state_, mode_), selectedIndex_); }
 
 const char* CControlPanelDlg::ModeButtonLabel() const {
-  return mode_ == EntryKind::Songs ? kButtonUserStyles : kButtonSongs;
+  return mode_ == EItemKind::Song ? kButtonUserStyles : kButtonSongs;
 }
 const char* CControlPanelDlg::ClearOneLabel() const {
-  return mode_ == EntryKind::Songs ? kButtonSongClear : kButtonUserStyleClear;
+  return mode_ == EItemKind::Song ? kButtonSongClear : kButtonUserStyleClear;
 }
 const char* CControlPanelDlg::ClearAllLabel() const {
-  return mode_ == EntryKind::Songs ? kButtonAllSongClear : kButtonAllUserStyleClear;
+  return mode_ == EItemKind::Song ? kButtonAllSongClear : kButtonAllUserStyleClear;
 }
 
 int CControlPanelDlg::RequestCurrentList() {
-  return mode_ == EntryKind::Songs ? device_.RequestSongList(state_.DeviceSongList)
+  return mode_ == EItemKind::Song ? device_.RequestSongList(state_.DeviceSongList)
                                    : device_.RequestPatternList(state_.DevicePatternList);
 }
 
@@ -32,7 +32,7 @@ void CControlPanelDlg::ClearOne() {
   }
   if (!frontEnd_.ShowClearQuestionDlg(ClearOneQuestion(mode_, selectedIndex_, SelectedName()))) return;
   frontEnd_.SetCursor(CursorKind::Wait);
-  if (mode_ == EntryKind::Songs)
+  if (mode_ == EItemKind::Song)
     device_.ClearSong(selectedIndex_);
   else
     device_.ClearUserStyle(selectedIndex_);
@@ -50,7 +50,7 @@ void CControlPanelDlg::ClearAll() {
   frontEnd_.SetCursor(CursorKind::Wait);
   // Every slot, also the empty ones: the device is the judge of what it holds.
   for (int32_t i = 0; i < count; ++i) {
-    if (mode_ == EntryKind::Songs)
+    if (mode_ == EItemKind::Song)
       device_.ClearSong(i);
     else
       device_.ClearUserStyle(i);
@@ -60,7 +60,7 @@ void CControlPanelDlg::ClearAll() {
 }
 
 void CControlPanelDlg::SwitchMode() {
-  mode_ = mode_ == EntryKind::Songs ? EntryKind::Patterns : EntryKind::Songs;
+  mode_ = mode_ == EItemKind::Song ? EItemKind::Style : EItemKind::Song;
   selectedIndex_ = 0;
   FillEntryList(list_, state_, 0, mode_);
 }

@@ -19,7 +19,7 @@ class CControlPanelDlg {
   void ClearAll();   // "ALL SONG CLEAR" / "ALL USER STYLE CLEAR"
   void SwitchMode(); // "USER STYLE" / "SONG"
 
-  EntryKind Mode() const { return mode_; }
+  EItemKind Mode() const { return mode_; }
   int SelectedIndex() const { return selectedIndex_; }
   const CEntryListModel& List() const { return list_; }
   std::string SelectedName() const;
@@ -37,5 +37,5 @@ class CControlPanelDlg {
   IAppFrontEnd& frontEnd_;
   CEntryListModel list_;
   int selectedIndex_ = 0;
-  EntryKind mode_ = EntryKind::Songs;
+  EItemKind mode_ = EItemKind::Song;
 };

@@ -4,7 +4,7 @@
 
 CConvertSelectDlg::CConvertSelectDlg(const CAppState& state, IFrontEnd& frontEnd) : state_(state), frontEnd_(frontEnd) {
   list_.onSelectionChange = [this] { selectedIndex_ = list_.GetCurSel(); };
-  FillEntryList(list_, state_, 0, EntryKind::Songs);
+  FillEntryList(list_, state_, 0, EItemKind::Song);
 }
 
 bool CConvertSelectDlg::Convert() {

@@ -84,9 +84,8 @@ int CDeviceLink::SendBulkFile(const std::string& path) { return link_.SendBulkFi
 
 int CDeviceLink::CheckBulkFileForSend(const std::string& path) { return ::CheckBulkFileForSend(owner_, path); }
 
-int CDeviceLink::SendBulkItem(const std::string& path, EntryKind kind, int32_t index, int32_t target) {
-  return link_.SendBulkItem(path, kind == EntryKind::Songs ? BulkItemKind::Song : BulkItemKind::Pattern, index,
-                            target, state_.FileSongList, state_.FilePatternList);
+int CDeviceLink::SendBulkItem(const std::string& path, EItemKind kind, int32_t index, int32_t target) {
+  return link_.SendBulkItem(path, kind, index, target, state_.FileSongList, state_.FilePatternList);
 }
 
 int CDeviceLink::ReceiveAndConvertSong(const std::string& path, int32_t song) {
@@ -103,8 +102,11 @@ int CDeviceLink::ReadBackSong(int32_t song, std::vector<std::vector<uint8_t>>& b
 
 std::unique_ptr<IEncodedSong> CDeviceLink::EncodeSmfFile(const std::string& path) {
   auto encoded = std::make_unique<CEncodedSong>();
-  // A file that cannot be encoded leaves the song empty, which the dialog reports as nothing to send.
-  ::EncodeSmfFile(path, encoded->song);
+  // A file that cannot be read leaves the song empty, which the dialog reports as nothing to send;
+  // what else stopped the encoding is said here.
+  const ConversionResult result = ::EncodeSmfFile(path, encoded->song);
+  if (const char* message = result == ConversionResult::FileUnreadable ? nullptr : ConversionMessage(result))
+    owner_.ShowMessage(message);
   return encoded;
 }
 

@@ -44,7 +44,7 @@ class CDeviceLink : public IDeviceOperations, public IPortLibrary {
   int ReadBulkFileLists(const std::string& path) override;
   int SendBulkFile(const std::string& path) override;
   int CheckBulkFileForSend(const std::string& path) override;
-  int SendBulkItem(const std::string& path, EntryKind kind, int32_t index, int32_t target) override;
+  int SendBulkItem(const std::string& path, EItemKind kind, int32_t index, int32_t target) override;
   int ReceiveAndConvertSong(const std::string& path, int32_t song) override;
   int ReadBackSong(int32_t song, std::vector<std::vector<uint8_t>>& blocks) override;
   std::unique_ptr<IEncodedSong> EncodeSmfFile(const std::string& path) override;

@@ -48,7 +48,7 @@ class IDeviceOperations {
   // before the user is asked anything.
   virtual int CheckBulkFileForSend(const std::string& path) = 0;
   // kind 0: song index of the file into device song target; kind 1: the same for patterns.
-  virtual int SendBulkItem(const std::string& path, EntryKind kind, int32_t index, int32_t target) = 0;
+  virtual int SendBulkItem(const std::string& path, EItemKind kind, int32_t index, int32_t target) = 0;
 
   // Receives device song `song` (0-19) and writes it as a Standard MIDI File, with the KQ header
   // when the program's AddKqHeader says so.

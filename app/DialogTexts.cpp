@@ -21,17 +21,17 @@ std::string NumberAndName(int32_t index, const std::string& name) {
 
 }  // namespace
 
-std::string ClearOneQuestion(EntryKind kind, int32_t index, const std::string& name) {
-  return (kind == EntryKind::Songs ? kQuestionClearSong : kQuestionClearStyle) + NumberAndName(index, name) +
+std::string ClearOneQuestion(EItemKind kind, int32_t index, const std::string& name) {
+  return (kind == EItemKind::Song ? kQuestionClearSong : kQuestionClearStyle) + NumberAndName(index, name) +
          kQuestionClearEnd;
 }
 
-std::string ClearAllQuestion(EntryKind kind) {
+std::string ClearAllQuestion(EItemKind kind) {
   return kQuestionClearAll + std::to_string(EntryCount(kind)) +
-         (kind == EntryKind::Songs ? kQuestionClearAllSongsEnd : kQuestionClearAllStylesEnd) + kQuestionClearEnd;
+         (kind == EItemKind::Song ? kQuestionClearAllSongsEnd : kQuestionClearAllStylesEnd) + kQuestionClearEnd;
 }
 
-std::string ReplacesNotice(EntryKind kind, int32_t index, const std::string& name) {
-  return (kind == EntryKind::Songs ? kNoticeReplacesSong : kNoticeReplacesStyle) + NumberAndName(index, name) +
+std::string ReplacesNotice(EItemKind kind, int32_t index, const std::string& name) {
+  return (kind == EItemKind::Song ? kNoticeReplacesSong : kNoticeReplacesStyle) + NumberAndName(index, name) +
          kNoticeReplacesEnd;
 }

@@ -13,8 +13,8 @@ std::string FreeMemoryText(int32_t freeMemory);
 
 // Slots by index from 0, named as people see them.
 // "Clear song 8 (5432Gone) from the LUMO8?"
-std::string ClearOneQuestion(EntryKind kind, int32_t index, const std::string& name);
+std::string ClearOneQuestion(EItemKind kind, int32_t index, const std::string& name);
 // "Clear all 20 songs from the LUMO8?"
-std::string ClearAllQuestion(EntryKind kind);
+std::string ClearAllQuestion(EItemKind kind);
 // "Song 8 (5432Gone) on the LUMO8 will be replaced."
-std::string ReplacesNotice(EntryKind kind, int32_t index, const std::string& name);
+std::string ReplacesNotice(EItemKind kind, int32_t index, const std::string& name);

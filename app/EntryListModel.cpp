@@ -24,20 +24,19 @@ int CEntryListModel::SetCurSel(int index) {
 
 namespace {
 
-int Fill(CEntryListModel& list, const uint8_t* table, int index, EntryKind kind) {
+int Fill(CEntryListModel& list, const uint8_t* table, int index, EItemKind kind) {
   list.ResetContent();
   for (int32_t i = 0; i < EntryCount(kind); ++i)
-    list.AddEntry(-1,
-                  FormatListLine(kind == EntryKind::Songs ? "song" : "ptrn", ShownNumber(i), ListEntry::At(table, i)));
+    list.AddEntry(-1, FormatListLine(ItemKindListLabel(kind), ShownNumber(i), ListEntry::At(table, i)));
   return list.SetCurSel(index);
 }
 
 }  // namespace
 
-int FillEntryList(CEntryListModel& list, const CAppState& state, int index, EntryKind kind) {
+int FillEntryList(CEntryListModel& list, const CAppState& state, int index, EItemKind kind) {
   return Fill(list, DeviceTable(state, kind), index, kind);
 }
 
-int FillFileEntryList(CEntryListModel& list, const CAppState& state, int index, EntryKind kind) {
+int FillFileEntryList(CEntryListModel& list, const CAppState& state, int index, EItemKind kind) {
   return Fill(list, FileTable(state, kind), index, kind);
 }

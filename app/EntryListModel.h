@@ -31,5 +31,5 @@ class CEntryListModel {
 };
 
 // Refill a list from the device tables or the file tables; the result is that of SetCurSel(index).
-int FillEntryList(CEntryListModel& list, const CAppState& state, int index, EntryKind kind);
-int FillFileEntryList(CEntryListModel& list, const CAppState& state, int index, EntryKind kind);
+int FillEntryList(CEntryListModel& list, const CAppState& state, int index, EItemKind kind);
+int FillFileEntryList(CEntryListModel& list, const CAppState& state, int index, EItemKind kind);

@@ -12,6 +12,7 @@
 #include "DialogTexts.h"
 #include "DiffBulkFiles.h"
 #include "ItemCheck.h"
+#include "ItemKind.h"
 #include "LibraryCandidates.h"
 #include "LibraryPath.h"
 #include "MessageTexts.h"
@@ -41,7 +42,7 @@ CLibrarySource SourceOf(const std::string& path) {
   return source;
 }
 
-using CItemKey = std::pair<ELibraryKind, int>;  // kind and 0-based slot
+using CItemKey = std::pair<EItemKind, int>;  // kind and 0-based slot
 
 // The song or style a finding of verify is about, as ReadBulkFileContents files the records: a
 // record's by its address, a list entry's by its place. False for the rest of the file.
@@ -50,11 +51,11 @@ bool FindingItem(std::span<const uint8_t> file, const CBulkFinding& finding, CIt
   if (finding.record == 0) {
     if (file.size() <= kBulkRecordsOffset) return false;
     if (offset >= kBulkSongListOffset && offset < kBulkSongListOffset + kSongCount * kListEntrySize) {
-      key = {ELibraryKind::Song, static_cast<int>((offset - kBulkSongListOffset) / kListEntrySize)};
+      key = {EItemKind::Song, static_cast<int>((offset - kBulkSongListOffset) / kListEntrySize)};
       return true;
     }
     if (offset >= kBulkPatternListOffset && offset < kBulkPatternListOffset + kPatternCount * kListEntrySize) {
-      key = {ELibraryKind::Style, static_cast<int>((offset - kBulkPatternListOffset) / kListEntrySize)};
+      key = {EItemKind::Style, static_cast<int>((offset - kBulkPatternListOffset) / kListEntrySize)};
       return true;
     }
     return false;
@@ -63,11 +64,11 @@ bool FindingItem(std::span<const uint8_t> file, const CBulkFinding& finding, CIt
   const uint8_t* record = file.data() + offset;
   if (record[0] != 0xF0 || record[1] != kMakerId || record[2] != 0x00 || record[3] != kModelId) return false;
   if (record[6] == kAddressSong && record[7] < kSongCount) {
-    key = {ELibraryKind::Song, record[7]};
+    key = {EItemKind::Song, record[7]};
     return true;
   }
   if (record[6] == kAddressPattern && record[7] < kPatternCount) {
-    key = {ELibraryKind::Style, record[7]};
+    key = {EItemKind::Style, record[7]};
     return true;
   }
   return false;
@@ -160,14 +161,10 @@ bool CLibraryService::AddFile(const std::string& path, CLibraryFileAdded& added)
   std::vector<CLibraryCandidate> candidates;
   if (IsMidiFile(bytes)) {
     added.midiFile = true;
-    // The encoder tells the current front end; the watch names the file and notes it.
-    IFrontEnd& previous = CurrentFrontEnd();
-    SetCurrentFrontEnd(&watch);
     CSongData song;
-    const int encoded = EncodeSmfFile(path, song, &added.report);
-    SetCurrentFrontEnd(&previous);
-    if (!encoded) {
-      if (!watch.Shown()) watch.ShowMessage(kMessageCannotOpenFile, {});
+    const ConversionResult encoded = EncodeSmfFile(path, song, &added.report);
+    if (encoded != ConversionResult::Done) {
+      watch.ShowMessage(ConversionMessage(encoded), {});
       return false;
     }
     const int32_t size = CountSongBlocks(song);
@@ -202,13 +199,13 @@ bool CLibraryService::AddFile(const std::string& path, CLibraryFileAdded& added)
     }
     // A list entry whose blocks are all missing brought no candidate, but is no less damaged.
     for (const auto& [key, reasons] : findings) {
-      const auto& items = key.first == ELibraryKind::Song ? verdict.songs : verdict.styles;
+      const auto& items = key.first == EItemKind::Song ? verdict.songs : verdict.styles;
       const CBulkItemSummary& item = items[static_cast<size_t>(key.second)];
       if (item.fileBlocks == 0 && item.listBlocks > 0)
         added.refused.push_back({key.first, item.name, ShownNumber(key.second), FirstOf(reasons)});
     }
     for (const CLibraryRefusedItem& item : added.refused) {
-      watch.ShowMessage(Printable(std::string(LibraryKindName(item.kind)) + " " + std::to_string(item.slot) +
+      watch.ShowMessage(Printable(std::string(ItemKindWord(item.kind)) + " " + std::to_string(item.slot) +
                                   Quoted(item.name) + kMessageItemNotAdded + item.reason),
                         {});
     }
@@ -295,7 +292,7 @@ bool CLibraryService::PassesVerify(const std::string& label, const std::vector<u
   if (FindingItem(bytes, finding, key)) {
     for (const CPlacedItem& placed : items) {
       if (placed.slot.kind == key.first && IndexOfShownNumber(placed.slot.number) == key.second) {
-        about = LibraryItemLabel(placed.slot.id) + Quoted(placed.name) + kMessageItemAs + LibraryKindName(key.first) +
+        about = LibraryItemLabel(placed.slot.id) + Quoted(placed.name) + kMessageItemAs + ItemKindWord(key.first) +
                 " " + std::to_string(placed.slot.number) + ": ";
       }
     }
@@ -343,18 +340,27 @@ bool CLibraryService::ExportSmf(int64_t id, const std::string& path, bool kqHead
   CLibraryItem item;
   CItemBlocks blocks;
   if (!ItemBlocks(id, item, blocks)) return false;
-  if (item.kind != ELibraryKind::Song) {
+  if (item.kind != EItemKind::Song) {
     Fail(LibraryItemLabel(id) + kMessageStyleIsNoSmf);
     return false;
   }
   CSongData song;
-  for (const auto& block : blocks) song.AddBlock(block.data(), block.size());
+  for (const auto& block : blocks) {
+    if (!song.AddBlock(block.data(), block.size())) {
+      Fail(kMessageNotEnoughMemory);
+      return false;
+    }
+  }
   std::vector<uint8_t> smf;
-  if (!ConvertSongToSmf(song, kqHeader ? 1 : 0, smf)) return false;  // it said why
+  if (const ConversionResult converted = ConvertSongToSmf(song, kqHeader ? 1 : 0, smf);
+      converted != ConversionResult::Done) {
+    Fail(ConversionMessage(converted));
+    return false;
+  }
   return WriteFile(path, smf);
 }
 
-bool CLibraryService::ItemBulkFile(int64_t id, int number, ELibraryKind& kind, std::vector<uint8_t>& bytes) {
+bool CLibraryService::ItemBulkFile(int64_t id, int number, EItemKind& kind, std::vector<uint8_t>& bytes) {
   CLibraryItem item;
   CItemBlocks blocks;
   if (!ItemBlocks(id, item, blocks)) return false;
@@ -364,7 +370,7 @@ bool CLibraryService::ItemBulkFile(int64_t id, int number, ELibraryKind& kind, s
 }
 
 bool CLibraryService::ExportBulkFile(int64_t id, const std::string& path) {
-  ELibraryKind kind;
+  EItemKind kind;
   std::vector<uint8_t> bytes;
   if (!ItemBulkFile(id, 1, kind, bytes)) return false;
   CLibraryItem item;
@@ -376,10 +382,10 @@ bool CLibraryService::Build(const std::string& path, const std::vector<CLibraryB
                             const std::string& systemFrom) {
   std::vector<CComposedItem> items;
   std::vector<CPlacedItem> placed;
-  std::set<std::pair<ELibraryKind, int>> taken;
+  std::set<std::pair<EItemKind, int>> taken;
   for (const CLibraryBuildSlot& slot : slots) {
-    const char* kind = LibraryKindName(slot.kind);
-    const int most = slot.kind == ELibraryKind::Song ? kSongCount : kPatternCount;
+    const char* kind = ItemKindWord(slot.kind);
+    const int most = slot.kind == EItemKind::Song ? kSongCount : kPatternCount;
     if (slot.number < 1 || slot.number > most) {
       Fail(std::string(kind) + " " + std::to_string(slot.number) + ": " + kind + kMessageSlotsAreNumbered +
            std::to_string(most) + ".");
@@ -393,7 +399,7 @@ bool CLibraryService::Build(const std::string& path, const std::vector<CLibraryB
     CLibraryItem item;
     if (!ItemBlocks(slot.id, item, composed.blocks)) return false;
     if (item.kind != slot.kind) {
-      Fail(LibraryItemLabel(slot.id) + kMessageItemIsA + LibraryKindName(item.kind) + kMessageItemIsNotA + kind + ".");
+      Fail(LibraryItemLabel(slot.id) + kMessageItemIsA + ItemKindWord(item.kind) + kMessageItemIsNotA + kind + ".");
       return false;
     }
     composed.kind = slot.kind;
@@ -427,9 +433,12 @@ bool CLibraryService::SongNotes(int64_t id, CSongNotes& notes) {
   CLibraryItem item;
   CItemBlocks blocks;
   if (!ItemBlocks(id, item, blocks)) return false;
-  if (item.kind != ELibraryKind::Song) {
+  if (item.kind != EItemKind::Song) {
     Fail(LibraryItemLabel(id) + kMessageStyleHasNoPianoRoll);
     return false;
   }
-  return DecodeSongNotes(blocks, notes);  // the decoder said why when it gave up
+  const ConversionResult decoded = DecodeSongNotes(blocks, notes);
+  if (decoded == ConversionResult::Done) return true;
+  Fail(ConversionMessage(decoded));
+  return false;
 }

@@ -16,7 +16,7 @@
 // One item a file brought, as the add reports it.
 struct CLibraryAddedItem {
   CLibraryAddOutcome outcome;
-  ELibraryKind kind = ELibraryKind::Song;
+  EItemKind kind = EItemKind::Song;
   std::string name;
   int32_t blocks = 0;
   CLibrarySource source;
@@ -24,7 +24,7 @@ struct CLibraryAddedItem {
 
 // A song or style of a file that was not added, and why.
 struct CLibraryRefusedItem {
-  ELibraryKind kind = ELibraryKind::Song;
+  EItemKind kind = EItemKind::Song;
   std::string name;
   int slot = 0;  // 1-20 or 1-64
   std::string reason;
@@ -41,7 +41,7 @@ struct CLibraryFileAdded {
 
 // A slot of a memory to build: people's numbers, songs 1-20 and styles 1-64.
 struct CLibraryBuildSlot {
-  ELibraryKind kind = ELibraryKind::Song;
+  EItemKind kind = EItemKind::Song;
   int number = 0;
   int64_t id = 0;
 };
@@ -76,7 +76,7 @@ class CLibraryService {
   // A bulk file holding the item as song or style 1.
   bool ExportBulkFile(int64_t id, const std::string& path);
   // The bulk file bytes holding the item as song or style `number` (1-20 / 1-64).
-  bool ItemBulkFile(int64_t id, int number, ELibraryKind& kind, std::vector<uint8_t>& bytes);
+  bool ItemBulkFile(int64_t id, int number, EItemKind& kind, std::vector<uint8_t>& bytes);
   // A whole memory. Refused when a slot is given twice, an item is missing or of the other kind,
   // or the items do not fit the device's memory. `systemFrom`, when given, is a bulk file whose
   // system blocks the build takes over.

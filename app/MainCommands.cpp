@@ -40,13 +40,13 @@ void CMainCommands::OnSaveLumoData() {
   }
 }
 
-void CMainCommands::OnSendBulkItemFile(const std::string& path, EntryKind kind) {
+void CMainCommands::OnSendBulkItemFile(const std::string& path, EItemKind kind) {
   if (!device_.ConnectDevice()) return;
   if (device_.CheckBulkFile(path) && device_.ReadBulkFileLists(path)) {
     // Both lists: the free memory the size check uses counts songs and styles alike.
     if (!device_.RequestSongList(state_.DeviceSongList) || !device_.RequestPatternList(state_.DevicePatternList))
       return;
-    if (kind == EntryKind::Songs) {
+    if (kind == EItemKind::Song) {
       CSongSendDlg dialog(path, state_, device_, frontEnd_);
       frontEnd_.ShowSongSendDlg(dialog);
     } else {

@@ -29,7 +29,7 @@ class CMainCommands {
 
   // Send LUMO Data of one song or pattern from a bulk file the program made (a library item as
   // number 1): no file chooser and no send choice, the rest of the road as in OnSendLumoData.
-  void OnSendBulkItemFile(const std::string& path, EntryKind kind);
+  void OnSendBulkItemFile(const std::string& path, EItemKind kind);
 
   // Called with the file's path after Save LUMO Data wrote a whole backup (the library adds it).
   std::function<void(const std::string&)> onBulkFileSaved;

@@ -1,6 +1,6 @@
 #pragma once
-// A front end that passes everything on and notes whether a message was shown, so that a caller
-// which reports a failure itself does so only when nothing was said yet.
+// A front end that passes everything on, with a prefix before every message: the library's
+// messages about one file of many name it.
 
 #include <memory>
 #include <string>
@@ -14,7 +14,6 @@ class CMessageWatch final : public IFrontEnd {
   // `prefix` goes before every message, e.g. the name of the file it is about.
   explicit CMessageWatch(IFrontEnd& inner, std::string prefix = {}) : inner_(inner), prefix_(std::move(prefix)) {}
   void ShowMessage(std::string_view text, std::string_view caption) override {
-    shown_ = true;
     inner_.ShowMessage(prefix_ + std::string(text), caption);
   }
   void ShowMessageDetail(std::string_view detail) override { inner_.ShowMessageDetail(detail); }
@@ -26,10 +25,8 @@ class CMessageWatch final : public IFrontEnd {
   void ShowTransferNote(std::string_view note) override { inner_.ShowTransferNote(note); }
   void AddCompletionRemark(std::string_view remark) override { inner_.AddCompletionRemark(remark); }
   void KeepAlive() override { inner_.KeepAlive(); }
-  bool Shown() const { return shown_; }
 
  private:
   IFrontEnd& inner_;
   std::string prefix_;
-  bool shown_ = false;
 };

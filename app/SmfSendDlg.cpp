@@ -12,7 +12,7 @@
 CSmfSendDlg::CSmfSendDlg(std::string path, CAppState& state, IDeviceOperations& device, IAppFrontEnd& frontEnd)
     : path_(std::move(path)), state_(state), device_(device), frontEnd_(frontEnd) {
   list_.onSelectionChange = [this] { selectedSong_ = list_.GetCurSel(); };
-  FillEntryList(list_, state_, 0, EntryKind::Songs);
+  FillEntryList(list_, state_, 0, EItemKind::Song);
   frontEnd_.RepaintMainWindow();
   Encode();
 }
@@ -50,7 +50,7 @@ void CSmfSendDlg::LumoControl() {
   }
   if (device_.RequestSongList(state_.DeviceSongList)) {
     selectedSong_ = 0;
-    FillEntryList(list_, state_, 0, EntryKind::Songs);
+    FillEntryList(list_, state_, 0, EItemKind::Song);
   }
 }
 
@@ -73,7 +73,7 @@ bool CSmfSendDlg::SendSmfSong() {
   const bool ready = replacedSize == 0 ? frontEnd_.AskReady(ReadyQuestion::SmfSend)
                                        : frontEnd_.AskReadyToReplace(
                                              ReadyQuestion::SmfSend,
-                                             ReplacesNotice(EntryKind::Songs, selectedSong_, SelectedName()));
+                                             ReplacesNotice(EItemKind::Song, selectedSong_, SelectedName()));
   if (!ready) return false;
 
   {
@@ -113,6 +113,6 @@ bool CSmfSendDlg::SendSmfSong() {
   }
   frontEnd_.ShowCompletion(CompletionNotice::SmfSent);
 
-  if (device_.RequestSongList(state_.DeviceSongList)) FillEntryList(list_, state_, selectedSong_, EntryKind::Songs);
+  if (device_.RequestSongList(state_.DeviceSongList)) FillEntryList(list_, state_, selectedSong_, EItemKind::Song);
   return true;
 }

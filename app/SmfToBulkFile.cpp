@@ -4,7 +4,6 @@
 
 #include "DeviceNumbers.h"
 #include "MessageTexts.h"
-#include "MessageWatch.h"
 #include "MidiFileSign.h"
 #include "PlatformFile.h"
 #include "SmfEncoder.h"
@@ -29,16 +28,11 @@ bool CSmfToBulkFile::CheckReadable(const std::string& midiPath) {
 }
 
 bool CSmfToBulkFile::Encode(const std::string& midiPath, CSmfImportReport* report) {
-  // The encoder tells the current front end; the watch notes whether it said why it failed.
-  CMessageWatch watch(frontEnd_);
-  IFrontEnd& previous = CurrentFrontEnd();
-  SetCurrentFrontEnd(&watch);
   midiPath_ = midiPath;
-  const int encoded = EncodeSmfFile(midiPath, song_, &report_);
-  SetCurrentFrontEnd(&previous);
+  const ConversionResult encoded = EncodeSmfFile(midiPath, song_, &report_);
   if (report) *report = report_;
-  if (encoded) return true;
-  return watch.Shown() ? false : Fail(kMessageCannotOpenFile);
+  if (encoded == ConversionResult::Done) return true;
+  return Fail(ConversionMessage(encoded));
 }
 
 bool CSmfToBulkFile::FailEmptySong() {

@@ -115,7 +115,7 @@ void BM_ListTenThousandItems(benchmark::State& state) {
   std::vector<CLibraryCandidate> candidates;
   for (int i = 0; i < 10000; ++i) {
     CLibraryCandidate candidate;
-    candidate.kind = ELibraryKind::Style;
+    candidate.kind = EItemKind::Style;
     candidate.name = "Style " + std::to_string(i % 64 + 1);
     // Whole blocks, as the library takes in: listing checks each one.
     uint8_t data[128] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8)};

@@ -122,7 +122,7 @@ void Encode(benchmark::State& state, const Bytes& contents) {
     state.PauseTiming();
     malloc_trim(0);
     state.ResumeTiming();
-    if (!EncodeSmfFile(file.Path(), song)) state.SkipWithError("the file did not encode");
+    if (EncodeSmfFile(file.Path(), song) != ConversionResult::Done) state.SkipWithError("the file did not encode");
     benchmark::DoNotOptimize(CountSongBlocks(song));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(contents.size()));
@@ -144,7 +144,7 @@ void EncodeByTurns(benchmark::State& state, const Bytes& small, const Bytes& lar
     double both = 0;
     for (int size = 0; size < 2; ++size) {
       const auto start = std::chrono::steady_clock::now();
-      const int encoded = EncodeSmfFile(files[size].Path(), song);
+      const bool encoded = EncodeSmfFile(files[size].Path(), song) == ConversionResult::Done;
       malloc_trim(0);
       const double taken = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       if (!encoded) state.SkipWithError("the file did not encode");

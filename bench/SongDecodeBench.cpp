@@ -52,7 +52,7 @@ void BM_ConvertFullMemorySongToSmf(benchmark::State& state) {
   const int addHeader = static_cast<int>(state.range(0));
   std::vector<uint8_t> smf;
   for (auto _ : state) {
-    if (!ConvertSongToSmf(song, addHeader, smf)) state.SkipWithError("conversion failed");
+    if (ConvertSongToSmf(song, addHeader, smf) != ConversionResult::Done) state.SkipWithError("conversion failed");
     benchmark::DoNotOptimize(smf.data());
   }
   state.counters["smf_bytes"] = static_cast<double>(smf.size());

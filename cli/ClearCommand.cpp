@@ -13,7 +13,7 @@
 namespace {
 
 struct CClearRequest {
-  EntryKind kind = EntryKind::Songs;
+  EItemKind kind = EItemKind::Song;
   bool all = false;
   int number = 0;  // 1-based, as the lists show it
 };
@@ -22,7 +22,7 @@ int RunClear(const CClearRequest& request, CCliContext& context) {
   CDeviceSession session(context);
   if (!session.Open()) return kExitFailed;
   session.frontEnd.controlPanel = [&](CControlPanelDlg& panel) {
-    if (request.kind == EntryKind::Patterns) panel.SwitchMode();
+    if (request.kind == EItemKind::Style) panel.SwitchMode();
     if (!request.all) {
       panel.SelectEntry(IndexOfShownNumber(request.number));
       panel.ClearOne();
@@ -31,13 +31,13 @@ int RunClear(const CClearRequest& request, CCliContext& context) {
     // The panel itself asks nothing before clearing everything; a command line should, unless
     // there is nothing to clear, which the panel says itself.
     const bool empty = TableSizeSum(DeviceTable(session.state, request.kind), EntryCount(request.kind)) == 0;
-    const char* question = request.kind == EntryKind::Songs ? kQuestionClearAllSongs : kQuestionClearAllStyles;
+    const char* question = request.kind == EItemKind::Song ? kQuestionClearAllSongs : kQuestionClearAllStyles;
     if (empty || session.frontEnd.Confirm(question)) panel.ClearAll();
   };
   session.commands.OnLumoControl();
   const int exitCode = session.ExitCode();
   if (exitCode == kExitOk && !context.options.quiet) {
-    const bool songs = request.kind == EntryKind::Songs;
+    const bool songs = request.kind == EItemKind::Song;
     if (request.all)
       std::printf("%s\n", songs ? kNoticeAllSongsCleared : kNoticeAllStylesCleared);
     else
@@ -56,27 +56,27 @@ void AddClearCommand(CLI::App& app, CCliContext& context) {
   auto* song = clear->add_subcommand("song", "SONG CLEAR: clear song N (1-20)");
   AddNumberOption(*song, "N", request->number, kSongNumbers, "The song number, 1-20")->required();
   song->callback([&context, request] {
-    request->kind = EntryKind::Songs;
+    request->kind = EItemKind::Song;
     context.exitCode = RunClear(*request, context);
   });
 
   auto* style = clear->add_subcommand("style", "USER STYLE CLEAR: clear user style N (1-64)");
   AddNumberOption(*style, "N", request->number, kStyleNumbers, "The user style number, 1-64")->required();
   style->callback([&context, request] {
-    request->kind = EntryKind::Patterns;
+    request->kind = EItemKind::Style;
     context.exitCode = RunClear(*request, context);
   });
 
   auto* allSongs = clear->add_subcommand("all-songs", "ALL SONG CLEAR: clear every song (asks unless --yes)");
   allSongs->callback([&context, request] {
-    request->kind = EntryKind::Songs;
+    request->kind = EItemKind::Song;
     request->all = true;
     context.exitCode = RunClear(*request, context);
   });
 
   auto* allStyles = clear->add_subcommand("all-styles", "ALL USER STYLE CLEAR: clear every user style (asks unless --yes)");
   allStyles->callback([&context, request] {
-    request->kind = EntryKind::Patterns;
+    request->kind = EItemKind::Style;
     request->all = true;
     context.exitCode = RunClear(*request, context);
   });

@@ -4,17 +4,13 @@
 #include "StopSignals.h"
 
 CDeviceSession::CDeviceSession(CCliContext& cliContext)
-    : context(cliContext), frontEnd(cliContext), link(state, frontEnd), commands(state, link, frontEnd, ports) {
-  // Messages of the conversions (such as running out of memory) count as failures too.
-  SetCurrentFrontEnd(&frontEnd);
-}
+    : context(cliContext), frontEnd(cliContext), link(state, frontEnd), commands(state, link, frontEnd, ports) {}
 
 CDeviceSession::~CDeviceSession() {
   if (open_) {
     link.ExitBulkMode();
     link.UnloadPortLibrary();
   }
-  SetCurrentFrontEnd(&context.frontEnd);
 }
 
 int CDeviceSession::Open(bool holdPorts) {

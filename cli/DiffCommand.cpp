@@ -26,7 +26,7 @@ const char* ChangeWord(EBulkChange change) {
 
 std::string Label(const CBulkItemDiff& item) {
   char text[16];
-  std::snprintf(text, sizeof text, "%s%02d", item.style ? "ptrn" : "song", static_cast<int>(ShownNumber(item.index)));
+  std::snprintf(text, sizeof text, "%s%02d", ItemKindListLabel(item.kind), static_cast<int>(ShownNumber(item.index)));
   return text;
 }
 
@@ -72,7 +72,7 @@ void PrintJson(const CBulkFileDiff& diff) {
   for (size_t i = 0; i < diff.items.size(); ++i) {
     const CBulkItemDiff& item = diff.items[i];
     if (i) items += ",";
-    items += std::string("{\"kind\":\"") + (item.style ? "style" : "song") + "\",\"number\":" +
+    items += std::string("{\"kind\":\"") + ItemKindStoredName(item.kind) + "\",\"number\":" +
              std::to_string(ShownNumber(item.index)) + ",\"change\":\"" + ChangeWord(item.change) + "\"";
     if (item.change != EBulkChange::Added) {
       items += ",\"a\":{\"name\":" + JsonString(item.nameA) + ",\"blocks\":" + std::to_string(item.blocksA) + "}";

@@ -34,9 +34,9 @@ std::string TimeText(int64_t seconds) {
   return text;
 }
 
-std::string SlotText(ELibraryKind kind, int slot) {
+std::string SlotText(EItemKind kind, int slot) {
   if (slot == 0) return "";
-  return std::string(" ") + LibraryKindName(kind) + " " + std::to_string(slot);
+  return std::string(" ") + ItemKindWord(kind) + " " + std::to_string(slot);
 }
 
 std::string LengthText(double seconds) {
@@ -46,7 +46,7 @@ std::string LengthText(double seconds) {
   return text;
 }
 
-std::string JsonSource(ELibraryKind kind, const CLibrarySource& source) {
+std::string JsonSource(EItemKind kind, const CLibrarySource& source) {
   (void)kind;
   return "{\"path\":" + JsonString(source.path) + ",\"slot\":" + std::to_string(source.slot) +
          ",\"fileTime\":" + std::to_string(source.fileTime) + ",\"added\":" + std::to_string(source.addedTime) + "}";
@@ -55,9 +55,9 @@ std::string JsonSource(ELibraryKind kind, const CLibrarySource& source) {
 std::string JsonItem(const CLibraryItem& item) {
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f", item.figures.seconds);
-  std::string out = "{\"id\":" + std::to_string(item.id) + ",\"kind\":\"" + LibraryKindName(item.kind) +
+  std::string out = "{\"id\":" + std::to_string(item.id) + ",\"kind\":\"" + ItemKindStoredName(item.kind) +
                     "\",\"name\":" + JsonString(item.name) + ",\"blocks\":" + std::to_string(item.blocks);
-  if (item.kind == ELibraryKind::Song) {
+  if (item.kind == EItemKind::Song) {
     out += ",\"notes\":" + std::to_string(item.figures.notes) + ",\"bars\":" + std::to_string(item.figures.bars) +
            ",\"seconds\":" + seconds;
   }
@@ -89,14 +89,14 @@ void PrintAdded(const std::vector<CLibraryFileAdded>& files, bool printReport, b
       const CLibraryAddedItem& item = file.items[i];
       item.outcome.newItem ? ++fresh : ++already;
       if (i) out += ",";
-      out += "{\"id\":" + std::to_string(item.outcome.id) + ",\"kind\":\"" + LibraryKindName(item.kind) +
+      out += "{\"id\":" + std::to_string(item.outcome.id) + ",\"kind\":\"" + ItemKindStoredName(item.kind) +
              "\",\"name\":" + JsonString(item.name) + ",\"blocks\":" + std::to_string(item.blocks) +
              ",\"slot\":" + std::to_string(item.source.slot) + ",\"new\":" + (item.outcome.newItem ? "true" : "false") +
              ",\"newSource\":" + (item.outcome.newSource ? "true" : "false") + "}";
       if (!json) {
         char line[96];
         std::snprintf(line, sizeof line, "%-7s  %-5s  %5lld  %-8s  %4d blocks  from ", item.outcome.newItem ? "new" : "already",
-                      LibraryKindName(item.kind), static_cast<long long>(item.outcome.id),
+                      ItemKindWord(item.kind), static_cast<long long>(item.outcome.id),
                       LibraryItemShownName(item.name).c_str(),
                       static_cast<int>(item.blocks));
         std::printf("%s\n", PrintableText(line + file.path + SlotText(item.kind, item.source.slot)).c_str());
@@ -106,7 +106,7 @@ void PrintAdded(const std::vector<CLibraryFileAdded>& files, bool printReport, b
     for (size_t i = 0; i < file.refused.size(); ++i) {
       const CLibraryRefusedItem& item = file.refused[i];
       if (i) out += ",";
-      out += "{\"kind\":\"" + std::string(LibraryKindName(item.kind)) + "\",\"slot\":" + std::to_string(item.slot) +
+      out += "{\"kind\":\"" + std::string(ItemKindStoredName(item.kind)) + "\",\"slot\":" + std::to_string(item.slot) +
              ",\"name\":" + JsonString(item.name) + ",\"reason\":" + JsonString(item.reason) + "}";
     }
     out += "]";
@@ -160,14 +160,15 @@ void AddList(CLI::App& library, CCliContext& context) {
     std::string search;
   };
   auto arguments = std::make_shared<CArguments>();
-  command->add_option("--kind", arguments->kind, "Only songs or only styles")->check(CLI::IsMember({"song", "style"}));
+  command->add_option("--kind", arguments->kind, "Only songs or only styles")
+      ->check(CLI::IsMember({ItemKindStoredName(EItemKind::Song), ItemKindStoredName(EItemKind::Style)}));
   command->add_option("--search", arguments->search, "Only items whose name or a source's path holds this text (any case)");
   command->callback([&context, arguments] {
     CLibraryRun run(context);
     if (!run.Open()) return;
     CLibraryQuery query;
     query.anyKind = arguments->kind.empty();
-    query.kind = arguments->kind == "style" ? ELibraryKind::Style : ELibraryKind::Song;
+    ItemKindFromStoredName(arguments->kind, query.kind);
     query.search = arguments->search;
     std::vector<CLibraryItem> items;
     if (!run.service.List(query, items)) return run.Done(false);
@@ -182,7 +183,7 @@ void AddList(CLI::App& library, CCliContext& context) {
     for (const CLibraryItem& item : items) {
       char line[96];
       std::snprintf(line, sizeof line, "%6lld  %-5s  %-8s  %4d blocks  %3d source%s  ", static_cast<long long>(item.id),
-                    LibraryKindName(item.kind), LibraryItemShownName(item.name).c_str(), static_cast<int>(item.blocks),
+                    ItemKindWord(item.kind), LibraryItemShownName(item.name).c_str(), static_cast<int>(item.blocks),
                     static_cast<int>(item.sourceCount), item.sourceCount == 1 ? " " : "s");
       std::printf("%s\n", PrintableText(line + item.newestSource.path + SlotText(item.kind, item.newestSource.slot) +
                                         ", added " + TimeText(item.newestSource.addedTime) +
@@ -209,11 +210,11 @@ void AddShow(CLI::App& library, CCliContext& context) {
       std::printf("%s]}\n", out.c_str());
       return run.Done(true);
     }
-    std::printf("item     %lld\nkind     %s\n", static_cast<long long>(item.id), LibraryKindName(item.kind));
+    std::printf("item     %lld\nkind     %s\n", static_cast<long long>(item.id), ItemKindWord(item.kind));
     std::printf("%s\n", PrintableText("name     " + LibraryItemShownName(item.name)).c_str());
     std::printf("size     %d blocks (%d.%d%% of the memory)\n", static_cast<int>(item.blocks),
                 static_cast<int>(item.blocks / 10), static_cast<int>(item.blocks % 10));
-    if (item.kind == ELibraryKind::Song) {
+    if (item.kind == EItemKind::Song) {
       std::printf("notes    %d\nlength   %d bars, %s\n", static_cast<int>(item.figures.notes),
                   static_cast<int>(item.figures.bars), LengthText(item.figures.seconds).c_str());
     }
@@ -268,11 +269,11 @@ void AddExport(CLI::App& library, CCliContext& context) {
 }
 
 // "N=ID" into the slot, read as every other number is; a usage error otherwise.
-CLibraryBuildSlot ParseSlot(const std::string& text, ELibraryKind kind) {
-  const std::string where = std::string("--") + LibraryKindName(kind) + " " + text;
+CLibraryBuildSlot ParseSlot(const std::string& text, EItemKind kind) {
+  const std::string where = std::string("--") + ItemKindStoredName(kind) + " " + text;
   const size_t equals = text.find('=');
   if (equals == std::string::npos) throw CLI::ValidationError(where + kMessageGiveNumberAndId);
-  const CNumberKind& numbers = kind == ELibraryKind::Song ? kSongNumbers : kStyleNumbers;
+  const CNumberKind& numbers = kind == EItemKind::Song ? kSongNumbers : kStyleNumbers;
   const int64_t number = NumberOfKind(where, std::string_view(text).substr(0, equals), numbers);
   const int64_t id = NumberOfKind(where, std::string_view(text).substr(equals + 1), kItemIds);
   return {kind, static_cast<int>(number), id};
@@ -297,13 +298,13 @@ void AddBuild(CLI::App& library, CCliContext& context) {
   command->callback([&context, arguments] {
     // Every pair is checked before the question about an existing output.
     std::vector<CLibraryBuildSlot> slots;
-    std::set<std::pair<ELibraryKind, int>> taken;
+    std::set<std::pair<EItemKind, int>> taken;
     for (const auto* list : {&arguments->songs, &arguments->styles}) {
-      const ELibraryKind kind = list == &arguments->songs ? ELibraryKind::Song : ELibraryKind::Style;
+      const EItemKind kind = list == &arguments->songs ? EItemKind::Song : EItemKind::Style;
       for (const std::string& text : *list) {
         slots.push_back(ParseSlot(text, kind));
         if (!taken.insert({kind, slots.back().number}).second)
-          throw CLI::ValidationError(std::string(LibraryKindName(kind)) + " " + std::to_string(slots.back().number) +
+          throw CLI::ValidationError(std::string(ItemKindWord(kind)) + " " + std::to_string(slots.back().number) +
                                      kMessageSlotGivenTwice);
       }
     }
@@ -328,11 +329,11 @@ int SendItem(CCliContext& context, int64_t id, const CTypedNumber& typedTo) {
   {
     CLibraryRun run(context);
     if (!run.Open()) return kExitFailed;
-    ELibraryKind kind;
+    EItemKind kind;
     std::vector<uint8_t> bytes;
     if (!run.service.ItemBulkFile(id, 1, kind, bytes)) return kExitFailed;
     const int to =
-        static_cast<int>(NumberOfKind("--to", typedTo.typed, kind == ELibraryKind::Song ? kSongNumbers : kStyleNumbers));
+        static_cast<int>(NumberOfKind("--to", typedTo.typed, kind == EItemKind::Song ? kSongNumbers : kStyleNumbers));
     bulkPath = CreatePrivateTempFile("lumodesk-library-", ".BLK");
     if (bulkPath.empty()) {
       const CFileError error = LastSystemFileError();
@@ -347,7 +348,7 @@ int SendItem(CCliContext& context, int64_t id, const CTypedNumber& typedTo) {
       ShowFileMessage(context.frontEnd, kMessageCannotWriteFile, bulkPath, reason);
       return kExitFailed;
     }
-    const bool song = kind == ELibraryKind::Song;
+    const bool song = kind == EItemKind::Song;
     CDeviceSession session(context);
     if (!session.Open()) {
       RemoveFile(bulkPath);
@@ -396,7 +397,7 @@ void AddSend(CLI::App& library, CCliContext& context) {
 // "Remove item 7 "RAIN" (song, 2 sources) from the library?"
 std::string RemoveQuestion(const CLibraryItem& item) {
   return kQuestionRemoveItem + LibraryItemLabel(item.id) + " \"" + LibraryItemShownName(item.name) + "\" (" +
-         LibraryKindName(item.kind) + ", " + std::to_string(item.sourceCount) + kQuestionRemoveItemSources +
+         ItemKindWord(item.kind) + ", " + std::to_string(item.sourceCount) + kQuestionRemoveItemSources +
          (item.sourceCount == 1 ? "" : "s") + kQuestionRemoveItemEnd;
 }
 
@@ -440,7 +441,7 @@ void AddCheck(CLI::App& library, CCliContext& context) {
       for (const CLibraryItem& item : damaged) {
         char line[64];
         std::snprintf(line, sizeof line, "%6lld  %-5s  %-8s  ", static_cast<long long>(item.id),
-                      LibraryKindName(item.kind), LibraryItemShownName(item.name).c_str());
+                      ItemKindWord(item.kind), LibraryItemShownName(item.name).c_str());
         std::printf("%s\n", PrintableText(line + item.damage).c_str());
       }
       if (damaged.empty()) {

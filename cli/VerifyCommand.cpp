@@ -31,8 +31,8 @@ void PrintText(const CBulkFileVerdict& verdict) {
       }
     }
   };
-  printItems(verdict.songs, "song");
-  printItems(verdict.styles, "ptrn");
+  printItems(verdict.songs, ItemKindListLabel(EItemKind::Song));
+  printItems(verdict.styles, ItemKindListLabel(EItemKind::Style));
   std::printf("%d records, %d system blocks: %s\n", verdict.records, verdict.systemBlocks,
               verdict.Clean() ? "clean" : (std::to_string(verdict.findings.size()) + " findings").c_str());
 }

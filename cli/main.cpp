@@ -63,7 +63,6 @@ int main(int argc, char** argv) {
   IgnoreFileSizeLimitSignal();
   PrepareConsole();
   CCliContext context;
-  SetCurrentFrontEnd(&context.frontEnd);
   app.add_flag("--quiet", context.options.quiet, "Print no completion notices or progress");
   app.add_option("--port", context.options.port, "The MIDI IN and OUT ports by product name, for this run");
   app.add_option("--in", context.options.in, "The MIDI IN port by product name, for this run");

@@ -127,7 +127,7 @@ class CLumo8Link {
   // Refused (0, nothing sent) when the file holds other than that many of its blocks or a
   // damaged one. Confirmed as the whole file is. Stopped after its first block, the slot is
   // cleared (its old contents are gone already) and the user told so.
-  int SendBulkItem(const std::string& fileName, BulkItemKind kind, int index, int target,
+  int SendBulkItem(const std::string& fileName, EItemKind kind, int index, int target,
                    const CSongListArea& fileSongList, const CPatternListArea& filePatternList);
   // Fetches device song `song` (0-19) as a song dump and writes it as a Standard MIDI File at
   // path, with the voice data header when addKqHeader is non-zero. The song's size in

@@ -22,12 +22,16 @@ int CLumo8Link::ReceiveAndConvertSong(const std::string& path, int song, const C
   std::array<uint8_t, 208> buffer{};
   auto image = std::make_unique<CSongData>();
   int32_t received = 0;
+  bool outOfMemory = false;
   // Every data message counts as a block, whatever it holds; the song image sorts them out.
   const DumpResult dump = RunSongDump(*this, song, expectedBlocks, buffer.data(),
                                       [&](int32_t length) {
     if (!IsDumpData(buffer.data(), length)) return true;
     if (received >= kMostDumpRecords) return false;
-    image->AddBlock(buffer.data(), buffer.size());
+    if (!image->AddBlock(buffer.data(), buffer.size())) {
+      outOfMemory = true;
+      return false;
+    }
     ++received;
     notice->SetPos(received);
     return true;
@@ -39,6 +43,7 @@ int CLumo8Link::ReceiveAndConvertSong(const std::string& path, int song, const C
     owner.SetCursor(CursorKind::Arrow);
     return 0;
   };
+  if (outOfMemory) return fail(kMessageNotEnoughMemory);
   if (dump == DumpResult::Interrupted) return fail(nullptr);
   if (dump != DumpResult::Complete || received < expectedBlocks) return fail(kMessageBulkNotReceived);
 
@@ -53,12 +58,13 @@ int CLumo8Link::ReceiveAndConvertSong(const std::string& path, int song, const C
     return fail(nullptr);
   }
   notice = owner.ShowNotice(NoticeKind::Convert);
-  const int converted = ConvertSongToSmf(*image, addKqHeader, file.File());
-  if (converted != 1 || !file.Commit()) {
-    // A conversion that failed has said why; a file that could not be written (a full disk) has not.
+  const ConversionResult converted = ConvertSongToSmf(*image, addKqHeader, file.File());
+  if (converted != ConversionResult::Done || !file.Commit()) {
+    // A file that could not be written (a full disk) is named with the system's reason.
     const bool writeFailed = file.LastError().Failed();
     const std::string reason = file.LastError().reason;
     file.Abandon();
+    if (const char* message = ConversionMessage(converted)) owner.ShowMessage(message);
     if (writeFailed) ShowFileMessage(owner, kMessageCannotWriteFile, path, reason);
     return fail(nullptr);
   }

@@ -9,6 +9,7 @@
 #include "BulkMessages.h"
 #include "BulkRecordReader.h"
 #include "DataBlock.h"
+#include "ItemKind.h"
 #include "MessageTexts.h"
 #include "ListEntry.h"
 #include "Lumo8Link.h"
@@ -32,15 +33,15 @@ int32_t SentLength(const uint8_t* record) {
                                          : static_cast<int32_t>(end - record + 1);
 }
 
-bool IsItemRecord(const CBulkRecord& record, BulkItemKind kind, int index) {
-  return kind == BulkItemKind::Song ? IsSongBlockRecord(record, index) : IsPatternBlockRecord(record, index);
+bool IsItemRecord(const CBulkRecord& record, EItemKind kind, int index) {
+  return kind == EItemKind::Song ? IsSongBlockRecord(record, index) : IsPatternBlockRecord(record, index);
 }
 
 // Moved to another number a block gets a new checksum, which would make a damaged block look
 // sound to the device; and a song short of blocks is not the song. Either refuses the send.
-bool ItemIsWhole(const std::string& fileName, BulkItemKind kind, int index, int32_t listed, std::string& fault) {
+bool ItemIsWhole(const std::string& fileName, EItemKind kind, int index, int32_t listed, std::string& fault) {
   char item[16];  // as verify names it
-  std::snprintf(item, sizeof item, "%s%02d", kind == BulkItemKind::Song ? "song" : "ptrn", ShownNumber(index));
+  std::snprintf(item, sizeof item, "%s%02d", ItemKindListLabel(kind), ShownNumber(index));
   CBulkRecordReader reader;
   if (!reader.Open(fileName)) return true;  // the send's own open says so
   int32_t blocks = 0;
@@ -69,15 +70,15 @@ int FailSend(IFrontEnd& owner) {
 }
 
 // "Song 5", "user style 12": an item as people number it, for the sentences below.
-std::string ItemName(BulkItemKind kind, int index, bool sentenceStart) {
-  const char* word = kind == BulkItemKind::Song ? (sentenceStart ? kWordSongStart : kWordSong)
+std::string ItemName(EItemKind kind, int index, bool sentenceStart) {
+  const char* word = kind == EItemKind::Song ? (sentenceStart ? kWordSongStart : kWordSong)
                                                 : (sentenceStart ? kWordStyleStart : kWordStyle);
   return word + std::to_string(ShownNumber(index));
 }
 
 // One song or style a send moved: item `index` of the file into slot `target` of the device.
 struct CSentItem {
-  BulkItemKind kind;
+  EItemKind kind;
   int index;
   int target;
   int32_t blocks;  // the file's list says so
@@ -110,7 +111,7 @@ ItemSendEnd SendItemBlocks(CLumo8Link& link, const std::string& fileName, const 
 // A one-slot send stopped half way: the slot's old contents are gone and the blocks that came
 // are only the start of the item, which the device would keep as a song that plays wrong.
 int ClearHalfItem(CLumo8Link& link, const CSentItem& item) {
-  if (item.kind == BulkItemKind::Song) {
+  if (item.kind == EItemKind::Song) {
     link.ClearSong(item.target);
   } else {
     link.ClearUserStyle(item.target);
@@ -137,7 +138,7 @@ int ReadDeviceLists(CLumo8Link& link, CSongListArea& songs, CPatternListArea& pa
 }
 
 int32_t DeviceSize(const CSentItem& item, const CSongListArea& songs, const CPatternListArea& patterns) {
-  return ListEntry::At(item.kind == BulkItemKind::Song ? songs.data() : patterns.data(), item.target).Size();
+  return ListEntry::At(item.kind == EItemKind::Song ? songs.data() : patterns.data(), item.target).Size();
 }
 
 // "Song 5 of the LUMO8 holds 80 of its 81 blocks", or "... holds 82 blocks, not the 81 it was sent".
@@ -265,18 +266,18 @@ int CLumo8Link::SendBulkFile(const std::string& fileName) {
   if (!confirmSends_) return 1;
   std::vector<CSentItem> items;
   for (int i = 0; i < kSongCount; ++i) {
-    items.push_back({BulkItemKind::Song, i, i, ListEntry::At(fileSongs.data(), i).Size()});
+    items.push_back({EItemKind::Song, i, i, ListEntry::At(fileSongs.data(), i).Size()});
   }
   for (int i = 0; i < kPatternCount; ++i) {
-    items.push_back({BulkItemKind::Pattern, i, i, ListEntry::At(filePatterns.data(), i).Size()});
+    items.push_back({EItemKind::Style, i, i, ListEntry::At(filePatterns.data(), i).Size()});
   }
   return ConfirmSentItems(*this, fileName, items, true);
 }
 
-int CLumo8Link::SendBulkItem(const std::string& fileName, BulkItemKind kind, int index, int target,
+int CLumo8Link::SendBulkItem(const std::string& fileName, EItemKind kind, int index, int target,
                              const CSongListArea& fileSongList, const CPatternListArea& filePatternList) {
   IFrontEnd& owner = *frontEnd_;
-  const bool song = kind == BulkItemKind::Song;
+  const bool song = kind == EItemKind::Song;
   const int count = song ? kSongCount : kPatternCount;
   if (index < 0 || index >= count || target < 0 || target >= count) return 0;
 

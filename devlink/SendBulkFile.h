@@ -6,11 +6,10 @@
 
 #include "BulkFileLayout.h"
 #include "FrontEnd.h"
+#include "ItemKind.h"
 
 // What CLumo8Link::SendBulkFile checks before its first byte, for a road that asks its questions
 // only of a file that may go: 1 when verify finds nothing in it; 0 after telling owner (the
 // message and the first finding).
 int CheckBulkFileForSend(IFrontEnd& owner, const std::string& fileName);
-
-enum class BulkItemKind { Song = 0, Pattern = 1 };
 

@@ -7,6 +7,7 @@
 #include "BulkFileLayout.h"
 #include "DataBlock.h"
 #include "DeviceNumbers.h"
+#include "ItemKind.h"
 #include "ListEntry.h"
 #include "MessageTexts.h"
 #include "PlatformFile.h"
@@ -97,7 +98,8 @@ void CheckRecord(const uint8_t* bytes, size_t length, bool truncated, CBulkFileV
     }
     auto& items = high == kAddressSong ? verdict.songs : verdict.styles;
     if (middle >= items.size()) {
-      problems.push_back(kMessageFindingBlockFor + std::string(high == kAddressSong ? "song" : "style") +
+      const EItemKind kind = high == kAddressSong ? EItemKind::Song : EItemKind::Style;
+      problems.push_back(kMessageFindingBlockFor + std::string(ItemKindWord(kind)) +
                          kMessageFindingNumber + std::to_string(ShownNumber(middle)) + kMessageFindingNoSuchItem);
       return;
     }
@@ -165,8 +167,8 @@ CBulkFileVerdict VerifyBulkImage(std::span<const uint8_t> file) {
                                 kMessageFindingSystemBlocks + (held.empty() ? std::string("none") : held) +
                                     kMessageFindingSystemBlocksEnd});
   }
-  checkItems(verdict.songs, "song", kBulkSongListOffset);
-  checkItems(verdict.styles, "ptrn", kBulkPatternListOffset);
+  checkItems(verdict.songs, ItemKindListLabel(EItemKind::Song), kBulkSongListOffset);
+  checkItems(verdict.styles, ItemKindListLabel(EItemKind::Style), kBulkPatternListOffset);
   return verdict;
 }
 

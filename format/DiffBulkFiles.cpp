@@ -26,11 +26,11 @@ void ReadList(const uint8_t* list, int count, std::vector<CBulkFileContents::CIt
 }
 
 void DiffItems(const std::vector<CBulkFileContents::CItem>& a, const std::vector<CBulkFileContents::CItem>& b,
-               bool style, std::vector<CBulkItemDiff>& out) {
+               EItemKind kind, std::vector<CBulkItemDiff>& out) {
   for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
     if (a[i].Empty() && b[i].Empty()) continue;
     CBulkItemDiff item;
-    item.style = style;
+    item.kind = kind;
     item.index = static_cast<int>(i);
     item.nameA = a[i].name;
     item.nameB = b[i].name;
@@ -103,8 +103,8 @@ bool CBulkFileDiff::Same() const {
 
 CBulkFileDiff DiffBulkContents(const CBulkFileContents& a, const CBulkFileContents& b) {
   CBulkFileDiff diff;
-  DiffItems(a.songs, b.songs, false, diff.items);
-  DiffItems(a.styles, b.styles, true, diff.items);
+  DiffItems(a.songs, b.songs, EItemKind::Song, diff.items);
+  DiffItems(a.styles, b.styles, EItemKind::Style, diff.items);
   diff.systemBlocksSame = a.systemBlocks == b.systemBlocks;
   diff.otherRecordsA = a.otherRecords;
   diff.otherRecordsB = b.otherRecords;

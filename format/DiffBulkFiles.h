@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ItemKind.h"
+
 using CBlockBytes = std::vector<uint8_t>;
 
 // The songs', styles' and system blocks of one bulk file, in file order.
@@ -30,7 +32,7 @@ bool ReadBulkFileContents(std::span<const uint8_t> file, CBulkFileContents& cont
 enum class EBulkChange { Same, Added, Removed, Changed };
 
 struct CBulkItemDiff {
-  bool style = false;
+  EItemKind kind = EItemKind::Song;
   int index = 0;  // 0-19 songs, 0-63 styles
   EBulkChange change = EBulkChange::Same;
   std::string nameA, nameB;

@@ -64,8 +64,8 @@ void Send(const std::string& path, size_t fileSize, int song, int pattern, const
   }
 
   rig.ports.sent.clear();
-  rig.link.SendBulkItem(path, BulkItemKind::Song, song, (song + 7) % kSongCount, songs, patterns);
-  rig.link.SendBulkItem(path, BulkItemKind::Pattern, pattern, (pattern + 5) % kPatternCount, songs, patterns);
+  rig.link.SendBulkItem(path, EItemKind::Song, song, (song + 7) % kSongCount, songs, patterns);
+  rig.link.SendBulkItem(path, EItemKind::Style, pattern, (pattern + 5) % kPatternCount, songs, patterns);
   if (rig.ports.sent.size() > 2 * RecordCount(fileSize)) std::abort();
   for (const auto& sent : rig.ports.sent) CheckSentRecord(sent.bytes);
 }
@@ -75,10 +75,11 @@ void ConvertSong(const std::string& path, int song) {
   if (!reader.Open(path)) std::abort();
   CSongData image;
   while (reader.Next() > 0) {
-    if (IsSongBlockRecord(reader.Record(), song)) image.AddBlock(reader.Record().data(), reader.Record().size());
+    if (IsSongBlockRecord(reader.Record(), song) && !image.AddBlock(reader.Record().data(), reader.Record().size()))
+      return;
   }
   std::vector<uint8_t> smf;
-  ConvertSongToSmf(image, song & 1, smf);
+  (void)ConvertSongToSmf(image, song & 1, smf);
 }
 
 void LoadIntoDevice(const uint8_t* data, size_t size) {
@@ -97,10 +98,6 @@ void LoadIntoDevice(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // Kept for the whole run, so emptied for every input: a run is millions of them.
-  static CRecordingFrontEnd quiet;
-  quiet.Clear();
-  SetCurrentFrontEnd(&quiet);
   const std::string& path = fuzz::WriteInputFile(data, size);
   // Which song and pattern the item sends pick: taken from the end, where records rarely are.
   const int song = size ? data[size - 1] % kSongCount : 0;

@@ -12,14 +12,13 @@
 #include "ItemBlocks.h"
 #include "LibraryCandidates.h"
 #include "PianoRollLayout.h"
-#include "RecordingFrontEnd.h"
 #include "SongNotes.h"
 
 namespace {
 
 void LayOut(const CItemBlocks& blocks) {
   CSongNotes notes;
-  if (!DecodeSongNotes(blocks, notes)) return;
+  if (DecodeSongNotes(blocks, notes) != ConversionResult::Done) return;
   const CPianoRollLayout layout = LayoutPianoRoll(notes, 960, 540);
   for (const CRollNoteBox& note : layout.notes) {
     const CRollBox& box = note.box;
@@ -32,8 +31,6 @@ void LayOut(const CItemBlocks& blocks) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  CRecordingFrontEnd frontEnd;
-  SetCurrentFrontEnd(&frontEnd);
   const std::span<const uint8_t> file(data, size);
   std::vector<CLibraryCandidate> candidates = BulkFileCandidates(file, {});
   std::vector<CComposedItem> items;
@@ -44,12 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& block : candidate.blocks) {
       if (block.size() > 7 && block[7] != 0) std::abort();
     }
-    if (candidate.kind == ELibraryKind::Song) LayOut(candidate.blocks);
+    if (candidate.kind == EItemKind::Song) LayOut(candidate.blocks);
     items.push_back({candidate.kind, candidate.source.slot - 1, candidate.name, std::move(candidate.blocks)});
   }
   CBulkFileContents original;
   if (!ReadBulkFileContents(file, original)) {
-    SetCurrentFrontEnd(nullptr);
     return 0;
   }
   // Without a single block to hold, the composed file is its two lists alone.
@@ -57,7 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CBulkFileContents composed;
   if (!ReadBulkFileContents(composedFile, composed)) {
     if (ComposedBlocks(items) != 0 || !original.systemBlocks.empty()) std::abort();
-    SetCurrentFrontEnd(nullptr);
     return 0;
   }
   // A message cut short by the end of the file has no F7; in a record of its own it runs on
@@ -74,6 +69,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < original.styles.size(); ++i) {
     if (whole(original.styles[i].blocks) && composed.styles[i].blocks != original.styles[i].blocks) std::abort();
   }
-  SetCurrentFrontEnd(nullptr);
   return 0;
 }

@@ -8,7 +8,6 @@
 #include "ClassifyTrackByte.h"
 #include "ConvertSongToSmf.h"
 #include "FuzzSupport.h"
-#include "RecordingFrontEnd.h"
 #include "SmfEncoder.h"
 #include "SmfFile.h"
 #include "SongBlocks.h"
@@ -52,22 +51,18 @@ void CheckStreamsHoldOnlyEntries(const CSongData& song) {
 
 void EncodeAsSong(const uint8_t* data, size_t size) {
   CSongData song;
-  if (!EncodeSmfFile(fuzz::WriteInputFile(data, size), song)) return;
+  if (EncodeSmfFile(fuzz::WriteInputFile(data, size), song) != ConversionResult::Done) return;
   CheckStreamsHoldOnlyEntries(song);
   const std::vector<CDataBlock> blocks = BuildSongSendBlocks(song, 3);
   if (static_cast<int32_t>(blocks.size()) != CountSongBlocks(song)) std::abort();
   BuildSongBulkFile(song, 3);
   std::vector<uint8_t> smf;
-  ConvertSongToSmf(song, 0, smf);
+  (void)ConvertSongToSmf(song, 0, smf);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // Kept for the whole run, so emptied for every input: a run is millions of them.
-  static CRecordingFrontEnd frontEnd;
-  frontEnd.Clear();
-  SetCurrentFrontEnd(&frontEnd);
   ReadAndWriteBack(data, size);
   EncodeAsSong(data, size);
   return 0;

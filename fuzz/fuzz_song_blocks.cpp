@@ -7,15 +7,10 @@
 #include <vector>
 
 #include "ConvertSongToSmf.h"
-#include "RecordingFrontEnd.h"
 #include "SmfFile.h"
 #include "SongData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // Kept for the whole run, so emptied for every input: a run is millions of them.
-  static CRecordingFrontEnd frontEnd;
-  frontEnd.Clear();
-  SetCurrentFrontEnd(&frontEnd);
   if (size == 0) return 0;
   const int addHeader = data[0] & 1;
   ++data;
@@ -25,13 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t start = 0;
   for (size_t i = 1; i <= size; ++i) {
     if (i == size || data[i] == 0xF0) {
-      song.AddBlock(data + start, i - start);
+      if (!song.AddBlock(data + start, i - start)) return 0;
       start = i;
     }
   }
 
   std::vector<uint8_t> smf;
-  if (!ConvertSongToSmf(song, addHeader, smf)) return 0;
+  if (ConvertSongToSmf(song, addHeader, smf) != ConversionResult::Done) return 0;
   // Whatever the blocks held, the file we write must be one we can read whole.
   CSmfFile file;
   if (!file.Parse(smf.data(), smf.size()) || !file.IsCompletelyParsed()) std::abort();

@@ -25,7 +25,7 @@ std::string StyleListName(int slot) {
 std::vector<uint8_t> ComposeBulkFile(const std::vector<CComposedItem>& items, const CItemBlocks& systemBlocks) {
   std::vector<const CComposedItem*> songs(kSongCount, nullptr), styles(kPatternCount, nullptr);
   for (const CComposedItem& item : items) {
-    auto& table = item.kind == ELibraryKind::Song ? songs : styles;
+    auto& table = item.kind == EItemKind::Song ? songs : styles;
     if (item.slot >= 0 && static_cast<size_t>(item.slot) < table.size()) table[static_cast<size_t>(item.slot)] = &item;
   }
   std::vector<uint8_t> file(kBulkRecordsOffset, 0);

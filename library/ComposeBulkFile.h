@@ -9,7 +9,7 @@
 #include "LibraryItem.h"
 
 struct CComposedItem {
-  ELibraryKind kind = ELibraryKind::Song;
+  EItemKind kind = EItemKind::Song;
   int slot = 0;  // 0-19 songs, 0-63 styles
   std::string name;  // the library's; the lists show the names the device gives (see below)
   CItemBlocks blocks;  // any slot; they are moved to `slot`

@@ -4,8 +4,6 @@
 #include "MessageTexts.h"
 #include "Sha256.h"
 
-const char* LibraryKindName(ELibraryKind kind) { return kind == ELibraryKind::Song ? "song" : "style"; }
-
 std::string LibraryItemShownName(const std::string& name) {
   return name.find_first_not_of(' ') == std::string::npos ? kShownNoName : name;
 }

@@ -4,6 +4,7 @@
 
 #include "BlockChecksum.h"
 #include "DataBlock.h"
+#include "ItemKind.h"
 #include "MessageTexts.h"
 
 namespace {
@@ -15,7 +16,7 @@ std::string Hex(uint8_t value) {
 }
 
 // What is wrong with one block, empty when nothing.
-std::string BlockDamage(ELibraryKind kind, const uint8_t* block, size_t size) {
+std::string BlockDamage(EItemKind kind, const uint8_t* block, size_t size) {
   if (size < kDataBlockSize) {
     return kMessageItemBlockEndsAfter + std::to_string(size) + kMessageFindingOf + std::to_string(kDataBlockSize) +
            kMessageFindingBytes;
@@ -24,10 +25,10 @@ std::string BlockDamage(ELibraryKind kind, const uint8_t* block, size_t size) {
     return kMessageItemBlockHolds + std::to_string(size) + kMessageFindingBytes + kMessageFindingInsteadOf +
            std::to_string(kDataBlockSize);
   }
-  const uint8_t address = kind == ELibraryKind::Song ? kAddressSong : kAddressPattern;
+  const uint8_t address = kind == EItemKind::Song ? kAddressSong : kAddressPattern;
   const uint8_t head[] = {0xF0, kMakerId, 0x00, kModelId, 0x01, 0x13, address};
   for (size_t i = 0; i < sizeof head; ++i) {
-    if (block[i] != head[i]) return kMessageItemBlockNotOfKind + std::string(LibraryKindName(kind));
+    if (block[i] != head[i]) return kMessageItemBlockNotOfKind + std::string(ItemKindWord(kind));
   }
   // One pass over the bytes for the usual sound block; where a high bit is looked for only then.
   uint8_t high = 0;
@@ -48,7 +49,7 @@ std::string BlockDamage(ELibraryKind kind, const uint8_t* block, size_t size) {
 
 }  // namespace
 
-std::string ItemDamage(ELibraryKind kind, const CItemBlocks& blocks) {
+std::string ItemDamage(EItemKind kind, const CItemBlocks& blocks) {
   if (blocks.empty()) return kMessageItemHoldsNoBlocks;
   for (size_t i = 0; i < blocks.size(); ++i) {
     std::string damage = BlockDamage(kind, blocks[i].data(), blocks[i].size());
@@ -60,7 +61,7 @@ std::string ItemDamage(ELibraryKind kind, const CItemBlocks& blocks) {
   return {};
 }
 
-std::string PackedItemDamage(ELibraryKind kind, const uint8_t* packed, size_t size) {
+std::string PackedItemDamage(EItemKind kind, const uint8_t* packed, size_t size) {
   // Looked at where they are: a list of thousands of items takes no copy of any.
   size_t count = 0;
   for (size_t at = 0; at < size; at += 1 + packed[at]) {

@@ -10,6 +10,6 @@
 
 // Empty when the item is sound, else what is wrong with its first bad block:
 // "block 14 of 14: the block ends after 100 of its 158 bytes".
-std::string ItemDamage(ELibraryKind kind, const CItemBlocks& blocks);
+std::string ItemDamage(EItemKind kind, const CItemBlocks& blocks);
 // The same for blocks as the library stores them (see PackItemBlocks).
-std::string PackedItemDamage(ELibraryKind kind, const uint8_t* packed, size_t size);
+std::string PackedItemDamage(EItemKind kind, const uint8_t* packed, size_t size);

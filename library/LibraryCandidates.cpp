@@ -7,11 +7,12 @@
 
 CLibraryCandidate SongCandidate(CItemBlocks blocks, const CLibrarySource& source, const std::string& listName) {
   CLibraryCandidate candidate;
-  candidate.kind = ELibraryKind::Song;
+  candidate.kind = EItemKind::Song;
   for (auto& block : blocks) MoveBlockToSlot(block, 0);
   candidate.blocks = std::move(blocks);
   CSongNotes notes;
-  if (DecodeSongNotes(candidate.blocks, notes)) candidate.figures = notes.figures;
+  // A song whose notes cannot be decoded is still kept, without its figures.
+  if (DecodeSongNotes(candidate.blocks, notes) == ConversionResult::Done) candidate.figures = notes.figures;
   candidate.name = notes.name.empty() ? listName : notes.name;
   candidate.source = source;
   return candidate;
@@ -32,7 +33,7 @@ std::vector<CLibraryCandidate> BulkFileCandidates(std::span<const uint8_t> file,
     auto& style = contents.styles[i];
     if (style.blocks.empty()) continue;
     CLibraryCandidate candidate;
-    candidate.kind = ELibraryKind::Style;
+    candidate.kind = EItemKind::Style;
     candidate.name = style.name;
     for (auto& block : style.blocks) MoveBlockToSlot(block, 0);
     candidate.blocks = std::move(style.blocks);

@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-enum class ELibraryKind { Song, Style };
-
-const char* LibraryKindName(ELibraryKind kind);  // "song", "style"
+#include "ItemKind.h"
 
 // An item's name as lists show it: "(none)" for one that is empty or only the padding spaces.
 std::string LibraryItemShownName(const std::string& name);
@@ -33,7 +31,7 @@ struct CSongFigures {
 
 // One item about to be added.
 struct CLibraryCandidate {
-  ELibraryKind kind = ELibraryKind::Song;
+  EItemKind kind = EItemKind::Song;
   std::string name;
   CItemBlocks blocks;
   CSongFigures figures;
@@ -43,7 +41,7 @@ struct CLibraryCandidate {
 // One item as the library lists it.
 struct CLibraryItem {
   int64_t id = 0;
-  ELibraryKind kind = ELibraryKind::Song;
+  EItemKind kind = EItemKind::Song;
   std::string name;
   int32_t blocks = 0;  // size in blocks of 128 bytes
   CSongFigures figures;

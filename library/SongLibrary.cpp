@@ -12,6 +12,7 @@
 
 #include "ItemBlocks.h"
 #include "ItemCheck.h"
+#include "ItemKind.h"
 #include "MessageTexts.h"
 #include "PathText.h"
 #include "PlatformFile.h"
@@ -92,8 +93,12 @@ class CStatement {
   sqlite3_stmt* statement_ = nullptr;
 };
 
-std::string KindText(ELibraryKind kind) { return LibraryKindName(kind); }
-ELibraryKind KindOf(const std::string& text) { return text == "style" ? ELibraryKind::Style : ELibraryKind::Song; }
+std::string KindText(EItemKind kind) { return ItemKindStoredName(kind); }
+EItemKind KindOf(const std::string& text) {
+  EItemKind kind = EItemKind::Song;  // the table's check lets no other name in
+  ItemKindFromStoredName(text, kind);
+  return kind;
+}
 
 int64_t Now() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();

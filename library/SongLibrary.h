@@ -17,7 +17,7 @@ struct sqlite3;
 
 struct CLibraryQuery {
   bool anyKind = true;
-  ELibraryKind kind = ELibraryKind::Song;
+  EItemKind kind = EItemKind::Song;
   std::string search;  // part of the name or of a source's path, any case; empty for all
 };
 

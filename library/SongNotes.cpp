@@ -59,15 +59,20 @@ std::string DeviceSongName(const CItemBlocks& blocks) {
   return name;
 }
 
-bool DecodeSongNotes(const CItemBlocks& blocks, CSongNotes& notes) {
+ConversionResult DecodeSongNotes(const CItemBlocks& blocks, CSongNotes& notes) {
   notes = {};
   notes.name = DeviceSongName(blocks);
   CSongData song;
-  for (const auto& block : blocks) song.AddBlock(block.data(), block.size());
+  for (const auto& block : blocks) {
+    if (!song.AddBlock(block.data(), block.size())) return ConversionResult::NotEnoughMemory;
+  }
   std::vector<uint8_t> smf;
-  if (!ConvertSongToSmf(song, 0, smf)) return false;
+  if (const ConversionResult converted = ConvertSongToSmf(song, 0, smf); converted != ConversionResult::Done)
+    return converted;
+  // The file was made just now: only memory can keep it from being read back.
   CSmfFile file;
-  if (!file.LoadFromMemory(smf.data(), smf.size()) || file.GetTrackCount() < 1) return false;
+  if (!file.LoadFromMemory(smf.data(), smf.size()) || file.GetTrackCount() < 1)
+    return ConversionResult::NotEnoughMemory;
   const CSmfTrack* track = file.GetTrack(0);
 
   // Sounding notes by part and key: the start and velocity of the one that began last.
@@ -129,5 +134,5 @@ bool DecodeSongNotes(const CItemBlocks& blocks, CSongNotes& notes) {
   notes.figures.notes = static_cast<int32_t>(notes.notes.size());
   notes.figures.bars = BarsUpTo(notes.meters, notes.lengthTicks);
   notes.figures.seconds = SecondsUpTo(notes.tempos, notes.lengthTicks);
-  return true;
+  return ConversionResult::Done;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ConversionResult.h"
 #include "LibraryItem.h"
 
 struct CRollNote {
@@ -43,9 +44,9 @@ struct CSongNotes {
   CSongFigures figures;
 };
 
-// Decodes the song's blocks as Convert to SMF does (without the voice data header). False when
-// the decoder gave up (it has said why, through the current front end).
-bool DecodeSongNotes(const CItemBlocks& blocks, CSongNotes& notes);
+// Decodes the song's blocks as Convert to SMF does (without the voice data header). Anything but
+// Done when the decoder gave up, for the caller to tell.
+[[nodiscard]] ConversionResult DecodeSongNotes(const CItemBlocks& blocks, CSongNotes& notes);
 
 // The name the device lists a song under: the name field of the latest header block that opens a
 // header (every sixth from the first), cut at its first zero; bytes of 0x80 and above become '#'.

@@ -75,8 +75,3 @@ class IFrontEnd {
 // the system's reason ("PATH: No such file or directory"; the path alone without a reason).
 void ShowFileMessage(IFrontEnd& frontEnd, std::string_view message, const std::string& path,
                      const std::string& reason);
-
-// The front end messages without an owner window go to. Until one is installed, messages go to
-// standard error so that nothing is lost silently.
-IFrontEnd& CurrentFrontEnd();
-void SetCurrentFrontEnd(IFrontEnd* frontEnd);  // nullptr restores the standard-error fallback

@@ -1,19 +1,11 @@
 #include "BuildSmfTrack.h"
 
-#include "FrontEnd.h"
-#include "MessageTexts.h"
-
 namespace {
 
 void DeleteListWithEvents(CPtrBlock* list) {
   if (!list) return;
   for (int32_t i = 0; i < list->GetCount(); ++i) delete static_cast<CSmfEvent*>(list->GetAt(i));
   delete list;
-}
-
-CSmfTrack* ReportNoMemory() {
-  CurrentFrontEnd().ShowMessage(kMessageNotEnoughMemory);
-  return nullptr;
 }
 
 }  // namespace
@@ -23,7 +15,7 @@ CSmfTrack* BuildSmfTrack(int16_t number, CPtrBlock* list) {
   if (!track || !list) {
     delete track;
     DeleteListWithEvents(list);
-    return ReportNoMemory();
+    return nullptr;
   }
   track->AdoptEventList(list);
   const CSmfEvent* last = static_cast<const CSmfEvent*>(list->GetLast());
@@ -33,7 +25,7 @@ CSmfTrack* BuildSmfTrack(int16_t number, CPtrBlock* list) {
   if (!end || !track->Append(end)) {
     delete end;
     delete track;
-    return ReportNoMemory();
+    return nullptr;
   }
   track->RecomputeDeltas(-1);
   track->RecomputeLength();

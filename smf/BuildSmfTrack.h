@@ -7,5 +7,5 @@
 
 // Makes a track that takes over `list` (allocated with new; the track deletes it and its events)
 // and ends it with End of Track at the time of its last event. Deltas and length are computed.
-// On failure shows "Not enough memory.", releases the list with its events and returns null.
+// Null when memory runs out; the list and its events are released then too.
 CSmfTrack* BuildSmfTrack(int16_t number, CPtrBlock* list);

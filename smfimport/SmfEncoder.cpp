@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "FrontEnd.h"
 #include "MergeEventLists.h"
 #include "MessageTexts.h"
 #include "PlatformFile.h"
@@ -180,18 +179,17 @@ void TakeSongName(const CPtrBlock& conductor, CSongData& song) {
   }
 }
 
-int EncodeSmfFile(const std::string& path, CSongData& song, CSmfImportReport* report) {
+ConversionResult EncodeSmfFile(const std::string& path, CSongData& song, CSmfImportReport* report) {
   if (report) *report = CSmfImportReport{};
   if (RegularFileSize(path) > kMaxSmfFileBytes) {
     song.ClearTracks(-1);
-    CurrentFrontEnd().ShowMessage(kMessageSmfTooLarge);
-    return 0;
+    return ConversionResult::FileTooLarge;
   }
   CSmfFile file;
   file.KeepFileOffsets(report != nullptr);
   if (!file.Load(path)) {
     song.ClearTracks(-1);
-    return 0;
+    return ConversionResult::FileUnreadable;
   }
   song.ClearTracks(-1);
 
@@ -223,5 +221,6 @@ int EncodeSmfFile(const std::string& path, CSongData& song, CSmfImportReport* re
   }
   if (!ok) song.ClearTracks(-1);
   if (report) PlaceLosses(file, *report);
-  return ok;
+  // Past the reading, every step fails only when memory runs out.
+  return ok ? ConversionResult::Done : ConversionResult::NotEnoughMemory;
 }

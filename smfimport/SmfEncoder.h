@@ -8,16 +8,19 @@
 #include <cstdint>
 #include <string>
 
+#include "ConversionResult.h"
+
 class CPtrBlock;
 class CSongData;
 struct CSmfImportReport;
 
-// Replaces the contents of `song` with the file at `path`. 0 when the file cannot be read (the
-// song is then empty, so an older file's song is never mistaken for this one) or when memory runs
-// out; a file that is not a MIDI file gives 1 and an empty song. `report`, when given, is filled
-// with what was left out.
-// A file larger than kMaxSmfFileBytes is refused before it is read, with a message.
-int EncodeSmfFile(const std::string& path, CSongData& song, CSmfImportReport* report = nullptr);
+// Replaces the contents of `song` with the file at `path`. FileUnreadable when the file cannot be
+// read (the song is then empty, so an older file's song is never mistaken for this one),
+// NotEnoughMemory when memory runs out; a file that is not a MIDI file gives Done and an empty
+// song. `report`, when given, is filled with what was left out.
+// A file larger than kMaxSmfFileBytes is refused before it is read: FileTooLarge.
+[[nodiscard]] ConversionResult EncodeSmfFile(const std::string& path, CSongData& song,
+                                             CSmfImportReport* report = nullptr);
 
 // A song fills at most 1000 blocks of 128 bytes; a MIDI file a hundred times that size holds far
 // more than any song can take, and reading it would only cost memory.

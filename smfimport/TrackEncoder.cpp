@@ -4,7 +4,6 @@
 #include <initializer_list>
 #include <new>
 
-#include "FrontEnd.h"
 #include "MessageTexts.h"
 #include "NotePartners.h"
 #include "PtrBlock.h"
@@ -307,8 +306,6 @@ int EncodeTrack(const CPtrBlock& events, CSongData& song, int track, CSmfImportR
     const std::vector<uint8_t>& stream = encoder.Stream();
     return song.AddTrackData(track, stream.data(), static_cast<int32_t>(stream.size()));
   } catch (const std::bad_alloc&) {
-    // The stream could not grow, as when the song's own buffer cannot.
-    CurrentFrontEnd().ShowMessage(kMessageNotEnoughMemory);
-    return 0;
+    return 0;  // the stream could not grow, as when the song's own buffer cannot
   }
 }

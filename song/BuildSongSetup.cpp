@@ -2,7 +2,6 @@
 
 #include "AddEventAt.h"
 #include "BuildVoiceHeader.h"
-#include "ReportError.h"
 #include "SmfEvent.h"
 #include "SongHeaderLayout.h"
 #include "TempoAndMeterEvents.h"
@@ -96,6 +95,5 @@ int BuildSongSetup(const CSongHeader& header, const CPtrBlock& tempoList, const 
   if (ok) return 1;
   DeleteListEvents(output);
   shift = 0;
-  ReportError(nullptr);
   return 0;
 }

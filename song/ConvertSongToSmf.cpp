@@ -10,7 +10,6 @@
 #include "DecodeMeterTrack.h"
 #include "DecodeSequenceTrack.h"
 #include "MergeEventLists.h"
-#include "ReportError.h"
 #include "SmfEvent.h"
 #include "SmfFile.h"
 
@@ -74,19 +73,16 @@ void ShiftTimes(CPtrBlock& list, int32_t shift) {
 
 }  // namespace
 
-int ConvertSongToSmf(const CSongData& song, int addHeader, CSmfOutput& output) {
+ConversionResult ConvertSongToSmf(const CSongData& song, int addHeader, CSmfOutput& output) {
   CWorkingLists lists;
   std::unique_ptr<CPtrBlock> merged(new (std::nothrow) CPtrBlock);
-  if (!merged) {
-    ReportError(nullptr);
-    return 0;
-  }
-  if (!DecodeTracks(song, lists)) return 0;
+  // Every step before the writing fails only when memory runs out.
+  if (!merged || !DecodeTracks(song, lists)) return ConversionResult::NotEnoughMemory;
 
   int32_t shift = 0;
   if (!BuildSongSetup(song.Header(), lists[kTempoList], lists[kMeterList], lists[kSetupList], addHeader,
                       shift, song)) {
-    return 0;
+    return ConversionResult::NotEnoughMemory;
   }
   if (shift != 0) {
     for (int i = 0; i < kListCount; ++i) {
@@ -95,34 +91,31 @@ int ConvertSongToSmf(const CSongData& song, int addHeader, CSmfOutput& output) {
   }
   std::array<CPtrBlock*, kListCount> pointers{};
   const int listCount = lists.NonEmpty(pointers);
-  if (!MergeEventLists(pointers.data(), listCount, merged.get())) {
-    ReportError(nullptr);
-    return 0;
-  }
+  if (!MergeEventLists(pointers.data(), listCount, merged.get())) return ConversionResult::NotEnoughMemory;
 
   CSmfFile file;
-  CSmfTrack* track = BuildSmfTrack(0, merged.release());  // says so itself when memory runs out
-  if (!track) return 0;
+  CSmfTrack* track = BuildSmfTrack(0, merged.release());
+  if (!track) return ConversionResult::NotEnoughMemory;
   if (!file.AddTrack(track)) {
     delete track;
-    ReportError(nullptr);
-    return 0;
+    return ConversionResult::NotEnoughMemory;
   }
   file.GetHeader().SetFormat(0);
   file.GetHeader().SetTrackCount(1);
   file.GetHeader().SetDivision(480);
-  return file.WriteTo(output);
+  return file.WriteTo(output) ? ConversionResult::Done : ConversionResult::WriteFailed;
 }
 
-int ConvertSongToSmf(const CSongData& song, int addHeader, CPlatformFile& file) {
+ConversionResult ConvertSongToSmf(const CSongData& song, int addHeader, CPlatformFile& file) {
   CSmfFileOutput output(file);
   return ConvertSongToSmf(song, addHeader, output);
 }
 
-int ConvertSongToSmf(const CSongData& song, int addHeader, std::vector<uint8_t>& bytes) {
+ConversionResult ConvertSongToSmf(const CSongData& song, int addHeader, std::vector<uint8_t>& bytes) {
   bytes.clear();
   CSmfMemoryOutput output(bytes);
-  const int ok = ConvertSongToSmf(song, addHeader, output);
-  if (!ok) bytes.clear();
-  return ok;
+  ConversionResult result = ConvertSongToSmf(song, addHeader, output);
+  if (result == ConversionResult::WriteFailed) result = ConversionResult::NotEnoughMemory;
+  if (result != ConversionResult::Done) bytes.clear();
+  return result;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "AddEventAt.h"
-#include "ReportError.h"
 #include "SongData.h"
 #include "SongOpcodes.h"
 #include "TempoAndMeterEvents.h"
@@ -26,7 +25,6 @@ int DecodeMeterTrack(const uint8_t* stream, int32_t length, CPtrBlock& output) {
       const auto bytes = MeterEventBytes(MeterFromCode(b1));
       if (!AddEventAt(bytes.data(), static_cast<int32_t>(bytes.size()), static_cast<int32_t>(time), output)) {
         DeleteListEvents(output);
-        ReportError(nullptr);
         return 0;
       }
       meter = MeterFromCode(b1);

@@ -5,7 +5,6 @@
 #include "AddEventAt.h"
 #include "ClassifyTrackByte.h"
 #include "EmitTrackEvent.h"
-#include "ReportError.h"
 #include "SongData.h"
 #include "SongOpcodes.h"
 
@@ -39,10 +38,7 @@ int DecodeSequenceTrack(const uint8_t* stream, int32_t length, CPtrBlock& output
     }
     position += entryClass.length;
   }
-  if (ok && !noteOffs.MergeAfter(events, output)) {
-    ReportError(nullptr);
-    ok = 0;
-  }
+  if (ok && !noteOffs.MergeAfter(events, output)) ok = 0;
   if (!ok) {
     DeleteListEvents(events);
     DeleteListEvents(output);

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "AddEventAt.h"
-#include "ReportError.h"
 #include "SmfEvent.h"
 #include "SongOpcodes.h"
 #include "TempoAndMeterEvents.h"
@@ -137,6 +136,5 @@ int EmitTrackEvent(const uint8_t* b, int32_t length, int32_t time, CPtrBlock& ev
   for (int i = 0; ok && i < madeCount; ++i) ok = AddEventAt(made[i], madeLengths[i], time, events);
   if (ok) return 1;
   while (events.GetCount() > firstNew) delete static_cast<CSmfEvent*>(events.RemoveAt(events.GetCount() - 1));
-  ReportError(nullptr);
   return 0;
 }

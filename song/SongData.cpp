@@ -5,16 +5,12 @@
 #include <new>
 
 #include "DataBlock.h"
-#include "FrontEnd.h"
-#include "MessageTexts.h"
 #include "Pack7.h"
 
 namespace {
 
 constexpr size_t kTrackGrowthStep = 2048;
 constexpr int kHeaderSlices = 6;  // five of 128 bytes and one of 14
-
-void ShowNotEnoughMemory() { CurrentFrontEnd().ShowMessage(kMessageNotEnoughMemory); }
 
 }  // namespace
 
@@ -24,7 +20,7 @@ int TrackForAddressLow(uint8_t addressLow) {
   return -1;
 }
 
-void CSongData::AddBlock(const uint8_t* message, size_t length) {
+int CSongData::AddBlock(const uint8_t* message, size_t length) {
   uint8_t block[kDataBlockChecksumOffset] = {};
   std::memcpy(block, message, std::min(length, sizeof block));
   songNumber_ = block[7];
@@ -36,16 +32,17 @@ void CSongData::AddBlock(const uint8_t* message, size_t length) {
     const size_t offset = kBlockDataSize * static_cast<size_t>(headerSlice_);
     std::memcpy(header_.data() + offset, data, std::min(kBlockDataSize, kSongHeaderSize - offset));
     headerSlice_ = static_cast<int16_t>((headerSlice_ + 1) % kHeaderSlices);
-    return;
+    return 1;
   }
   const int track = TrackForAddressLow(addressLow);
-  if (track < 0) return;
+  if (track < 0) return 1;
   std::vector<uint8_t>& stream = tracks_[static_cast<size_t>(track)];
   try {
     stream.insert(stream.end(), data, data + kBlockDataSize);
   } catch (const std::bad_alloc&) {
-    ShowNotEnoughMemory();
+    return 0;
   }
+  return 1;
 }
 
 int CSongData::AddTrackData(int track, const uint8_t* bytes, int32_t count) {
@@ -58,7 +55,6 @@ int CSongData::AddTrackData(int track, const uint8_t* bytes, int32_t count) {
     }
     stream.insert(stream.end(), bytes, bytes + count);
   } catch (const std::bad_alloc&) {
-    ShowNotEnoughMemory();
     return 0;
   }
   return 1;

@@ -28,11 +28,12 @@ class CSongData {
 
   // Stores one received bulk block (the whole message, up to 208 bytes): byte 7 is the song,
   // byte 8 the destination, bytes 9-155 the packed data. Unknown destinations are ignored;
-  // missing bytes of a short message count as zero.
-  void AddBlock(const uint8_t* message, size_t length);
+  // missing bytes of a short message count as zero. 0 when memory runs out (the block is not
+  // stored), else 1.
+  int AddBlock(const uint8_t* message, size_t length);
 
-  // Appends bytes to a track stream, growing it in steps of 2048 bytes. 0 after "Not enough
-  // memory." when it cannot grow, or when the track number is out of range.
+  // Appends bytes to a track stream, growing it in steps of 2048 bytes. 0 when it cannot grow
+  // (memory ran out) or when the track number is out of range.
   int AddTrackData(int track, const uint8_t* bytes, int32_t count);
 
   const uint8_t* TrackData(int track) const;  // nullptr for an empty track

@@ -26,6 +26,12 @@ inline constexpr const char kMessageBulkFileError[] = "An error found in the bul
 inline constexpr const char kNoteBackupShort[] =
     "A block of the backup was lost or damaged on the way; asking the LUMO8 for its data again (try ";
 inline constexpr const char kNoteTryOf[] = " of ";
+// The kinds of item as the library and its command lines name them: "song", "style".
+inline constexpr const char kKindWordSong[] = "song";
+inline constexpr const char kKindWordStyle[] = "style";
+// Before an item's number in the song and pattern lists and in verify's findings: "song03", "ptrn64".
+inline constexpr const char kListLabelSong[] = "song";
+inline constexpr const char kListLabelPattern[] = "ptrn";
 // "Song 5 of the LUMO8 holds 80 of its 81 blocks; send it again or check the connection."
 // "User style 3 of the LUMO8 holds 3 blocks, not the 2 it was sent; ..."
 inline constexpr const char kWordSongStart[] = "Song ";

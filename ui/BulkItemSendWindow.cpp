@@ -14,7 +14,7 @@ namespace ui {
 
 namespace {
 
-bool IsSongs(const ::CBulkItemSendDlg& logic) { return logic.Kind() == EntryKind::Songs; }
+bool IsSongs(const ::CBulkItemSendDlg& logic) { return logic.Kind() == EItemKind::Song; }
 
 }  // namespace
 

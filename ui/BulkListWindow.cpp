@@ -38,7 +38,7 @@ CBulkListDlg::CBulkListDlg(::CBulkListDlg& logic, QWidget* parent, bool offersSe
 
 void CBulkListDlg::PaintOverlays(QPainter& painter) {
   DrawNamePlate(painter, 47, 10, QString::fromLatin1(logic_.SelectedName().c_str()));
-  DrawModeIcon(painter, 8, 8, logic_.Mode() == EntryKind::Songs ? 0 : 1);
+  DrawModeIcon(painter, 8, 8, logic_.Mode() == EItemKind::Song ? 0 : 1);
 }
 
 }  // namespace ui

@@ -52,7 +52,7 @@ void CControlPanelDlg::Refresh() {
 void CControlPanelDlg::PaintOverlays(QPainter& painter) {
   DrawNamePlate(painter, 47, 50, QString::fromLatin1(logic_.SelectedName().c_str()));
   DrawFreeMemoryLine(painter, logic_.FreeMemory());
-  DrawModeIcon(painter, 8, 48, logic_.Mode() == EntryKind::Songs ? 0 : 1);
+  DrawModeIcon(painter, 8, 48, logic_.Mode() == EItemKind::Song ? 0 : 1);
 }
 
 }  // namespace ui

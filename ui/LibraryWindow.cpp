@@ -82,7 +82,7 @@ void CLibraryWindow::Refresh() {
     const CLibraryItem& item = items_[i];
     const int row = static_cast<int>(i);
     table_->setItem(row, 0, new QTableWidgetItem(QString::fromLatin1(LibraryItemShownName(item.name).c_str())));
-    table_->setItem(row, 1, new QTableWidgetItem(LibraryKindName(item.kind)));
+    table_->setItem(row, 1, new QTableWidgetItem(ItemKindWord(item.kind)));
     table_->setItem(row, 2, new QTableWidgetItem(QString::number(item.blocks) + kShownBlocks));
     table_->setItem(row, 3, new QTableWidgetItem(QString::number(item.sourceCount)));
   }
@@ -92,7 +92,7 @@ void CLibraryWindow::Refresh() {
 void CLibraryWindow::ShowSelected() {
   const int row = table_->currentRow();
   const bool selected = row >= 0 && static_cast<size_t>(row) < items_.size();
-  const bool song = selected && items_[static_cast<size_t>(row)].kind == ELibraryKind::Song;
+  const bool song = selected && items_[static_cast<size_t>(row)].kind == EItemKind::Song;
   send_->setEnabled(selected);
   export_->setEnabled(song);
   remove_->setEnabled(selected);
@@ -105,7 +105,7 @@ void CLibraryWindow::ShowSelected() {
 
 void CLibraryWindow::SendSelected() {
   const int64_t id = SelectedId();
-  ELibraryKind kind;
+  EItemKind kind;
   std::vector<uint8_t> bytes;
   if (!id || !library_.ItemBulkFile(id, 1, kind, bytes)) return;
   const std::string path = CreatePrivateTempFile("lumodesk-library-", ".BLK");

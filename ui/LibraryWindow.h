@@ -22,7 +22,7 @@ class CLibraryWindow : public QDialog {
   CLibraryWindow(CLibraryService& library, IFrontEnd& frontEnd, QWidget* parent);
 
   // Sends a bulk file holding the item as number 1 through the Song or Pattern Send dialog.
-  std::function<void(const std::string& bulkFile, ELibraryKind kind)> onSend;
+  std::function<void(const std::string& bulkFile, EItemKind kind)> onSend;
 
   void Refresh();
   QTableWidget* Table() const { return table_; }

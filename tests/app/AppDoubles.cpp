@@ -225,13 +225,13 @@ int CFakeDevice::ReadBulkFileLists(const std::string& path) {
 int CFakeDevice::SendBulkFile(const std::string& path) { return Result("send file " + path, sendFile); }
 int CFakeDevice::CheckBulkFileForSend(const std::string& path) { return Result("send check " + path, sendCheck); }
 
-int CFakeDevice::SendBulkItem(const std::string& path, EntryKind kind, int32_t index, int32_t target) {
-  const char* what = kind == EntryKind::Songs ? "song " : "pattern ";
+int CFakeDevice::SendBulkItem(const std::string& path, EItemKind kind, int32_t index, int32_t target) {
+  const char* what = kind == EItemKind::Song ? "song " : "pattern ";
   int result = Result("send " + std::string(what) + std::to_string(index) + " of " + path + " to " + std::to_string(target),
                       sendItem);
   if (result) {
-    const uint8_t* source = (kind == EntryKind::Songs ? fileSongs.data() : filePatterns.data()) + index * kListEntrySize;
-    uint8_t* destination = (kind == EntryKind::Songs ? deviceSongs.data() : devicePatterns.data()) + target * kListEntrySize;
+    const uint8_t* source = (kind == EItemKind::Song ? fileSongs.data() : filePatterns.data()) + index * kListEntrySize;
+    uint8_t* destination = (kind == EItemKind::Song ? deviceSongs.data() : devicePatterns.data()) + target * kListEntrySize;
     std::memcpy(destination, source, kListEntrySize);
   }
   return result;

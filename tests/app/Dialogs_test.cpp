@@ -56,14 +56,14 @@ TEST_F(ControlPanel, ClearAllStylesClearsEverySlotThenAsksForOneList) {
 // "No" (also Escape and the close box) keeps everything: nothing reaches the device.
 TEST_F(ControlPanel, AnsweringNoToTheClearQuestionClearsNothing) {
   struct Case {
-    EntryKind mode;
+    EItemKind mode;
     bool all;
     const char* question;
   } cases[] = {
-      {EntryKind::Songs, false, "question:Clear song 8 (5432Gone) from the LUMO8? no"},
-      {EntryKind::Songs, true, "question:Clear all 20 songs from the LUMO8? no"},
-      {EntryKind::Patterns, false, "question:Clear user style 8 (GROOVE) from the LUMO8? no"},
-      {EntryKind::Patterns, true, "question:Clear all 64 user styles from the LUMO8? no"},
+      {EItemKind::Song, false, "question:Clear song 8 (5432Gone) from the LUMO8? no"},
+      {EItemKind::Song, true, "question:Clear all 20 songs from the LUMO8? no"},
+      {EItemKind::Style, false, "question:Clear user style 8 (GROOVE) from the LUMO8? no"},
+      {EItemKind::Style, true, "question:Clear all 64 user styles from the LUMO8? no"},
   };
   SetEntry(state.DeviceSongList.data(), 7, "5432Gone", 30);
   SetEntry(state.DevicePatternList.data(), 7, "GROOVE", 10);
@@ -71,7 +71,7 @@ TEST_F(ControlPanel, AnsweringNoToTheClearQuestionClearsNothing) {
   for (const Case& c : cases) {
     log.clear();
     CControlPanelDlg panel(state, device, frontEnd);
-    if (c.mode == EntryKind::Patterns) panel.SwitchMode();
+    if (c.mode == EItemKind::Style) panel.SwitchMode();
     panel.SelectEntry(7);
     c.all ? panel.ClearAll() : panel.ClearOne();
     EXPECT_EQ(log, (Log{c.question})) << c.question;
@@ -91,7 +91,7 @@ TEST_F(ControlPanel, SwitchingModesRelabelsAndSelectsTheFirstEntry) {
   CControlPanelDlg panel(state, device, frontEnd);
   panel.SelectEntry(7);
   panel.SwitchMode();
-  EXPECT_EQ(panel.Mode(), EntryKind::Patterns);
+  EXPECT_EQ(panel.Mode(), EItemKind::Style);
   EXPECT_EQ(panel.SelectedIndex(), 0);
   EXPECT_EQ(panel.SelectedName(), "STYLE1");
   EXPECT_EQ(panel.List().Count(), 64);

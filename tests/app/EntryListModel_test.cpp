@@ -15,14 +15,14 @@ TEST(FillEntryList, ListsEveryEntryOfTheDeviceOrFileTableAndSelects) {
   int notified = 0;
   list.onSelectionChange = [&] { ++notified; };
 
-  EXPECT_EQ(FillEntryList(list, state, 5, EntryKind::Songs), 0);
+  EXPECT_EQ(FillEntryList(list, state, 5, EItemKind::Song), 0);
   ASSERT_EQ(list.Count(), 20);
   EXPECT_EQ(list.Lines()[0], "song01     FIRST    1.2%");
   EXPECT_EQ(list.Lines()[2], "song03  EIGHTCHR  100.0%");
   EXPECT_EQ(list.Lines()[19], "song20              0.0%");
   EXPECT_EQ(list.GetCurSel(), 5);
 
-  EXPECT_EQ(FillFileEntryList(list, state, 63, EntryKind::Patterns), 0);
+  EXPECT_EQ(FillFileEntryList(list, state, 63, EItemKind::Style), 0);
   ASSERT_EQ(list.Count(), 64);
   EXPECT_EQ(list.Lines()[63], "ptrn64   LASTONE   30.0%");
   EXPECT_EQ(list.GetCurSel(), 63);
@@ -32,7 +32,7 @@ TEST(FillEntryList, ListsEveryEntryOfTheDeviceOrFileTableAndSelects) {
 TEST(FillEntryList, AnIndexPastTheLinesLeavesNoSelection) {
   CAppState state;
   CEntryListModel list;
-  EXPECT_EQ(FillEntryList(list, state, 20, EntryKind::Songs), -1);
+  EXPECT_EQ(FillEntryList(list, state, 20, EItemKind::Song), -1);
   EXPECT_EQ(list.GetCurSel(), -1);
 }
 

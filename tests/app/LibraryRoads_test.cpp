@@ -20,18 +20,18 @@ class LibraryRoadsTest : public ::testing::Test {
 };
 
 TEST_F(LibraryRoadsTest, AnItemFileGoesThroughItsSendDialogWithBothDeviceListsAndNoChooser) {
-  commands.OnSendBulkItemFile("/tmp/item.BLK", EntryKind::Songs);
+  commands.OnSendBulkItemFile("/tmp/item.BLK", EItemKind::Song);
   EXPECT_EQ(log, (Log{"connect", "check /tmp/item.BLK", "read lists /tmp/item.BLK", "song list", "pattern list",
                       "dialog:song send", "disconnect"}));
   log.clear();
-  commands.OnSendBulkItemFile("/tmp/item.BLK", EntryKind::Patterns);
+  commands.OnSendBulkItemFile("/tmp/item.BLK", EItemKind::Style);
   EXPECT_EQ(log, (Log{"connect", "check /tmp/item.BLK", "read lists /tmp/item.BLK", "song list", "pattern list",
                       "dialog:pattern send", "disconnect"}));
 }
 
 TEST_F(LibraryRoadsTest, AnItemFileThatFailsItsCheckStillLeavesBulkMode) {
   device.check = 0;
-  commands.OnSendBulkItemFile("/tmp/item.BLK", EntryKind::Songs);
+  commands.OnSendBulkItemFile("/tmp/item.BLK", EItemKind::Song);
   EXPECT_EQ(log, (Log{"connect", "check /tmp/item.BLK fails", "disconnect"}));
 }
 

@@ -167,6 +167,23 @@ TEST_F(RoadsOnTheSimulatedDevice, SendSmfLeavesTheEncodedBlocksInTheChosenSong) 
   EXPECT_EQ(stored, expected);
 }
 
+// The encoder tells no one; the link that owns the front end says why the file gave no song.
+TEST_F(RoadsOnTheSimulatedDevice, SendSmfOfAFileTooLargeForAnySongSaysSoAndSendsNothing) {
+  const std::string big = Path("big.mid");
+  {
+    std::ofstream file(big, std::ios::binary);
+    file << std::string("MThd\0\0\0\6\0\0\0\1\1\xE0", 14);
+    file.seekp(16 * 1024 * 1024);
+    file.put('\0');
+  }
+  frontEnd.files[FilePurpose::SmfToSend] = big;
+  frontEnd.smfSend = [](CSmfSendDlg& dialog) { EXPECT_FALSE(dialog.SendSmfSong()); };
+  commands.OnSendSmf();
+  EXPECT_EQ(log, (Log{"file:open smf " + big, "message:The file is larger than any song can be made from (16 MiB).",
+                      "dialog:smf send", "message:No data to be sent. [!?]"}));
+  EXPECT_TRUE(SongBlocks(0).empty());
+}
+
 TEST_F(RoadsOnTheSimulatedDevice, ADeviceThatNeverEntersBulkModeEndsTheRoadAtTheConnect) {
   sim::CLumo8Options options;
   options.faults.noBulkMode = true;

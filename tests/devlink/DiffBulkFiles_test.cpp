@@ -6,7 +6,6 @@
 
 namespace {
 
-using sim::EItemKind;
 
 CBulkFileContents Contents(const sim::CLumo8Memory& memory) {
   CBulkFileContents contents;
@@ -30,7 +29,7 @@ void PrintTo(const Change& c, std::ostream* out) {
 std::vector<Change> Changes(const CBulkFileDiff& diff) {
   std::vector<Change> changes;
   for (const CBulkItemDiff& item : diff.items) {
-    changes.push_back({item.style, item.index, item.change, item.firstDifferentBlock});
+    changes.push_back({item.kind == EItemKind::Style, item.index, item.change, item.firstDifferentBlock});
   }
   return changes;
 }
@@ -56,14 +55,14 @@ TEST(DiffBulkFiles, LeftoversAfterTheF7DoNotCount) {
 TEST(DiffBulkFiles, TellsAddedRemovedAndChangedItems) {
   sim::CLumo8Memory newer = BackupMemory();
   // Style 6's second block carries other data; song 4 is gone; style 9 is new.
-  const sim::CBlock first = newer.Blocks({EItemKind::Style, 5})[0];
-  newer.ClearItem({EItemKind::Style, 5});
+  const sim::CBlock first = newer.Blocks({sim::EItemKind::Style, 5})[0];
+  newer.ClearItem({sim::EItemKind::Style, 5});
   sim::CBlockData data{};
   data.fill(0x44);
-  newer.AppendBlock({EItemKind::Style, 5}, first);
-  newer.AppendBlock({EItemKind::Style, 5}, sim::MakeBlock(0x02, 5, 1, data));
-  newer.ClearItem({EItemKind::Song, 3});
-  newer.AppendBlock({EItemKind::Style, 8}, sim::MakeBlock(0x02, 8, 0, data));
+  newer.AppendBlock({sim::EItemKind::Style, 5}, first);
+  newer.AppendBlock({sim::EItemKind::Style, 5}, sim::MakeBlock(0x02, 5, 1, data));
+  newer.ClearItem({sim::EItemKind::Song, 3});
+  newer.AppendBlock({sim::EItemKind::Style, 8}, sim::MakeBlock(0x02, 8, 0, data));
 
   const CBulkFileDiff diff = DiffBulkContents(Contents(BackupMemory()), Contents(newer));
   EXPECT_FALSE(diff.Same());

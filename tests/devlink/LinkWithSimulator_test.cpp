@@ -22,7 +22,6 @@
 namespace {
 
 using namespace linktest;
-using sim::EItemKind;
 
 std::vector<uint8_t> Contents(const std::string& path) {
   std::vector<uint8_t> bytes;
@@ -123,7 +122,7 @@ TEST(LinkWithSimulator, FullMemorySentBackWholeKeepsPaceWithTheWire) {
   sim::CBlockData data{};
   for (int block = 0; block < sim::CLumo8Memory::kCapacityBlocks; ++block) {
     data.fill(static_cast<uint8_t>(block & 0x7F));
-    ASSERT_TRUE(full.AppendBlock({EItemKind::Song, block % 20},
+    ASSERT_TRUE(full.AppendBlock({sim::EItemKind::Song, block % 20},
                                  sim::MakeBlock(0x01, static_cast<uint8_t>(block % 20), 0x00, data)));
   }
   CTempFolder folder;
@@ -155,8 +154,8 @@ TEST(LinkWithSimulator, OneSongAndOnePatternGoToOtherPlaces) {
   CSimulatedDevice target;
   CLinkRig rig(&target);
   ASSERT_EQ(rig.link.ConnectDevice(), 1);
-  ASSERT_EQ(rig.link.SendBulkItem(path, BulkItemKind::Song, 3, 7, fileSongs, filePatterns), 1);
-  ASSERT_EQ(rig.link.SendBulkItem(path, BulkItemKind::Pattern, 5, 60, fileSongs, filePatterns), 1);
+  ASSERT_EQ(rig.link.SendBulkItem(path, EItemKind::Song, 3, 7, fileSongs, filePatterns), 1);
+  ASSERT_EQ(rig.link.SendBulkItem(path, EItemKind::Style, 5, 60, fileSongs, filePatterns), 1);
   ASSERT_EQ(rig.link.LeaveBulkMode(), 1);
 
   const auto moved = [](const std::vector<sim::CBlock>& blocks, uint8_t to) {
@@ -164,10 +163,10 @@ TEST(LinkWithSimulator, OneSongAndOnePatternGoToOtherPlaces) {
     for (auto& block : out) ReaddressBlock(block.data(), to);
     return out;
   };
-  EXPECT_EQ(target.model.Memory().Blocks({EItemKind::Song, 7}),
-            moved(original.model.Memory().Blocks({EItemKind::Song, 3}), 7));
-  EXPECT_EQ(target.model.Memory().Blocks({EItemKind::Style, 60}),
-            moved(original.model.Memory().Blocks({EItemKind::Style, 5}), 60));
+  EXPECT_EQ(target.model.Memory().Blocks({sim::EItemKind::Song, 7}),
+            moved(original.model.Memory().Blocks({sim::EItemKind::Song, 3}), 7));
+  EXPECT_EQ(target.model.Memory().Blocks({sim::EItemKind::Style, 60}),
+            moved(original.model.Memory().Blocks({sim::EItemKind::Style, 5}), 60));
   EXPECT_EQ(target.model.Memory().UsedBlocks(), 16);
   ExpectCleanTransfer(target);
 }
@@ -196,7 +195,7 @@ TEST_P(ConvertWithSimulator, WritesWhatTheOfflineConversionOfTheBackupWrites) {
     if (IsSongBlockRecord(reader.Record(), 3)) fromBackup.AddBlock(reader.Record().data(), 208);
   }
   std::vector<uint8_t> expected;
-  ASSERT_EQ(ConvertSongToSmf(fromBackup, kqHeader, expected), 1);
+  ASSERT_EQ(ConvertSongToSmf(fromBackup, kqHeader, expected), ConversionResult::Done);
   EXPECT_EQ(Contents(folder / "SONG4.MID"), expected);
   // The receive notice runs from 0 to the song's 14 blocks.
   EXPECT_EQ(user.ranges.back(), (std::pair<int32_t, int32_t>{0, 14}));
@@ -322,7 +321,7 @@ int SendSong4AsSong8(CLinkRig& rig, const std::string& path) {
   CPatternListArea filePatterns;
   std::copy(file.begin(), file.begin() + 336, fileSongs.begin());
   std::copy(file.begin() + 336, file.begin() + 1376, filePatterns.begin());
-  return rig.link.SendBulkItem(path, BulkItemKind::Song, 3, 7, fileSongs, filePatterns);
+  return rig.link.SendBulkItem(path, EItemKind::Song, 3, 7, fileSongs, filePatterns);
 }
 
 std::vector<sim::CBlock> MovedTo(std::vector<sim::CBlock> blocks, uint8_t to) {
@@ -362,8 +361,8 @@ TEST(LinkWithSimulator, ASendThatLostABlockSendsThatItemAgainAndEndsEqual) {
     EXPECT_TRUE(rig.frontEnd.messages.empty());
     EXPECT_EQ(rig.frontEnd.notes.size(), 2u);
   }
-  EXPECT_EQ(one.model.Memory().Blocks({EItemKind::Song, 7}),
-            MovedTo(original.model.Memory().Blocks({EItemKind::Song, 3}), 7));
+  EXPECT_EQ(one.model.Memory().Blocks({sim::EItemKind::Song, 7}),
+            MovedTo(original.model.Memory().Blocks({sim::EItemKind::Song, 3}), 7));
   EXPECT_EQ(one.model.Memory().UsedBlocks(), 14);
 }
 
@@ -376,7 +375,7 @@ TEST(LinkWithSimulator, ASongThatStillDiffersAfterItsSecondSendFailsTheSendNamin
   CSimulatedDevice full;
   sim::CBlockData data{};
   for (int block = 0; block < sim::CLumo8Memory::kCapacityBlocks - 9; ++block) {
-    ASSERT_TRUE(full.model.Memory().AppendBlock({EItemKind::Song, 0}, sim::MakeBlock(0x01, 0, 0x00, data)));
+    ASSERT_TRUE(full.model.Memory().AppendBlock({sim::EItemKind::Song, 0}, sim::MakeBlock(0x01, 0, 0x00, data)));
   }
   CLinkRig rig(&full);
   ASSERT_EQ(rig.link.ConnectDevice(), 1);
@@ -424,9 +423,9 @@ TEST_P(StoppedSend, LeavesNoHalfSongAndSaysWhatTheDeviceHolds) {
   // Song 8 holds song 4 of the backup already, so a cleared slot and a kept one tell apart.
   CSimulatedDevice target;
   target.model.Memory() = BackupMemory();
-  for (const sim::CBlock& block : MovedTo(original.model.Memory().Blocks({EItemKind::Song, 3}), 7))
-    ASSERT_TRUE(target.model.Memory().AppendBlock({EItemKind::Song, 7}, block));
-  const auto before = target.model.Memory().Blocks({EItemKind::Song, 7});
+  for (const sim::CBlock& block : MovedTo(original.model.Memory().Blocks({sim::EItemKind::Song, 3}), 7))
+    ASSERT_TRUE(target.model.Memory().AppendBlock({sim::EItemKind::Song, 7}, block));
+  const auto before = target.model.Memory().Blocks({sim::EItemKind::Song, 7});
 
   CLinkRig rig(&target);
   CStopAfterBlocks stop(target, c.afterBlocks);
@@ -436,7 +435,7 @@ TEST_P(StoppedSend, LeavesNoHalfSongAndSaysWhatTheDeviceHolds) {
   EXPECT_EQ(rig.frontEnd.messages, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
   EXPECT_EQ(target.model.Stats().blocksIn, c.afterBlocks);
   if (!c.wholeFile) {
-    const auto after = target.model.Memory().Blocks({EItemKind::Song, 7});
+    const auto after = target.model.Memory().Blocks({sim::EItemKind::Song, 7});
     EXPECT_EQ(after.empty(), c.afterBlocks > 0);
     if (c.afterBlocks == 0) {
       EXPECT_EQ(after, before);

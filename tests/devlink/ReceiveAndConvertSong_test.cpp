@@ -60,7 +60,7 @@ TEST_P(ConvertOfTwelveBlockSong, NeedsEveryBlockTheListPromised) {
   ASSERT_EQ(ReadWholeFile(path, written), 1);
   if (GetParam().result == 1) {
     std::vector<uint8_t> expected;
-    ASSERT_EQ(ConvertSongToSmf(expectedImage, 0, expected), 1);
+    ASSERT_EQ(ConvertSongToSmf(expectedImage, 0, expected), ConversionResult::Done);
     EXPECT_EQ(written, expected);
     EXPECT_TRUE(user.messages.empty());
   } else {

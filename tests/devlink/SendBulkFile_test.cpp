@@ -162,7 +162,7 @@ TEST_F(SendingBulkFiles, FileThatCannotBeOpenedIsToldAndNothingIsSent) {
   CSongListArea songs{};
   CPatternListArea patterns{};
   EXPECT_EQ(rig.link.SendBulkFile(folder / "NONE.BLK"), 0);
-  EXPECT_EQ(rig.link.SendBulkItem(folder / "NONE.BLK", BulkItemKind::Song, 0, 0, songs, patterns), 0);
+  EXPECT_EQ(rig.link.SendBulkItem(folder / "NONE.BLK", EItemKind::Song, 0, 0, songs, patterns), 0);
   EXPECT_EQ(user.messages, (std::vector<std::string>{kMessageCannotOpenFile, kMessageCannotOpenFile}));
   EXPECT_TRUE(rig.ports.sent.empty());
 }
@@ -180,7 +180,7 @@ TEST_F(SendingBulkFiles, OneSongGoesOutReaddressedToItsNewPlace) {
   LoadLists(path, songs, patterns);
   rig.OpenPorts();
 
-  ASSERT_EQ(rig.link.SendBulkItem(path, BulkItemKind::Song, 3, 7, songs, patterns), 1);
+  ASSERT_EQ(rig.link.SendBulkItem(path, EItemKind::Song, 3, 7, songs, patterns), 1);
   // The same blocks built for song 7 from the start; the records' tails stay behind.
   EXPECT_EQ(rig.SentBytes(), (std::vector<Bytes>{Block(0x01, 0x07, 0x00, 0x11), Block(0x01, 0x07, 0x7F, 0x12)}));
   EXPECT_EQ(SendTimes(), (std::vector<uint32_t>{0, 60}));
@@ -196,7 +196,7 @@ TEST_F(SendingBulkFiles, OnePatternGoesOutReaddressed) {
   CPatternListArea patterns;
   LoadLists(path, songs, patterns);
   rig.OpenPorts();
-  ASSERT_EQ(rig.link.SendBulkItem(path, BulkItemKind::Pattern, 9, 63, songs, patterns), 1);
+  ASSERT_EQ(rig.link.SendBulkItem(path, EItemKind::Style, 9, 63, songs, patterns), 1);
   EXPECT_EQ(rig.SentBytes(), (std::vector<Bytes>{Block(0x02, 0x3F, 0x05, 0x22)}));
   EXPECT_EQ(user.ranges, (std::vector<std::pair<int32_t, int32_t>>{{0, 1}}));
 }
@@ -209,7 +209,7 @@ TEST_F(SendingBulkFiles, SongThatIsEmptyInTheListsAndTheFileSendsNothing) {
   rig.OpenPorts();
   // Nothing sent, nothing to confirm: not even the lists are asked for.
   rig.link.SetConfirmSends(true);
-  EXPECT_EQ(rig.link.SendBulkItem(path, BulkItemKind::Song, 0, 1, songs, patterns), 1);
+  EXPECT_EQ(rig.link.SendBulkItem(path, EItemKind::Song, 0, 1, songs, patterns), 1);
   EXPECT_TRUE(rig.ports.sent.empty());
   EXPECT_EQ(user.ranges, (std::vector<std::pair<int32_t, int32_t>>{{0, 0}}));
   EXPECT_EQ(user.positions, (std::vector<int32_t>{0}));
@@ -231,7 +231,7 @@ TEST_P(OneSongSend, RefusesASongShortOfBlocksOrWithADamagedOneBeforeTheFirstByte
   CPatternListArea patterns;
   LoadLists(path, songs, patterns);
   rig.OpenPorts();
-  EXPECT_EQ(rig.link.SendBulkItem(path, BulkItemKind::Song, 3, 7, songs, patterns), 0);
+  EXPECT_EQ(rig.link.SendBulkItem(path, EItemKind::Song, 3, 7, songs, patterns), 0);
   EXPECT_EQ(user.messages, std::vector<std::string>{"An error found in the bulk file."});
   EXPECT_EQ(user.details, std::vector<std::string>{GetParam().detail});
   EXPECT_TRUE(rig.ports.sent.empty());

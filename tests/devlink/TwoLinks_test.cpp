@@ -18,7 +18,6 @@
 namespace {
 
 using namespace linktest;
-using sim::EItemKind;
 
 // Songs `first` and `first + 1` of three blocks each, filled with bytes that name the device.
 void FillMemory(sim::CLumo8Memory& memory, uint8_t first, uint8_t fill) {
@@ -26,7 +25,7 @@ void FillMemory(sim::CLumo8Memory& memory, uint8_t first, uint8_t fill) {
   for (uint8_t song = first; song < first + 2; ++song) {
     for (uint8_t part = 0; part < 3; ++part) {
       data.fill(static_cast<uint8_t>(fill + part));
-      ASSERT_TRUE(memory.AppendBlock({EItemKind::Song, song}, sim::MakeBlock(0x01, song, part == 2 ? 0x7F : part, data)));
+      ASSERT_TRUE(memory.AppendBlock({sim::EItemKind::Song, song}, sim::MakeBlock(0x01, song, part == 2 ? 0x7F : part, data)));
     }
   }
 }
@@ -88,7 +87,7 @@ TEST(TwoLinks, SaveOnOneWhileListingAndSendingOnTheOtherKeepsEachDevicesMessages
       CLumo8Link& link = listing->link;
       listedAndSent = link.ConnectDevice() && link.RequestSongList(listedSongs) &&
                       link.RequestPatternList(listedPatterns) &&
-                      link.SendBulkItem(songSource, BulkItemKind::Song, 1, 19, sourceSongs, sourcePatterns) &&
+                      link.SendBulkItem(songSource, EItemKind::Song, 1, 19, sourceSongs, sourcePatterns) &&
                       link.RequestSongList(listedSongs) && link.LeaveBulkMode();
     });
     save.join();
@@ -114,9 +113,9 @@ TEST(TwoLinks, SaveOnOneWhileListingAndSendingOnTheOtherKeepsEachDevicesMessages
   EXPECT_TRUE(SentAnyBeginning(*listing, dataBlockOfSong20));
   // The first device is as it was; the second holds its own songs and the one sent into song 20.
   EXPECT_EQ(first.model.Memory().SaveBulkFile(), firstMemory);
-  EXPECT_EQ(second.model.Memory().Blocks({EItemKind::Song, 10}).size(), 3u);
-  EXPECT_EQ(second.model.Memory().Blocks({EItemKind::Song, 19}).size(), 3u);
-  EXPECT_TRUE(second.model.Memory().Blocks({EItemKind::Song, 0}).empty());
+  EXPECT_EQ(second.model.Memory().Blocks({sim::EItemKind::Song, 10}).size(), 3u);
+  EXPECT_EQ(second.model.Memory().Blocks({sim::EItemKind::Song, 19}).size(), 3u);
+  EXPECT_TRUE(second.model.Memory().Blocks({sim::EItemKind::Song, 0}).empty());
   EXPECT_FALSE(first.model.InBulkMode());
   EXPECT_FALSE(second.model.InBulkMode());
 }

@@ -334,7 +334,7 @@ TEST_F(CliDeviceCommands, SetupIsWhatTheProgramReadsAtItsNextStartAndTheReverse)
     int ReadBulkFileLists(const std::string&) override { return 0; }
     int SendBulkFile(const std::string&) override { return 0; }
     int CheckBulkFileForSend(const std::string&) override { return 0; }
-    int SendBulkItem(const std::string&, EntryKind, int32_t, int32_t) override { return 0; }
+    int SendBulkItem(const std::string&, EItemKind, int32_t, int32_t) override { return 0; }
     int ReceiveAndConvertSong(const std::string&, int32_t) override { return 0; }
     int ReadBackSong(int32_t, std::vector<std::vector<uint8_t>>&) override { return 0; }
     std::unique_ptr<IEncodedSong> EncodeSmfFile(const std::string&) override { return nullptr; }

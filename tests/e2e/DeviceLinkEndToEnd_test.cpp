@@ -23,7 +23,6 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using sim::EItemKind;
 
 // Song 4 (entry 3) of 3 blocks and user style 6 (entry 5) of 2 blocks: small, so the wire is quick.
 sim::CLumo8Memory SmallMemory() {
@@ -31,11 +30,11 @@ sim::CLumo8Memory SmallMemory() {
   sim::CBlockData data{};
   for (uint8_t part = 0; part < 3; ++part) {
     data.fill(static_cast<uint8_t>(0x10 + part));
-    memory.AppendBlock({EItemKind::Song, 3}, sim::MakeBlock(0x01, 3, part == 2 ? 0x7F : part, data));
+    memory.AppendBlock({sim::EItemKind::Song, 3}, sim::MakeBlock(0x01, 3, part == 2 ? 0x7F : part, data));
   }
   for (uint8_t part = 0; part < 2; ++part) {
     data.fill(static_cast<uint8_t>(0x30 + part));
-    memory.AppendBlock({EItemKind::Style, 5}, sim::MakeBlock(0x02, 5, part, data));
+    memory.AppendBlock({sim::EItemKind::Style, 5}, sim::MakeBlock(0x02, 5, part, data));
   }
   return memory;
 }
@@ -177,8 +176,8 @@ TEST_F(DeviceLinkEndToEnd, OneSongAndOnePatternGoToOtherPlaces) {
 
   StartDevice(nullptr);
   ASSERT_EQ(link_.ConnectDevice(), 1);
-  ASSERT_EQ(link_.SendBulkItem(Path("SOURCE.BLK"), BulkItemKind::Song, 3, 7, fileSongs, filePatterns), 1);
-  ASSERT_EQ(link_.SendBulkItem(Path("SOURCE.BLK"), BulkItemKind::Pattern, 5, 60, fileSongs, filePatterns), 1);
+  ASSERT_EQ(link_.SendBulkItem(Path("SOURCE.BLK"), EItemKind::Song, 3, 7, fileSongs, filePatterns), 1);
+  ASSERT_EQ(link_.SendBulkItem(Path("SOURCE.BLK"), EItemKind::Style, 5, 60, fileSongs, filePatterns), 1);
   EXPECT_EQ(link_.LeaveBulkMode(), 1);
   const sim::CLumo8Memory target = StopDevice();
   ExpectCleanWire();
@@ -187,8 +186,8 @@ TEST_F(DeviceLinkEndToEnd, OneSongAndOnePatternGoToOtherPlaces) {
     for (auto& block : blocks) ReaddressBlock(block.data(), to);
     return blocks;
   };
-  EXPECT_EQ(target.Blocks({EItemKind::Song, 7}), moved(source.Blocks({EItemKind::Song, 3}), 7));
-  EXPECT_EQ(target.Blocks({EItemKind::Style, 60}), moved(source.Blocks({EItemKind::Style, 5}), 60));
+  EXPECT_EQ(target.Blocks({sim::EItemKind::Song, 7}), moved(source.Blocks({sim::EItemKind::Song, 3}), 7));
+  EXPECT_EQ(target.Blocks({sim::EItemKind::Style, 60}), moved(source.Blocks({sim::EItemKind::Style, 5}), 60));
   EXPECT_EQ(target.UsedBlocks(), 5);
 }
 

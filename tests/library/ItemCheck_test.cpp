@@ -25,23 +25,23 @@ TEST(ItemCheck, FindsTheFirstBadBlockAndSaysWhatIsWrongWithIt) {
   struct Case {
     const char* what;
     std::function<void(CItemBlocks&)> damage;
-    ELibraryKind kind;
+    EItemKind kind;
     std::string expected;
   } cases[] = {
-      {"a sound song", [](CItemBlocks&) {}, ELibraryKind::Song, ""},
-      {"the last block cut short", [](CItemBlocks& b) { b[2].resize(100); }, ELibraryKind::Song,
+      {"a sound song", [](CItemBlocks&) {}, EItemKind::Song, ""},
+      {"the last block cut short", [](CItemBlocks& b) { b[2].resize(100); }, EItemKind::Song,
        "block 3 of 3: the block ends after 100 of 158 bytes"},
-      {"a block longer than one", [](CItemBlocks& b) { b[0].push_back(0x00); }, ELibraryKind::Song,
+      {"a block longer than one", [](CItemBlocks& b) { b[0].push_back(0x00); }, EItemKind::Song,
        "block 1 of 3: the block holds 159 bytes instead of 158"},
-      {"a wrong checksum", [](CItemBlocks& b) { b[1][40] ^= 0x01; }, ELibraryKind::Song,
+      {"a wrong checksum", [](CItemBlocks& b) { b[1][40] ^= 0x01; }, EItemKind::Song,
        "block 2 of 3: checksum 0x" },
-      {"broken off by a status byte", [](CItemBlocks& b) { b[1][60] = 0x90; }, ELibraryKind::Song,
+      {"broken off by a status byte", [](CItemBlocks& b) { b[1][60] = 0x90; }, EItemKind::Song,
        "block 2 of 3: the message is broken off by 0x90 at byte 60 before its F7"},
-      {"no F7 at its end", [](CItemBlocks& b) { b[2][157] = 0x00; }, ELibraryKind::Song,
+      {"no F7 at its end", [](CItemBlocks& b) { b[2][157] = 0x00; }, EItemKind::Song,
        "block 3 of 3: no F7 ends the message within the record"},
-      {"a song's blocks taken for a style", [](CItemBlocks&) {}, ELibraryKind::Style,
+      {"a song's blocks taken for a style", [](CItemBlocks&) {}, EItemKind::Style,
        "block 1 of 3: not a data block of a style"},
-      {"no blocks at all", [](CItemBlocks& b) { b.clear(); }, ELibraryKind::Song, "it holds no blocks"},
+      {"no blocks at all", [](CItemBlocks& b) { b.clear(); }, EItemKind::Song, "it holds no blocks"},
   };
   for (const Case& c : cases) {
     CItemBlocks blocks = SoundSong();
@@ -61,7 +61,7 @@ TEST(ItemCheck, FindsTheFirstBadBlockAndSaysWhatIsWrongWithIt) {
 TEST(ItemCheck, StoredBytesThatHoldNoWholeBlocksSaySo) {
   std::vector<uint8_t> packed = PackItemBlocks(SoundSong());
   packed.pop_back();  // the last block's length promises one byte more
-  EXPECT_EQ(PackedItemDamage(ELibraryKind::Song, packed.data(), packed.size()), "it holds no whole blocks");
+  EXPECT_EQ(PackedItemDamage(EItemKind::Song, packed.data(), packed.size()), "it holds no whole blocks");
 }
 
 }  // namespace

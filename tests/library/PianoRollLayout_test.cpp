@@ -17,7 +17,7 @@ CSongNotes TinySongNotes() {
   CBulkFileContents contents;
   EXPECT_TRUE(ReadBulkFileContents(TinySongBulkFile(folder), contents));
   CSongNotes notes;
-  EXPECT_TRUE(DecodeSongNotes(contents.songs[0].blocks, notes));
+  EXPECT_EQ(DecodeSongNotes(contents.songs[0].blocks, notes), ConversionResult::Done);
   return notes;
 }
 

@@ -98,9 +98,9 @@ TEST_F(SongLibraryTest, TwoBackupsSharingItemsInDifferentSlotsGiveOneItemWithTwo
 
   const auto items = List();
   ASSERT_EQ(items.size(), 2u);
-  EXPECT_EQ(items[0].kind, ELibraryKind::Song);
+  EXPECT_EQ(items[0].kind, EItemKind::Song);
   EXPECT_EQ(items[0].blocks, 14);
-  EXPECT_EQ(items[1].kind, ELibraryKind::Style);
+  EXPECT_EQ(items[1].kind, EItemKind::Style);
   EXPECT_EQ(items[1].name, "Style 06");
 
   CLibraryItem song;
@@ -118,6 +118,32 @@ TEST_F(SongLibraryTest, TwoBackupsSharingItemsInDifferentSlotsGiveOneItemWithTwo
   EXPECT_GT(sources[1].addedTime, 0);
   EXPECT_EQ(items[0].newestSource.path, "/backups/b.blk");
   EXPECT_EQ(items[1].newestSource.slot, 30);
+}
+
+// Library files of every version hold the kinds as "song" and "style"; what the program shows
+// for a kind may change, these never do.
+TEST_F(SongLibraryTest, KindsAreStoredUnderTheNamesEveryVersionWroteAndFoundByThem) {
+  OpenLibrary();
+  Add(Candidates(BackupImage(), "/backups/a.blk"));
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(LibraryPath().c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* statement = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT kind FROM items ORDER BY id", -1, &statement, nullptr), SQLITE_OK);
+  std::vector<std::string> stored;
+  while (sqlite3_step(statement) == SQLITE_ROW)
+    stored.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  EXPECT_EQ(stored, (std::vector<std::string>{"song", "style"}));
+
+  for (const EItemKind kind : {EItemKind::Song, EItemKind::Style}) {
+    CLibraryQuery query;
+    query.anyKind = false;
+    query.kind = kind;
+    const auto items = List(query);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].kind, kind);
+  }
 }
 
 TEST_F(SongLibraryTest, AnItemsBlocksComeBackInSlotZeroWithRightChecksums) {
@@ -144,7 +170,7 @@ TEST_F(SongLibraryTest, ListFiltersByKindAndSearchesNamesAndSourcePaths) {
   EXPECT_EQ(List().size(), 3u);
   CLibraryQuery styles;
   styles.anyKind = false;
-  styles.kind = ELibraryKind::Style;
+  styles.kind = EItemKind::Style;
   EXPECT_EQ(List(styles).size(), 1u);
   CLibraryQuery byPath;
   byPath.search = "autumn_";

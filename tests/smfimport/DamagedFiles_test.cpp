@@ -163,14 +163,14 @@ TEST_P(DamagedFile, GivesTheSongTheFilesOwnNotesAndReportsEachLossByItsCause) {
   CTempFile file("damaged.mid", c.file);
   CSongData song;
   CSmfImportReport report;
-  ASSERT_EQ(EncodeSmfFile(file.Path(), song, &report), 1);
+  ASSERT_EQ(EncodeSmfFile(file.Path(), song, &report), ConversionResult::Done);
   std::vector<std::string> lines = report.Lines();
   if (report.Lossless()) lines.push_back("nothing left out");
   EXPECT_EQ(lines, c.report);
 
   std::vector<uint8_t> smf;
   CSmfFile decoded;
-  if (ConvertSongToSmf(song, 0, smf) && !smf.empty()) {
+  if (ConvertSongToSmf(song, 0, smf) == ConversionResult::Done && !smf.empty()) {
     ASSERT_EQ(decoded.LoadFromMemory(smf.data(), smf.size()), 1);
   }
   EXPECT_EQ(EndedNotes(decoded), c.notes);

@@ -47,7 +47,7 @@ TEST(PackagedMidiFiles, EncodeIntoBlocksThatGiveBackTheirNotesOrAreTooLarge) {
   for (const std::string& path : files) {
     SCOPED_TRACE(path);
     CSongData song;
-    ASSERT_EQ(EncodeSmfFile(path, song), 1);
+    ASSERT_EQ(EncodeSmfFile(path, song), ConversionResult::Done);
     const int32_t size = CountSongBlocks(song);
     ASSERT_GT(size, 0);
     if (size > kDeviceMemoryBlocks) {
@@ -63,7 +63,7 @@ TEST(PackagedMidiFiles, EncodeIntoBlocksThatGiveBackTheirNotesOrAreTooLarge) {
       received.AddBlock(block.data(), block.size());
     }
     std::vector<uint8_t> smf;
-    ASSERT_EQ(ConvertSongToSmf(received, 0, smf), 1);
+    ASSERT_EQ(ConvertSongToSmf(received, 0, smf), ConversionResult::Done);
 
     CSmfFile original, decoded;
     ASSERT_EQ(original.Load(path), 1);
@@ -88,7 +88,7 @@ TEST(DamagedMidiFiles, EncodeWithoutHarmIntoSongsThatStillCutIntoBlocks) {
       damaged[random() % damaged.size()] = static_cast<uint8_t>(random());
     CTempFile file("damaged.mid", damaged);
     CSongData song;
-    if (!EncodeSmfFile(file.Path(), song)) {
+    if (EncodeSmfFile(file.Path(), song) != ConversionResult::Done) {
       EXPECT_EQ(CountSongBlocks(song), 0) << "round " << round;
       continue;
     }
@@ -141,10 +141,10 @@ std::vector<DataByte> ChannelDataBytes(const Bytes& file) {
 
 std::vector<Note> SongNotes(const std::string& path, CSmfImportReport* report = nullptr) {
   CSongData song;
-  EXPECT_EQ(EncodeSmfFile(path, song, report), 1);
+  EXPECT_EQ(EncodeSmfFile(path, song, report), ConversionResult::Done);
   std::vector<uint8_t> smf;
   CSmfFile decoded;
-  if (ConvertSongToSmf(song, 0, smf)) decoded.LoadFromMemory(smf.data(), smf.size());
+  if (ConvertSongToSmf(song, 0, smf) == ConversionResult::Done) decoded.LoadFromMemory(smf.data(), smf.size());
   return EndedNotes(decoded);
 }
 

@@ -32,7 +32,7 @@ Bytes Name(const std::string& text) {
 // Encodes a file made of the given track chunks into `song`.
 int Encode(CSongData& song, int format, const std::vector<std::vector<SmfEventAt>>& tracks, int division = 480) {
   CTempFile file("song.mid", MakeSmf(format, division, tracks));
-  return EncodeSmfFile(file.Path(), song);
+  return EncodeSmfFile(file.Path(), song) == ConversionResult::Done ? 1 : 0;
 }
 
 bool AllTracksEmpty(const CSongData& song) {
@@ -139,21 +139,21 @@ TEST(EncodeSmfFile, AFileThatCannotBeReadEmptiesTheSongAndFails) {
   ASSERT_EQ(Encode(song, 0, {{{0, Tempo(500000)}, {0, Name("old")}, {0, {0x90, 60, 1}}, {9, {0x80, 60, 0}}}}), 1);
   ASSERT_FALSE(AllTracksEmpty(song));
 
-  EXPECT_EQ(EncodeSmfFile("/nonexistent/folder/missing.mid", song), 0);
+  EXPECT_EQ(EncodeSmfFile("/nonexistent/folder/missing.mid", song), ConversionResult::FileUnreadable);
   EXPECT_TRUE(AllTracksEmpty(song));
   EXPECT_EQ(song.tempo, 0);
   EXPECT_EQ(song.numerator, 0);
   EXPECT_EQ(song.name[0], 0);
 
   CTempFile empty("empty.mid", {});
-  EXPECT_EQ(EncodeSmfFile(empty.Path(), song), 0);
+  EXPECT_EQ(EncodeSmfFile(empty.Path(), song), ConversionResult::FileUnreadable);
 }
 
 TEST(EncodeSmfFile, AFileThatIsNotAMidiFileGivesAnEmptySong) {
   CSongData song;
   ASSERT_EQ(Encode(song, 0, {{{0, Tempo(500000)}, {0, {0x90, 60, 1}}, {9, {0x80, 60, 0}}}}), 1);
   CTempFile text("notes.mid", {'h', 'e', 'l', 'l', 'o', '\n'});
-  EXPECT_EQ(EncodeSmfFile(text.Path(), song), 1);
+  EXPECT_EQ(EncodeSmfFile(text.Path(), song), ConversionResult::Done);
   EXPECT_TRUE(AllTracksEmpty(song));
   EXPECT_EQ(song.tempo, 0);
 }

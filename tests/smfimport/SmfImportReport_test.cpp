@@ -59,7 +59,7 @@ TEST(SmfImportReport, CountsEveryKindOfLoss) {
   CTempFile file("losses.mid", FileWithEveryLoss());
   CSongData song;
   CSmfImportReport report;
-  ASSERT_EQ(EncodeSmfFile(file.Path(), song, &report), 1);
+  ASSERT_EQ(EncodeSmfFile(file.Path(), song, &report), ConversionResult::Done);
   EXPECT_EQ(report.Lines(), (std::vector<std::string>{
                                 "1 note-on without a note-off at offset 114",
                                 "2 events of kinds the device does not store at offsets 53, 105",
@@ -77,8 +77,8 @@ TEST(SmfImportReport, CountingChangesNothingInTheSong) {
   CTempFile file("losses.mid", FileWithEveryLoss());
   CSongData plain, counted;
   CSmfImportReport report;
-  ASSERT_EQ(EncodeSmfFile(file.Path(), plain), 1);
-  ASSERT_EQ(EncodeSmfFile(file.Path(), counted, &report), 1);
+  ASSERT_EQ(EncodeSmfFile(file.Path(), plain), ConversionResult::Done);
+  ASSERT_EQ(EncodeSmfFile(file.Path(), counted, &report), ConversionResult::Done);
   EXPECT_EQ(Encoded(counted), Encoded(plain));
   EXPECT_FALSE(TrackBytes(plain, 0).empty());  // the second chunk's notes
 }
@@ -91,7 +91,7 @@ TEST(SmfImportReport, AFileTheSongHoldsWhollyLeavesNothingOut) {
   CSongData song;
   CSmfImportReport report;
   report.eventsNotStored = 5;  // whatever a caller held before is replaced
-  ASSERT_EQ(EncodeSmfFile(file.Path(), song, &report), 1);
+  ASSERT_EQ(EncodeSmfFile(file.Path(), song, &report), ConversionResult::Done);
   EXPECT_TRUE(report.Lossless());
   EXPECT_EQ(report.Lines(), std::vector<std::string>{});
 }

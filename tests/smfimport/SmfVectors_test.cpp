@@ -57,7 +57,7 @@ TEST(SmfVectors, EncodeIntoTheExpectedBulkFileBlockByBlock) {
     ASSERT_EQ(ReadWholeFile(base + "-song4.blk", expected), 1) << name;
 
     CSongData song;
-    ASSERT_EQ(EncodeSmfFile(base + ".mid", song), 1) << name;
+    ASSERT_EQ(EncodeSmfFile(base + ".mid", song), ConversionResult::Done) << name;
     const Bytes actual = BuildSongBulkFile(song, 3);
     EXPECT_EQ(actual.size(), expected.size()) << name;
     EXPECT_TRUE(actual == expected) << name << ": " << FirstDifference(actual, expected);

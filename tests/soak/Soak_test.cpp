@@ -86,10 +86,11 @@ Bytes OfflineConversion(const std::string& bulkFile, int song) {
   if (!reader.Open(bulkFile)) return {};
   CSongData image;
   while (reader.Next() > 0) {
-    if (IsSongBlockRecord(reader.Record(), song)) image.AddBlock(reader.Record().data(), reader.Record().size());
+    if (IsSongBlockRecord(reader.Record(), song) && !image.AddBlock(reader.Record().data(), reader.Record().size()))
+      return {};
   }
   Bytes smf;
-  ConvertSongToSmf(image, 0, smf);
+  if (ConvertSongToSmf(image, 0, smf) != ConversionResult::Done) return {};
   return smf;
 }
 
@@ -164,7 +165,7 @@ class Soak : public ::testing::Test {
 TEST_F(Soak, TenRoundsOfEveryTransferAgainstANoisyDeviceLoseNothingAlsoWhenStoppedOrCrowded) {
   const std::string midiFile = std::string(LUMO_FIXTURES_DIR) + "/smfimport/smf1002.mid";
   CSongData encoded;
-  ASSERT_EQ(EncodeSmfFile(midiFile, encoded), 1);
+  ASSERT_EQ(EncodeSmfFile(midiFile, encoded), ConversionResult::Done);
   const int32_t encodedBlocks = CountSongBlocks(encoded);
 
   std::string memory = std::string(LUMO_FIXTURES_DIR) + "/sim/smf1002-song4.blk";

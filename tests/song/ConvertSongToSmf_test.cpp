@@ -32,7 +32,7 @@ CSongData SongFromBulkFile(const std::string& path, int song) {
 
 Bytes Convert(const CSongData& song, int addHeader) {
   Bytes smf;
-  EXPECT_EQ(ConvertSongToSmf(song, addHeader, smf), 1);
+  EXPECT_EQ(ConvertSongToSmf(song, addHeader, smf), ConversionResult::Done);
   return smf;
 }
 
@@ -112,7 +112,6 @@ TEST(ConvertSongToSmf, TheVoiceHeaderMovesEverySongEventByItsLengthAndNothingEls
 }
 
 TEST(ConvertSongToSmf, WritesTheSameBytesToAFileAndReportsAFailedWrite) {
-  CScopedFrontEnd scoped;
   const CSongData song = SongWith(DefaultHeader(), {{0, {0xC3, 0x3C, 0x64}}});
   const CTempFolder folder;
   ASSERT_TRUE(folder.Made());
@@ -120,15 +119,15 @@ TEST(ConvertSongToSmf, WritesTheSameBytesToAFileAndReportsAFailedWrite) {
   {
     CPlatformFile file;
     ASSERT_EQ(file.CreateForWriting(path), 1);
-    ASSERT_EQ(ConvertSongToSmf(song, 1, file), 1);
+    ASSERT_EQ(ConvertSongToSmf(song, 1, file), ConversionResult::Done);
   }
   Bytes written;
   ASSERT_EQ(ReadWholeFile(path, written), 1);
   EXPECT_EQ(written, Convert(song, 1));
 
   CFailingOutput failing;
-  EXPECT_EQ(ConvertSongToSmf(song, 0, failing), 0);
-  EXPECT_TRUE(scoped.frontEnd.messages.empty());  // a failed write shows no message of its own
+  // A failed write is not taken for a lack of memory: its writer names the file and the reason.
+  EXPECT_EQ(ConvertSongToSmf(song, 0, failing), ConversionResult::WriteFailed);
 }
 
 TEST(ConvertSongToSmf, DamagedTrackDataStillGivesAFileInTimeOrder) {

@@ -56,7 +56,7 @@ TEST(MidoReadBack, ReadsADecodedSongAsTheEventsItWasMadeOf) {
   song.AddTrackData(0, track0.data(), static_cast<int32_t>(track0.size()));
   song.AddTrackData(18, track18.data(), static_cast<int32_t>(track18.size()));
   Bytes smf;
-  ASSERT_EQ(ConvertSongToSmf(song, 0, smf), 1);
+  ASSERT_EQ(ConvertSongToSmf(song, 0, smf), ConversionResult::Done);
   EXPECT_EQ(MidoEvents(smf, "mido-small.mid"),
             (Texts{"format 0 tracks 1 division 480", "0: FF 51 03 07 A1 20", "0: FF 58 04 04 02 18 08",
                    "0: FF 03 04 4D 49 44 4F", "0: B0 00 05", "0: B0 20 06", "0: C0 07", "128: 90 3C 64",
@@ -73,7 +73,7 @@ TEST(MidoReadBack, ReadsAWholeSongWithItsVoiceHeaderAsTheProgramsOwnReaderDoes) 
     if (IsSongBlockRecord(reader.Record(), 0)) song.AddBlock(reader.Record().data(), reader.Record().size());
   }
   Bytes smf;
-  ASSERT_EQ(ConvertSongToSmf(song, 1, smf), 1);
+  ASSERT_EQ(ConvertSongToSmf(song, 1, smf), ConversionResult::Done);
   CSmfFile file;
   ASSERT_EQ(file.Parse(smf.data(), smf.size()), 1);
   ASSERT_EQ(file.GetTrackCount(), 1);

@@ -93,7 +93,6 @@ TEST(SongData, AShortMessageReadsAsZerosPastItsEnd) {
 }
 
 TEST(SongData, TrackDataAppendsAndRefusesTracksThatDoNotExist) {
-  CScopedFrontEnd scoped;
   CSongData song;
   const Bytes first(3000, 0x85), second{0xC3, 0x3C, 0x64, 0xF2};
   ASSERT_EQ(song.AddTrackData(4, first.data(), static_cast<int32_t>(first.size())), 1);
@@ -105,5 +104,4 @@ TEST(SongData, TrackDataAppendsAndRefusesTracksThatDoNotExist) {
   EXPECT_EQ(song.AddTrackData(-1, second.data(), 4), 0);
   song.ClearTrack(4);
   EXPECT_EQ(song.TrackLength(4), 0);
-  EXPECT_TRUE(scoped.frontEnd.messages.empty());
 }

@@ -1,6 +1,5 @@
 #pragma once
-// Shared pieces of the song tests: events as readable text, songs made from inline streams, and
-// a front end that records what the program says.
+// Shared pieces of the song tests: events as readable text and songs made from inline streams.
 
 #include <cstdint>
 #include <cstdio>
@@ -9,7 +8,6 @@
 
 #include "AddEventAt.h"
 #include "PtrBlock.h"
-#include "RecordingFrontEnd.h"
 #include "SmfEvent.h"
 #include "SongData.h"
 #include "TempFolder.h"
@@ -38,13 +36,6 @@ inline std::vector<std::string> EventTexts(const CPtrBlock& list) {
 struct COwnedList {
   CPtrBlock list;
   ~COwnedList() { DeleteListEvents(list); }
-};
-
-// Installs a recording front end as the program's own for the length of a test.
-struct CScopedFrontEnd {
-  CRecordingFrontEnd frontEnd;
-  CScopedFrontEnd() { SetCurrentFrontEnd(&frontEnd); }
-  ~CScopedFrontEnd() { SetCurrentFrontEnd(nullptr); }
 };
 
 // A song header at the tone generator's defaults: with it the voice data header sends only the

@@ -27,6 +27,6 @@ inline Bytes TinySongSmf() {
 inline std::vector<uint8_t> TinySongBulkFile(const CTempFolder& folder, int songIndex = 0) {
   const std::string midi = folder.Write("tiny.mid", TinySongSmf());
   CSongData song;
-  EncodeSmfFile(midi, song);
+  if (EncodeSmfFile(midi, song) != ConversionResult::Done) return {};
   return BuildSongBulkFile(song, songIndex);
 }

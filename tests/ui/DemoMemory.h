@@ -57,7 +57,7 @@ class CRecordingDevice : public IDeviceOperations {
   int ReadBulkFileLists(const std::string&) override { return 1; }
   int SendBulkFile(const std::string&) override { return 1; }
   int CheckBulkFileForSend(const std::string&) override { return 1; }
-  int SendBulkItem(const std::string&, EntryKind, int32_t, int32_t) override { return 1; }
+  int SendBulkItem(const std::string&, EItemKind, int32_t, int32_t) override { return 1; }
   int ReceiveAndConvertSong(const std::string&, int32_t) override { return 1; }
   int ReadBackSong(int32_t, std::vector<std::vector<uint8_t>>&) override { return 1; }
   std::unique_ptr<IEncodedSong> EncodeSmfFile(const std::string&) override {

@@ -52,7 +52,7 @@ TEST(LibraryWindowTest, ShowsASongWithoutANameAsNoName) {
   const std::string midi = folder.Write("unnamed.mid", MakeSmf(0, 480,
                                                                 {{{0, {0x90, 60, 100}}, {960, {0x80, 60, 0}}}}));
   CSongData song;
-  EncodeSmfFile(midi, song);
+  ASSERT_EQ(EncodeSmfFile(midi, song), ConversionResult::Done);
   CRecordingFrontEnd frontEnd;
   CLibraryService library(frontEnd, folder / "library.sqlite");
   ASSERT_TRUE(library.Open());

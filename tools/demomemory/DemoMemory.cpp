@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
       continue;
     }
     CSongData data;
-    EncodeSmfFile(argv[i], data);
+    // A file that does not encode leaves the song empty, which counts as empty below.
+    (void)EncodeSmfFile(argv[i], data);
     const std::vector<uint8_t> one = BuildSongBulkFile(data, song);
     if (one.size() <= kBulkRecordsOffset) {
       ++empty;

@@ -52,11 +52,10 @@ QString ManualPath() {
 
 CDesktopApp::CDesktopApp()
     : link_(state_, frontEnd_), app_(state_, link_, settings_), commands_(state_, link_, frontEnd_, ports_) {
-  SetCurrentFrontEnd(&frontEnd_);
   link_.SetStopRequest(frontEnd_.StopRequest());
 }
 
-CDesktopApp::~CDesktopApp() { SetCurrentFrontEnd(nullptr); }
+CDesktopApp::~CDesktopApp() = default;
 
 bool CDesktopApp::StartUp() {
   // Binds the library (or ends here without a word), reads and resolves the stored port names.
@@ -155,8 +154,8 @@ void CDesktopApp::OnLibrary() {
   CLibraryService library(frontEnd_);
   if (!library.Open()) return;
   CLibraryWindow window(library, frontEnd_, frame_.get());
-  window.onSend = [this](const std::string& path, ELibraryKind kind) {
-    commands_.OnSendBulkItemFile(path, kind == ELibraryKind::Song ? EntryKind::Songs : EntryKind::Patterns);
+  window.onSend = [this](const std::string& path, EItemKind kind) {
+    commands_.OnSendBulkItemFile(path, kind == EItemKind::Song ? EItemKind::Song : EItemKind::Style);
   };
   window.resize(760, 640);
   window.exec();

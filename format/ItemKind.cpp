@@ -1,0 +1,30 @@
+#include "ItemKind.h"
+
+#include "MessageTexts.h"
+
+namespace {
+
+constexpr const char kStoredSong[] = "song";
+constexpr const char kStoredStyle[] = "style";
+
+}  // namespace
+
+const char* ItemKindStoredName(EItemKind kind) { return kind == EItemKind::Song ? kStoredSong : kStoredStyle; }
+
+bool ItemKindFromStoredName(std::string_view name, EItemKind& kind) {
+  if (name == kStoredSong) {
+    kind = EItemKind::Song;
+    return true;
+  }
+  if (name == kStoredStyle) {
+    kind = EItemKind::Style;
+    return true;
+  }
+  return false;
+}
+
+const char* ItemKindWord(EItemKind kind) { return kind == EItemKind::Song ? kKindWordSong : kKindWordStyle; }
+
+const char* ItemKindListLabel(EItemKind kind) {
+  return kind == EItemKind::Song ? kListLabelSong : kListLabelPattern;
+}
