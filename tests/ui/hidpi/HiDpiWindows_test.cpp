@@ -16,6 +16,8 @@
 #include "Lumo8View.h"
 #include "MainFrame.h"
 #include "MidiLight.h"
+#include "PianoRollPicture.h"
+#include "SongPictureDlg.h"
 #include "../TextFits.h"
 #include "TransferDialogs.h"
 
@@ -125,6 +127,29 @@ TEST(HiDpiWindows, ANoticeShowsItsTwiceSizeIconAndDrawsItsTextAndBarAtTheScreens
 }
 
 // Fonts are hinted at the screen's resolution, so a text that fits at 1x may not at 2x.
+// The piano roll is painted at the screen's resolution, not a 1x picture enlarged: a dialog's
+// 960 x 540 picture has 1920 x 1080 pixels, and its texts and lines use all of them.
+TEST(HiDpiWindows, TheSongsPianoRollIsPaintedAtTheScreensResolution) {
+  CSongNotes song;
+  song.name = "DAYBREAK";
+  song.notes = {{0, 60, 100, 0, 960}, {9, 36, 100, 0, 120}};
+  song.parts = {{0, 0, 1, false}, {9, 0, 1, true}};
+  song.meters = {{0, 4, 4}};
+  song.tempos = {{0, 1200}};
+  song.lengthTicks = 1920 * 16;
+  song.figures = {2, 16, 32.0};
+  CSongPictureDlg dialog(song, "Song 1", nullptr);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  const QLabel* picture = dialog.findChild<QLabel*>("picture");
+  ASSERT_NE(picture, nullptr);
+  const QPixmap pixmap = picture->pixmap();
+  EXPECT_EQ(pixmap.devicePixelRatio(), 2.0);
+  EXPECT_EQ(pixmap.size(), QSize(2 * kPianoRollWidth, 2 * kPianoRollHeight));
+  EXPECT_EQ(picture->size(), QSize(kPianoRollWidth, kPianoRollHeight));
+  EXPECT_GT(BlocksOfMoreThanOneColour(Plain(pixmap)), 100);
+}
+
 TEST(HiDpiWindows, EveryTextFitsItsBox) {
   ForEachDialog([](QWidget& dialog, const QString& name) {
     EXPECT_EQ(TextsThatDoNotFit(dialog), QStringList{}) << name.toStdString();
