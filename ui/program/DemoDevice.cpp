@@ -1,5 +1,6 @@
 #include "DemoDevice.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,7 +47,9 @@ std::string CDemoDevice::Start(const QString& programFolder) {
   if (!settings.Save()) return kMessageDemoNoFolder + copy.toStdString();
 
   simulator_.setProgram(simulator);
-  simulator_.setArguments({"--name", kPortName, "--memory", memory});
+  // It ends with this program even when this one is killed and never gets to stop it.
+  simulator_.setArguments({"--name", kPortName, "--memory", memory, "--parent",
+                           QString::number(QCoreApplication::applicationPid())});
   simulator_.setProcessChannelMode(QProcess::MergedChannels);
   simulator_.start();
   QByteArray said;
