@@ -294,26 +294,20 @@ TEST_F(Gestures, TheClearingQuestionsHaveNoUnderTheFocusAndEveryOtherAnswerKeeps
   StartProgram();
 
   std::vector<std::string> focused;
-  const auto answer = [&focused](std::function<void(QWidget*)> gesture) {
+  const auto answer = [&focused](CUser::Step gesture) {
     return [&focused, gesture](QWidget* w) {
       auto* box = qobject_cast<QMessageBox*>(w);
       ASSERT_TRUE(box) << Describe(w);
       ASSERT_TRUE(BecomesActive(box));
-      QWidget* focus = QApplication::focusWidget();
-      focused.push_back(focus ? qobject_cast<QAbstractButton*>(focus) ? qobject_cast<QAbstractButton*>(focus)->text().toStdString()
-                                                                        : focus->metaObject()->className()
-                              : "nothing");
+      auto* focus = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+      focused.push_back(focus ? focus->text().toStdString() : "no button");
       EXPECT_EQ(focus, box->defaultButton());
       gesture(box);
     };
   };
   const auto enter = [](QWidget*) { Xdotool({"key", "Return"}); };
-  const std::vector<std::pair<std::string, std::function<void(QWidget*)>>> answers = {
-      {"Enter", enter},
-      {"Escape", CUser::Do(Gesture::Escape)},
-      {"Alt+F4", CUser::Do(Gesture::AltF4)},
-      {"the close box", CUser::Do(Gesture::CloseBox)},
-  };
+  const std::vector<CUser::Step> answers = {enter, CUser::Do(Gesture::Escape), CUser::Do(Gesture::AltF4),
+                                            CUser::Do(Gesture::CloseBox)};
   CUser user;
   user.Then([&answers](QWidget* panel) {  // each button opens its question, answered below in turn
     for (std::size_t i = 0; i < answers.size(); ++i) ButtonWithId(panel, 3)->click();  // SONG CLEAR on song 1
@@ -323,7 +317,7 @@ TEST_F(Gestures, TheClearingQuestionsHaveNoUnderTheFocusAndEveryOtherAnswerKeeps
     ButtonWithId(panel, 1044)->click();
     Perform(Gesture::Escape, panel);  // Escape is the panel's Exit
   });
-  for (const auto& [name, gesture] : answers) user.Then(answer(gesture));
+  for (const CUser::Step& gesture : answers) user.Then(answer(gesture));
   user.Then(answer(enter));  // ALL SONG CLEAR
   user.Then(answer(enter));  // USER STYLE CLEAR
   user.Then(answer(enter));  // ALL USER STYLE CLEAR
@@ -339,8 +333,22 @@ TEST_F(Gestures, TheClearingQuestionsHaveNoUnderTheFocusAndEveryOtherAnswerKeeps
   EXPECT_EQ(sandbox.StopSimulatorAndReadMemory(), before);
 }
 
-// The Send choice has a Cancel button now; it, Escape and Alt+F4 leave it without sending (it has
-// no title bar, so no close box). The device stays empty.
+// The ways out of a dialog drawn without a title bar (so without a close box) that has Cancel
+// (id 2): Escape, Alt+F4, and Cancel clicked with the mouse.
+std::vector<std::pair<std::string, CUser::Step>> WaysOutOfADialogWithCancel() {
+  return {
+      {"Escape", CUser::Do(Gesture::Escape)},
+      {"Alt+F4", CUser::Do(Gesture::AltF4)},
+      {"Cancel", [](QWidget* dialog) {
+         ASSERT_TRUE(BecomesActive(dialog));
+         EXPECT_EQ(dialog->frameGeometry(), dialog->geometry()) << "a frame with a close box after all";
+         ClickWithTheMouse(ButtonWithId(dialog, 2));
+       }},
+  };
+}
+
+// The Send choice has a Cancel button now; it, Escape and Alt+F4 leave it without sending. The
+// device stays empty.
 TEST_F(Gestures, NoWayOutOfTheSendChoiceSendsTheFile) {
   ASSERT_TRUE(sandbox.StartSimulatorSavingMemory(kPortName));
   const std::vector<uint8_t> empty = sandbox.StopSimulatorAndReadMemory();
@@ -349,15 +357,7 @@ TEST_F(Gestures, NoWayOutOfTheSendChoiceSendsTheFile) {
   StorePorts(kPortName, kPortName);
   const std::string file = std::filesystem::canonical(std::string(LUMO_BIN_DIR) + "/../share/lumodesk/demo.BLK");
   StartProgram();
-  const std::vector<std::pair<std::string, CUser::Step>> waysOut = {
-      {"Escape", CUser::Do(Gesture::Escape)},
-      {"Alt+F4", CUser::Do(Gesture::AltF4)},
-      {"Cancel", [](QWidget* choice) {
-         ASSERT_TRUE(BecomesActive(choice));
-         ClickWithTheMouse(ButtonWithId(choice, 2));
-       }},
-  };
-  for (const auto& [name, wayOut] : waysOut) {
+  for (const auto& [name, wayOut] : WaysOutOfADialogWithCancel()) {
     SCOPED_TRACE(name);
     CUser user;
     user.Then(CUser::ChooseFile(file));
@@ -367,6 +367,24 @@ TEST_F(Gestures, NoWayOutOfTheSendChoiceSendsTheFile) {
   }
   Exit();
   EXPECT_EQ(sandbox.StopSimulatorAndReadMemory(), empty);
+}
+
+// The question before a save starts (Start or Cancel) left any other way than Start: no dump is
+// asked for and no backup written.
+TEST_F(Gestures, NoWayOutOfTheReadyQuestionButStartSavesABackup) {
+  ASSERT_TRUE(sandbox.StartSimulator(kPortName, {"--memory", kFixtures + "song1004.blk"}));
+  StorePorts(kPortName, kPortName);
+  StartProgram();
+  for (const auto& [name, wayOut] : WaysOutOfADialogWithCancel()) {
+    SCOPED_TRACE(name);
+    CUser user;
+    user.Then(CUser::ChooseFile(sandbox.Path("backup.BLK")));
+    user.Then(wayOut);
+    Run(kCmdSaveLumoData, user);
+    EXPECT_EQ(user.Seen(), (std::vector<std::string>{"file chooser", "template 105"}));
+  }
+  Exit();
+  EXPECT_EQ(sandbox.FilesWritten(), std::vector<std::string>{"lumodesk.ini"});
 }
 
 // Device Setup left by Escape, Alt+F4 or its close box, after other ports were picked in its

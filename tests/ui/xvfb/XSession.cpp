@@ -67,7 +67,9 @@ std::string CXSession::Start() {
   if (number.empty()) return "Xvfb did not start (is the package xvfb installed?)";
   display_ = ":" + number;
 
-  windowManager_ = Spawn({"openbox", "--sm-disable"}, display_);
+  // The system's own configuration, never the user's: it binds Alt+F4 to Close and puts the close
+  // button at the right end of the title bar.
+  windowManager_ = Spawn({"openbox", "--sm-disable", "--config-file", "/etc/xdg/openbox/rc.xml"}, display_);
   // The window manager announces itself on the root window once it manages the screen.
   for (int i = 0; i < 100; ++i) {
     const CProcessResult check =
