@@ -4,6 +4,9 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,8 +20,15 @@ namespace {
 
 // Runs `argv` with `display` set and its output thrown away; `keepFd` stays open in the child.
 pid_t Spawn(std::vector<std::string> argv, const std::string& display, int keepFd = -1) {
+  const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid != 0) return pid;
+  // A test that crashes or is killed at its time limit never reaches the destructor; the server
+  // and the window manager must not outlive it all the same.
+#if defined(__linux__)
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+#endif
+  if (getppid() != parent) _exit(1);
   const int null = open("/dev/null", O_RDWR);
   dup2(null, STDIN_FILENO);
   dup2(null, STDOUT_FILENO);
