@@ -75,7 +75,7 @@ class XEnvironment : public ::testing::Environment {
 [[maybe_unused]] const auto* const registered = ::testing::AddGlobalTestEnvironment(new XEnvironment);
 
 void Xdotool(const std::vector<std::string>& args) {
-  const CProcessResult done = RunProcess("/usr/bin/xdotool", args, {{"DISPLAY", XEnvironment::Display()}}, 10000);
+  const CProcessResult done = RunProcess(LUMO_XDOTOOL, args, {{"DISPLAY", XEnvironment::Display()}}, 10000);
   ASSERT_EQ(done.exitCode, 0) << "xdotool: " << done.err;
 }
 

@@ -83,7 +83,7 @@ std::string CXSession::Start() {
   // The window manager announces itself on the root window once it manages the screen.
   for (int i = 0; i < 100; ++i) {
     const CProcessResult check =
-        RunProcess("/usr/bin/xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}, {{"DISPLAY", display_}}, 5000);
+        RunProcess(LUMO_XPROP, {"-root", "_NET_SUPPORTING_WM_CHECK"}, {{"DISPLAY", display_}}, 5000);
     if (check.out.find("window id") != std::string::npos) return {};
     if (waitpid(windowManager_, nullptr, WNOHANG) == windowManager_) {
       windowManager_ = -1;
