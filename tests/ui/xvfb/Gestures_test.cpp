@@ -7,8 +7,8 @@
 // Each test case runs in a process of its own with an X server and openbox of its own.
 
 #include <QAbstractButton>
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -220,8 +220,8 @@ class Gestures : public ::testing::Test {
     std::ifstream in(sandbox.Path("lumodesk.ini"));
     return {std::istreambuf_iterator<char>(in), {}};
   }
-  // The program up, its main window shown and given the focus by the window manager.
-  // Made here, after the environment points it at the sandbox: it reads where its settings are.
+  // The program up, its main window shown and given the focus by the window manager. Made here,
+  // once the environment points at the sandbox, since it reads where its settings are then.
   void StartProgram() {
     program = std::make_unique<CDesktopApp>();
     ASSERT_TRUE(program->StartUp());
