@@ -28,14 +28,15 @@ std::string CDemoDevice::Start(const QString& programFolder) {
   if (!QFileInfo(simulator).isExecutable()) return kMessageDemoNoSimulator + simulator.toStdString();
   const QString memory = DemoMemoryPath(programFolder);
   if (memory.isEmpty()) return kMessageDemoNoMemory;
-  if (!run_.isValid()) return kMessageDemoNoFolder + run_.errorString().toStdString();
+  run_ = std::make_unique<QTemporaryDir>();
+  if (!run_->isValid()) return kMessageDemoNoFolder + run_->errorString().toStdString();
 
-  const QString sockets = run_.path() + "/sockets";
+  const QString sockets = run_->path() + "/sockets";
   QDir().mkpath(sockets);
   qputenv("LUMO_MIDI_SOCKET_DIR", QFile::encodeName(sockets));
   // The user's settings, ports aside, as they are; what this run changes goes to the copy.
   const std::string userSettings = DefaultSettingsPath();
-  const QString copy = run_.path() + "/lumodesk.ini";
+  const QString copy = run_->path() + "/lumodesk.ini";
   QFile::copy(QString::fromStdString(userSettings), copy);
   QFile(copy).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   qputenv("LUMODESK_SETTINGS", QFile::encodeName(copy));
