@@ -7,10 +7,12 @@
 // Each test case runs in a process of its own with an X server and openbox of its own.
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -37,6 +39,8 @@
 #include "HelpWindow.h"
 #include "Lumo8View.h"
 #include "MainFrame.h"
+#include "BulkItemSendWindow.h"
+#include "EntryList.h"
 #include "PortSetupWindow.h"
 #include "SimulatorSandbox.h"
 #include "TemplateDialog.h"
@@ -385,6 +389,51 @@ TEST_F(Gestures, NoWayOutOfTheReadyQuestionButStartSavesABackup) {
   }
   Exit();
   EXPECT_EQ(sandbox.FilesWritten(), std::vector<std::string>{"lumodesk.ini"});
+}
+
+// One song of a file into a song of the device that holds one: the question before it starts
+// names what the send replaces, and Escape, Alt+F4 and Cancel there leave the device's song as it
+// was. Escape on the send window is its Exit.
+TEST_F(Gestures, NoWayOutOfTheQuestionBeforeReplacingASongReplacesIt) {
+  const std::string demo = std::filesystem::canonical(std::string(LUMO_BIN_DIR) + "/../share/lumodesk/demo.BLK");
+  ASSERT_TRUE(sandbox.StartSimulatorSavingMemory(kPortName, demo));
+  const std::vector<uint8_t> before = sandbox.StopSimulatorAndReadMemory();
+  ASSERT_FALSE(ItemBlocks(before, kAddressSong, 0).empty());
+  ASSERT_TRUE(sandbox.StartSimulatorSavingMemory(kPortName, demo));
+  StorePorts(kPortName, kPortName);
+  StartProgram();
+  CUser user;
+  user.Then(CUser::ChooseFile(demo));
+  user.Then([](QWidget* choice) {  // One Song
+    static_cast<CSendChoiceDlg*>(choice)->Group()->button(1)->setChecked(true);
+    CUser::Click(1)(choice);
+  });
+  std::vector<std::string> questions;
+  const auto waysOut = WaysOutOfADialogWithCancel();
+  user.Then([&waysOut](QWidget* window) {  // song 2 of the file into song 1 of the device, each way out once
+    auto* send = static_cast<ui::CBulkItemSendDlg*>(window);
+    send->SourceList()->SetCurSel(1);
+    send->DestinationList()->SetCurSel(0);
+    QApplication::processEvents();
+    for (std::size_t i = 0; i < waysOut.size(); ++i) ButtonWithId(send, 300)->click();
+    Perform(Gesture::Escape, send);
+  });
+  for (const auto& [name, wayOut] : waysOut)
+    user.Then([&questions, wayOut = wayOut](QWidget* question) {
+      if (auto* text = qobject_cast<QLabel*>(static_cast<CTemplateDialog*>(question)->Control(113)))
+        questions.push_back(text->text().toStdString());
+      wayOut(question);
+    });
+  Run(kCmdSendLumoData, user);
+  ASSERT_EQ(user.Seen().size(), 6u);
+  EXPECT_EQ(user.Seen()[2], "LUMO BULK SONG");
+  ASSERT_EQ(questions.size(), 3u);
+  for (const std::string& question : questions) {
+    EXPECT_NE(question.find("\n\nSong 1 ("), std::string::npos) << question;
+    EXPECT_TRUE(question.ends_with(") on the LUMO8 will be replaced.")) << question;
+  }
+  Exit();
+  EXPECT_EQ(sandbox.StopSimulatorAndReadMemory(), before);
 }
 
 // Device Setup left by Escape, Alt+F4 or its close box, after other ports were picked in its
