@@ -112,8 +112,10 @@ void Perform(Gesture gesture, QWidget* window) {
     case Gesture::CloseBox: {
       // openbox puts the close button at the right end of the title bar, 10 pixels in from the
       // frame's corner.
+      // The frame's size comes from the window manager a moment after the window is mapped.
+      const bool framed = QTest::qWaitFor([window] { return window->geometry().top() - window->frameGeometry().top() > 10; }, 3000);
+      ASSERT_TRUE(framed) << "no title bar around the window";
       const QRect frame = window->frameGeometry();
-      ASSERT_GT(window->geometry().top() - frame.top(), 10) << "no title bar around the window";
       const QPoint box = frame.topRight() + QPoint(-10, 10);
       Xdotool({"mousemove", std::to_string(box.x()), std::to_string(box.y()), "click", "1"});
       break;
@@ -375,7 +377,7 @@ TEST_F(Gestures, NoWayOutOfTheSendChoiceSendsTheFile) {
 
 // The question before a save starts (Start or Cancel) left any other way than Start: no dump is
 // asked for and no backup written.
-TEST_F(Gestures, NoWayOutOfTheReadyQuestionButStartSavesABackup) {
+TEST_F(Gestures, NoWayOutOfTheQuestionBeforeASaveWritesABackup) {
   ASSERT_TRUE(sandbox.StartSimulator(kPortName, {"--memory", kFixtures + "song1004.blk"}));
   StorePorts(kPortName, kPortName);
   StartProgram();
