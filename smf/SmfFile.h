@@ -89,7 +89,6 @@ class CSmfFile {
   // LoadFromMemory's two steps: the tracks at 480 ticks a quarter, then the indexes.
   void ReadImage(const uint8_t* image, size_t size);
   void IndexWhatWasRead();
-  int64_t FlawCount() const;
   int BuildFormatZeroChannelIndexes();
   // Parse; with a positive `newDivision`, converting every time to it as the tracks are read.
   int ParseConverting(const uint8_t* image, size_t size, int newDivision);
