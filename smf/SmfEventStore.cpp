@@ -12,15 +12,9 @@
 #include "SmfEvent.h"
 #include "SmfTrackReader.h"
 
-int32_t CSmfEventView::GetLength() const {
-  if (event_->status < 0xF0) return ShortMessageLength(event_->status);
-  return static_cast<int32_t>(store_->longEvents_[LongIndex()].length);
-}
+int32_t CSmfEventView::LongLength() const { return static_cast<int32_t>(store_->longEvents_[LongIndex()].length); }
 
-const uint8_t* CSmfEventView::GetBytes() const {
-  if (event_->status < 0xF0) return &event_->status;
-  return store_->longBytes_.data() + store_->longEvents_[LongIndex()].at;
-}
+const uint8_t* CSmfEventView::LongBytes() const { return store_->longBytes_.data() + store_->longEvents_[LongIndex()].at; }
 
 size_t CSmfEventView::LongIndex() const {
   return event_->data[0] | (size_t{event_->data[1]} << 8) | (size_t{event_->data[2]} << 16);
@@ -203,10 +197,6 @@ int32_t CSmfEventStore::GetEventCount(int32_t track) const {
   return track >= 0 && track < GetTrackCount() ? static_cast<int32_t>(tracks_[static_cast<size_t>(track)].count) : 0;
 }
 
-CSmfEventView CSmfEventStore::GetEvent(int32_t track, int32_t index) const {
-  return CSmfEventView(*this, events_[tracks_[static_cast<size_t>(track)].first + static_cast<size_t>(index)]);
-}
-
 bool CSmfEventStore::UsesChannel(int32_t track, int channel) const {
   return track >= 0 && track < GetTrackCount() && channel >= 0 && channel < kChannels &&
          (tracks_[static_cast<size_t>(track)].channelMask >> channel) & 1;
@@ -234,7 +224,7 @@ int64_t CSmfEventStore::FileOffsetOf(const CSmfStoredEvent& event) const {
   return offset;
 }
 
-bool CSmfEventList::Append(uint32_t number) {
+bool CSmfEventList::AppendGrowing(uint32_t number) {
   try {
     numbers_.push_back(number);
   } catch (const std::bad_alloc&) {

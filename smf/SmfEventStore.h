@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "ShortMessageLength.h"
 #include "SmfHeader.h"
 #include "SmfReadFlaws.h"
 
@@ -37,11 +38,13 @@ class CSmfEventView {
   uint8_t GetStatus() const { return event_->status; }
   uint8_t GetKind() const { return event_->status < 0xF0 ? static_cast<uint8_t>(event_->status & 0xF0) : event_->status; }
   uint8_t GetChannel() const { return event_->status < 0xF0 ? static_cast<uint8_t>(event_->status & 0x0F) : 0; }
-  int32_t GetLength() const;
+  // Channel messages are answered from the record alone: the encoder asks millions of times.
+  int32_t GetLength() const { return event_->status < 0xF0 ? ShortMessageLength(event_->status) : LongLength(); }
   // The event's bytes, status first.
-  const uint8_t* GetBytes() const;
-  uint8_t GetData1() const { return ByteAt(1); }
-  uint8_t GetData2() const { return ByteAt(2); }
+  const uint8_t* GetBytes() const { return event_->status < 0xF0 ? &event_->status : LongBytes(); }
+  uint8_t GetData1() const { return event_->status < 0xF0 ? event_->data[0] : ByteAt(1); }
+  // The record holds 0 for the missing second byte of a two-byte message.
+  uint8_t GetData2() const { return event_->status < 0xF0 ? event_->data[1] : ByteAt(2); }
   int32_t GetBend() const { return GetData1() | (GetData2() << 7); }
   uint8_t GetMetaType() const { return event_->status >= 0xF0 ? ByteAt(1) : 0; }
   bool Matches(int kind, int value) const;
@@ -61,6 +64,8 @@ class CSmfEventView {
  private:
   uint8_t ByteAt(int32_t index) const { return index < GetLength() ? GetBytes()[index] : 0; }
   size_t LongIndex() const;
+  int32_t LongLength() const;
+  const uint8_t* LongBytes() const;
 
   const CSmfEventStore* store_;
   CSmfStoredEvent* event_;
@@ -96,7 +101,9 @@ class CSmfEventStore {
   int32_t GetTrackCount() const { return static_cast<int32_t>(tracks_.size()); }
   // The events of track `track`, in time order; an empty range for a track the file lacks.
   int32_t GetEventCount(int32_t track) const;
-  CSmfEventView GetEvent(int32_t track, int32_t index) const;
+  CSmfEventView GetEvent(int32_t track, int32_t index) const {
+    return CSmfEventView(*this, events_[NumberOf(track, index)]);
+  }
   // Events by their number in the whole file, the one a list keeps.
   uint32_t NumberOf(int32_t track, int32_t index) const {
     return tracks_[static_cast<size_t>(track)].first + static_cast<uint32_t>(index);
@@ -152,12 +159,20 @@ class CSmfEventList {
   uint32_t NumberAt(int32_t index) const { return numbers_[static_cast<size_t>(index)]; }
   static int64_t PlaceOf(const CSmfEventView& event) { return event.FileOffset(); }
   // false when memory runs out.
-  bool Append(uint32_t number);
+  bool Append(uint32_t number) {
+    if (numbers_.size() < numbers_.capacity()) [[likely]] {
+      numbers_.push_back(number);
+      return true;
+    }
+    return AppendGrowing(number);
+  }
   void Clear() { numbers_.clear(); }
   void Reserve(size_t count);
   const CSmfEventStore& Store() const { return *store_; }
 
  private:
+  bool AppendGrowing(uint32_t number);
+
   const CSmfEventStore* store_;
   std::vector<uint32_t> numbers_;
 };

@@ -548,8 +548,10 @@ int ReadSmfTrackEvents(CSmfReadPosition& position, uint32_t chunkLength, double 
       at = eventStart + size;
       length = static_cast<int32_t>(size + 1 - statusBytes);
       if (!statusBytes) {
+        // One or two data bytes: a call to memcpy would cost more than the copy.
         withStatus[0] = status;
-        std::memcpy(withStatus + 1, eventStart, size);
+        withStatus[1] = eventStart[0];
+        if (size > 1) withStatus[2] = eventStart[1];
         bytes = withStatus;
       }
       if (skip) {

@@ -58,7 +58,7 @@ class CTrackEncoder {
  private:
   void Write(int32_t time, std::initializer_list<uint8_t> bytes) {
     AppendWaitCodes(stream_, position_, time);
-    stream_.insert(stream_.end(), bytes);
+    for (const uint8_t byte : bytes) stream_.push_back(byte);  // the range insert is the slower
     position_ = time;
   }
   void EncodeNote(const Event& on, const Event& off);
@@ -88,6 +88,8 @@ class CTrackEncoder {
 template <typename Events>
 int CTrackEncoder<Events>::Encode(const Events& events) {
   const std::vector<int32_t> partners = PartnersOf(events);
+  // Most events take a few bytes: room for them at once spares the copies of a growing stream.
+  stream_.reserve(static_cast<size_t>(events.GetCount()) * 4 + 3);
   stream_.insert(stream_.end(), {kTrackStart, 0x00});
   const int32_t count = events.GetCount();
   for (int32_t i = 0; i < count; ++i) {
