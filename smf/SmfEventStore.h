@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -114,6 +115,7 @@ class CSmfEventStore {
 
  private:
   friend class CSmfEventView;
+  friend class CSmfEventList;
   class CSink;
   struct CTrack {
     uint32_t first;  // its first event in events_
@@ -168,6 +170,10 @@ class CSmfEventList {
   }
   void Clear() { numbers_.clear(); }
   void Reserve(size_t count);
+  // Appends the events of `track` whose status `takes` accepts, in order, in one pass over the
+  // records. false when memory runs out.
+  template <typename Takes>
+  bool AppendFromTrack(int32_t track, Takes&& takes);
   const CSmfEventStore& Store() const { return *store_; }
 
  private:
@@ -176,3 +182,25 @@ class CSmfEventList {
   const CSmfEventStore* store_;
   std::vector<uint32_t> numbers_;
 };
+
+template <typename Takes>
+bool CSmfEventList::AppendFromTrack(int32_t track, Takes&& takes) {
+  const int32_t count = store_->GetEventCount(track);
+  if (count == 0) return true;
+  const uint32_t first = store_->NumberOf(track, 0);
+  const CSmfStoredEvent* records = store_->events_.data() + first;
+  try {
+    bool reserved = false;
+    for (int32_t i = 0; i < count; ++i) {
+      if (!takes(records[i].status)) continue;
+      if (!reserved) {
+        numbers_.reserve(numbers_.size() + static_cast<size_t>(count - i));  // all the list can come to
+        reserved = true;
+      }
+      numbers_.push_back(first + static_cast<uint32_t>(i));
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}

@@ -48,19 +48,9 @@ int ListChannel(const CSmfEventStore& file, int channel, CSmfEventList& list) {
   if (track < 0) return 1;
   const bool allChannels = file.GetFormat() != 0;
   const bool takesSysEx = track != 0;
-  const int32_t count = file.GetEventCount(track);
-  bool reserved = false;
-  for (int32_t i = 0; i < count; ++i) {
-    const uint8_t status = file.GetEvent(track, i).GetStatus();
-    const bool taken = status < 0xF0 ? allChannels || (status & 0x0F) == channel : status == 0xF0 && takesSysEx;
-    if (!taken) continue;
-    if (!reserved) {
-      list.Reserve(static_cast<size_t>(count - i));  // all the list can come to
-      reserved = true;
-    }
-    if (!list.Append(file.NumberOf(track, i))) return 0;
-  }
-  return 1;
+  return list.AppendFromTrack(track, [&](uint8_t status) {
+    return status < 0xF0 ? allChannels || (status & 0x0F) == channel : status == 0xF0 && takesSysEx;
+  });
 }
 
 // `first` and `second` merged by time into `out`; at equal times `first`'s events come first.
