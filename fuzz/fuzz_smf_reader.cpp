@@ -49,7 +49,7 @@ void CompareStores(const uint8_t* data, size_t size) {
       const CSmfEventView event = store.GetEvent(t, i);
       if (event.GetTime() != expected.GetTime() || event.GetLength() != expected.GetLength() ||
           std::memcmp(event.GetBytes(), expected.GetBytes(), static_cast<size_t>(expected.GetLength())) != 0 ||
-          event.FileOffset() != model.FileOffsetOf(expected))
+          event.FileOffset() != model.FileOffsetOfEventAt(t, i))
         std::abort();
     }
     if (t > 0) store.ForgetLastTrack();

@@ -185,6 +185,12 @@ int64_t CSmfFile::FileOffsetOfTrack(int32_t track) const {
   return track >= 0 && static_cast<size_t>(track) < trackOffsets_.size() ? trackOffsets_[static_cast<size_t>(track)] : -1;
 }
 
+int64_t CSmfFile::FileOffsetOfEventAt(int32_t track, int32_t index) const {
+  if (track < 0 || static_cast<size_t>(track) >= eventOffsets_.size() || index < 0) return -1;
+  const std::vector<uint32_t>& offsets = eventOffsets_[static_cast<size_t>(track)];
+  return static_cast<size_t>(index) < offsets.size() ? offsets[static_cast<size_t>(index)] : -1;
+}
+
 int64_t CSmfFile::FileOffsetOf(const CSmfEvent& event) const {
   const int32_t t = event.GetTrack();
   const CSmfTrack* track = GetTrack(t);

@@ -26,7 +26,7 @@ std::string DescribeModel(const CSmfFile& file, int32_t track) {
   const CSmfTrack& events = *file.GetTrack(track);
   for (int32_t i = 0; i < events.GetCount(); ++i) {
     const CSmfEvent& event = *events.GetAt(i);
-    text += Describe(track, event.GetTime(), event.GetBytes(), event.GetLength(), file.FileOffsetOf(event));
+    text += Describe(track, event.GetTime(), event.GetBytes(), event.GetLength(), file.FileOffsetOfEventAt(track, i));
   }
   return text;
 }
