@@ -159,6 +159,10 @@ class CSmfEventList {
   int32_t GetCount() const { return static_cast<int32_t>(numbers_.size()); }
   CSmfEventView At(int32_t index) const { return store_->GetEventByNumber(numbers_[static_cast<size_t>(index)]); }
   uint32_t NumberAt(int32_t index) const { return numbers_[static_cast<size_t>(index)]; }
+  // The records themselves, for a pass over the list that needs no more than a channel
+  // message's bytes: valid while the store reads no further.
+  const CSmfStoredEvent* Records() const { return store_->events_.data(); }
+  const uint32_t* Numbers() const { return numbers_.data(); }
   static int64_t PlaceOf(const CSmfEventView& event) { return event.FileOffset(); }
   // false when memory runs out.
   bool Append(uint32_t number) {

@@ -57,6 +57,26 @@ std::vector<int32_t> FindNotePartners(const CPtrBlock& events) {
   });
 }
 
+namespace {
+
+// A stored record asked only what the pairing asks, straight from the record: the data bytes of
+// a System Exclusive event are never looked at, as it neither starts nor ends a note.
+class CRecordNote {
+ public:
+  explicit CRecordNote(const CSmfStoredEvent& record) : record_(record) {}
+  uint8_t GetKind() const { return record_.status < 0xF0 ? static_cast<uint8_t>(record_.status & 0xF0) : record_.status; }
+  uint8_t GetData1() const { return record_.data[0]; }
+  uint8_t GetData2() const { return record_.data[1]; }
+  int16_t GetPairedMark() const { return record_.data[2]; }
+
+ private:
+  const CSmfStoredEvent& record_;
+};
+
+}  // namespace
+
 std::vector<int32_t> FindNotePartners(const CSmfEventList& events) {
-  return FindPartners(events.GetCount(), [&](int32_t i) { return events.At(i); });
+  const CSmfStoredEvent* records = events.Records();
+  const uint32_t* numbers = events.Numbers();
+  return FindPartners(events.GetCount(), [=](int32_t i) { return CRecordNote(records[numbers[i]]); });
 }
