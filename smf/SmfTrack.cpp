@@ -23,7 +23,9 @@ uint32_t ClampedLength(uint64_t length) {
 
 int32_t ScaledTime(int64_t time, double factor) {
   constexpr double kLatest = std::numeric_limits<int32_t>::max();
-  const double scaled = std::trunc(static_cast<double>(time) * factor);
+  // The conversion truncates toward zero as std::trunc does, without the call, and the latest
+  // time is a whole number, so comparing before truncating decides alike.
+  const double scaled = static_cast<double>(time) * factor;
   return scaled >= kLatest ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(scaled);
 }
 
