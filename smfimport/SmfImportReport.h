@@ -9,7 +9,6 @@
 
 #include "SmfReadFlaws.h"
 
-
 // The kinds of loss the encoder counts, each one of the counts below.
 enum class ESmfLoss : uint8_t {
   NoteOnWithoutNoteOff,
