@@ -432,6 +432,12 @@ inline constexpr const char kCaptionColumnSize[] = "Size";
 inline constexpr const char kCaptionColumnSources[] = "Sources";
 inline constexpr const char kCaptionExport[] = "Export";
 inline constexpr const char kCaptionSourcesOfItem[] = "Seen in";
+// The columns of the chosen item's sources.
+inline constexpr const char kCaptionColumnFile[] = "File";
+inline constexpr const char kCaptionColumnSlot[] = "As";
+inline constexpr const char kCaptionColumnFileTime[] = "File of";
+inline constexpr const char kCaptionColumnAdded[] = "Added";
+inline constexpr const char kCaptionColumnFolder[] = "Folder";
 // Where the library window has no piano roll to show, and why.
 inline constexpr const char kHintChooseSong[] = "Choose a song to see its piano roll.";
 inline constexpr const char kHintStyleHasNoNotes[] = "A user style holds no notes; only songs have a piano roll.";

@@ -6,7 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QTreeWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "MessageTexts.h"
+#include "PathText.h"
 #include "PlatformFile.h"
 #include "QtFrontEnd.h"
 #include "SongPictureDlg.h"
@@ -60,17 +61,25 @@ CLibraryWindow::CLibraryWindow(CLibraryService& library, IFrontEnd& frontEnd, QW
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->verticalHeader()->hide();
+  table_->setWordWrap(false);
   QHeaderView* header = table_->horizontalHeader();
-  header->setStretchLastSection(true);
+  // The name takes the room; the other columns keep to their texts, the numbers by their headers.
+  header->setSectionResizeMode(0, QHeaderView::Stretch);
+  for (int column = 1; column < table_->columnCount(); ++column)
+    header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
   header->setSectionsClickable(true);
   header->setSortIndicatorShown(true);
   // The library's own order until a header is clicked.
   header->setSortIndicator(-1, Qt::AscendingOrder);
   layout->addWidget(table_, 1);
   layout->addWidget(new QLabel(kCaptionSourcesOfItem, this));
-  sources_ = new QListWidget(this);
+  sources_ = new QTreeWidget(this);
   sources_->setObjectName("sources");
-  sources_->setFixedHeight(sources_->fontMetrics().lineSpacing() * kSourceLines + 2 * sources_->frameWidth() + 4);
+  sources_->setRootIsDecorated(false);
+  sources_->setHeaderLabels({kCaptionColumnFile, kCaptionColumnSlot, kCaptionColumnFileTime, kCaptionColumnAdded,
+                             kCaptionColumnFolder});
+  sources_->setFixedHeight(sources_->header()->sizeHint().height() +
+                           sources_->fontMetrics().lineSpacing() * kSourceLines + 2 * sources_->frameWidth() + 6);
   layout->addWidget(sources_);
   picture_ = new QLabel(this);
   picture_->setObjectName("picture");
@@ -164,8 +173,20 @@ void CLibraryWindow::ShowSelected() {
   CLibraryItem item;
   std::vector<CLibrarySource> sources;
   if (library_.Show(chosen.id, item, sources)) {
-    for (const CLibrarySource& source : sources)
-      sources_->addItem(QString::fromStdString(LibrarySourceText(item.kind, source)));
+    for (const CLibrarySource& source : sources) {
+      const std::filesystem::path path = PathFromUtf8(source.path);
+      const std::string slot = source.slot ? std::string(LibraryKindName(item.kind)) + " " + std::to_string(source.slot) : "";
+      auto* row = new QTreeWidgetItem(
+          QStringList{QString::fromStdString(Utf8FromPath(path.filename())), QString::fromStdString(slot),
+                      QString::fromStdString(LibraryTimeText(source.fileTime)),
+                      QString::fromStdString(LibraryTimeText(source.addedTime)),
+                      QString::fromStdString(Utf8FromPath(path.parent_path()))});
+      // The whole line, as library show prints it.
+      const QString line = QString::fromStdString(LibrarySourceText(item.kind, source));
+      for (int column = 0; column < row->columnCount(); ++column) row->setToolTip(column, line);
+      sources_->addTopLevelItem(row);
+    }
+    for (int column = 0; column < sources_->columnCount() - 1; ++column) sources_->resizeColumnToContents(column);
   }
   CSongNotes notes;
   std::string whyNot;

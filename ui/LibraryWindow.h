@@ -17,9 +17,9 @@
 class QFileDialog;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QTableWidget;
+class QTreeWidget;
 
 class CLibraryWindow : public QDialog {
   Q_OBJECT
@@ -35,7 +35,7 @@ class CLibraryWindow : public QDialog {
   QLineEdit* Search() const { return search_; }
   // The chosen song's piano roll, or in its place the text that says why there is none.
   QLabel* Picture() const { return picture_; }
-  QListWidget* Sources() const { return sources_; }
+  QTreeWidget* Sources() const { return sources_; }
   QPushButton* ExportButton() const { return export_; }
   // The selected item's id, 0 when none.
   int64_t SelectedId() const;
@@ -56,7 +56,7 @@ class CLibraryWindow : public QDialog {
   QString exportFolder_;
   QLineEdit* search_;
   QTableWidget* table_;
-  QListWidget* sources_;
+  QTreeWidget* sources_;
   QLabel* picture_;
   QPushButton* send_;
   QPushButton* export_;

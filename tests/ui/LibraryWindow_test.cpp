@@ -8,11 +8,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <chrono>
 #include <filesystem>
@@ -177,6 +177,14 @@ TEST_F(LibraryWindowTest, SizesAreShownInBlocksAndInPercentOfTheMemoryAsTheDevic
   }
 }
 
+// Each source a line: file, slot, the file's time, when it was added, its folder; the whole line
+// as library show prints it is its tooltip.
+QStringList SourceLine(const QTreeWidget& sources, int row) {
+  QStringList texts;
+  for (int column = 0; column < sources.columnCount(); ++column) texts << sources.topLevelItem(row)->text(column);
+  return texts;
+}
+
 TEST_F(LibraryWindowTest, TheChosenItemsSourcesAreListedWithTheirFilesAndDates) {
   const std::string first = folder.Write("first.blk", TinySongBulkFile(folder, 3));
   const std::string second = folder.Write("second.mid", TinySongSmf());
@@ -187,24 +195,30 @@ TEST_F(LibraryWindowTest, TheChosenItemsSourcesAreListedWithTheirFilesAndDates) 
   CLibraryWindow window(library, frontEnd, nullptr);
   Show(window, "TINY    ");
 
-  QListWidget& sources = *window.Sources();
-  ASSERT_EQ(sources.count(), 2);
-  const QString added = " UTC, added \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d UTC";
-  EXPECT_TRUE(QRegularExpression("^" + QRegularExpression::escape(QString::fromStdString(first)) +
-                                 " song 4, file of 2021-03-04 05:06" + added + "$")
-                  .match(sources.item(0)->text())
-                  .hasMatch())
-      << sources.item(0)->text().toStdString();
-  EXPECT_TRUE(QRegularExpression("^" + QRegularExpression::escape(QString::fromStdString(second)) + ", file of \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d" + added + "$")
-                  .match(sources.item(1)->text())
-                  .hasMatch())
-      << sources.item(1)->text().toStdString();
+  QTreeWidget& sources = *window.Sources();
+  ASSERT_EQ(sources.topLevelItemCount(), 2);
+  const QRegularExpression time("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d UTC$");
+  const QString where = QString::fromStdString(folder.Path());
+  QStringList line = SourceLine(sources, 0);
+  ASSERT_EQ(line.size(), 5);
+  EXPECT_EQ(line[0], "first.blk");
+  EXPECT_EQ(line[1], "song 4");
+  EXPECT_EQ(line[2], "2021-03-04 05:06 UTC");
+  EXPECT_TRUE(time.match(line[3]).hasMatch()) << line[3].toStdString();
+  EXPECT_EQ(line[4], where);
+  EXPECT_EQ(sources.topLevelItem(0)->toolTip(0),
+            QString::fromStdString(first) + " song 4, file of 2021-03-04 05:06 UTC, added " + line[3]);
+  line = SourceLine(sources, 1);
+  EXPECT_EQ(line[0], "second.mid");
+  EXPECT_EQ(line[1], "") << "a MIDI file has no slot";
+  EXPECT_TRUE(time.match(line[2]).hasMatch()) << line[2].toStdString();
+  EXPECT_EQ(line[4], where);
 
   window.Table()->selectRow(static_cast<int>(Column(*window.Table(), 0).indexOf("OTHER   ")));
-  ASSERT_EQ(sources.count(), 1);
-  EXPECT_TRUE(sources.item(0)->text().startsWith(QString::fromStdString(folder / "other.mid") + ", file of "));
+  ASSERT_EQ(sources.topLevelItemCount(), 1);
+  EXPECT_EQ(SourceLine(sources, 0)[0], "other.mid");
   window.Table()->clearSelection();
-  EXPECT_EQ(sources.count(), 0);
+  EXPECT_EQ(sources.topLevelItemCount(), 0);
 }
 
 TEST_F(LibraryWindowTest, WhereNoPictureCanBeShownItsPlaceSaysWhy) {
