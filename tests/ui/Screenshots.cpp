@@ -249,7 +249,7 @@ int main(int argc, char** argv) {
   std::vector<CLibraryFileAdded> added;
   library.AddFiles(midiFiles, added);
   CLibraryWindow libraryWindow(library, quiet, nullptr);
-  libraryWindow.resize(760, 700);
+  libraryWindow.resize(760, 640);
   libraryWindow.Table()->selectRow(0);
   Save(libraryWindow, "library");
 
