@@ -17,7 +17,6 @@
 #include "JsonText.h"
 #include "LibraryItemTexts.h"
 #include "LibraryService.h"
-#include "ListEntry.h"
 #include "MessageTexts.h"
 #include "NumberArgument.h"
 #include "PathText.h"
@@ -205,8 +204,8 @@ void AddShow(CLI::App& library, CCliContext& context) {
     }
     std::printf("item     %lld\nkind     %s\n", static_cast<long long>(item.id), LibraryKindName(item.kind));
     std::printf("%s\n", PrintableText("name     " + LibraryItemShownName(item.name)).c_str());
-    std::printf("size     %d blocks (%s of the memory)\n", static_cast<int>(item.blocks),
-                FormatSizePercent(item.blocks).c_str());
+    std::printf("size     %d blocks (%d.%d%% of the memory)\n", static_cast<int>(item.blocks),
+                static_cast<int>(item.blocks / 10), static_cast<int>(item.blocks % 10));
     if (item.kind == ELibraryKind::Song) {
       std::printf("notes    %d\nlength   %d bars, %s\n", static_cast<int>(item.figures.notes),
                   static_cast<int>(item.figures.bars), LengthText(item.figures.seconds).c_str());

@@ -8,6 +8,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -272,7 +275,7 @@ struct SeenExport {
 
 // Answers Export's chooser: notes in `offered` what it offers, picks filter `filter` (an index)
 // from the list as a user would, notes in `picked` the name and suffix then, and accepts the name
-// `typed`; a filter of -1 leaves with Escape.
+// `typed`, saying Yes when asked whether to replace it; a filter of -1 leaves with Escape.
 void AnswerExport(int filter, const QString& typed, SeenExport* offered, SeenExport* picked = nullptr) {
   AnswerNextDialog(filter < 0 ? 0 : -1, nullptr, [=](QWidget* w) {
     auto* dialog = qobject_cast<QFileDialog*>(w);
@@ -284,7 +287,18 @@ void AnswerExport(int filter, const QString& typed, SeenExport* offered, SeenExp
     for (int i = 0; i < filter; ++i) QTest::keyClick(types, Qt::Key_Down);
     if (picked) *picked = {dialog->nameFilters(), name->text(), dialog->defaultSuffix()};
     name->setText(typed);
+    auto* replace = new QTimer;
+    replace->setInterval(5);
+    QObject::connect(replace, &QTimer::timeout, [replace] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        replace->deleteLater();
+        box->button(QMessageBox::Yes)->click();
+      }
+    });
+    replace->start();
     QMetaObject::invokeMethod(dialog, "accept");
+    // A name that is not there yet asks nothing.
+    if (!QFileInfo::exists(typed + "." + dialog->defaultSuffix()) && !QFileInfo::exists(typed)) replace->deleteLater();
   });
 }
 
@@ -318,6 +332,17 @@ TEST_F(LibraryWindowTest, ExportSuggestsTheNameWithTheSuffixOfTheChosenKindAndKe
   ASSERT_EQ(readBack[0].items.size(), 1u);
   EXPECT_FALSE(readBack[0].items[0].outcome.newItem) << "holding the same song";
   EXPECT_EQ(frontEnd.completions.back(), CompletionNotice::BulkSaved);
+
+  // Not over the library itself, whatever the user says.
+  std::vector<uint8_t> before;
+  ASSERT_EQ(ReadWholeFile(library.Path(), before), 1);
+  AnswerExport(1, QString::fromStdString(library.Path()), &offered);
+  QTest::mouseClick(window.ExportButton(), Qt::LeftButton);
+  ASSERT_EQ(frontEnd.messages.size(), 1u);
+  EXPECT_EQ(frontEnd.messages[0], library.Path() + " is the input file; nothing was written.");
+  ASSERT_EQ(ReadWholeFile(library.Path(), bytes), 1);
+  EXPECT_EQ(bytes, before);
+  frontEnd.messages.clear();
 
   // A user style has only the bulk file; Escape writes nothing.
   window.Table()->selectRow(static_cast<int>(Column(*window.Table(), 0).indexOf("Style 06")));
