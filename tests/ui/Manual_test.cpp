@@ -95,8 +95,8 @@ std::vector<std::string> QuotedMessages(const QString& html) {
 }
 
 // Whether the program can show `message`: one catalogue text, or texts joined with values between
-// them, as the program composes its messages. A catalogue text may hold a value itself as
-// {name}, which stands for one of the manual's values.
+// them, as the program composes its messages. A catalogue text may hold a value itself, as
+// {name}, %1 or %s, which stands for one of the manual's values.
 bool ProgramShows(const std::string& message, const std::vector<std::string>& texts) {
   // Where the message can end, by where it starts: the lengths that whole texts cover.
   std::map<size_t, bool> memo;
@@ -112,9 +112,12 @@ bool ProgramShows(const std::string& message, const std::vector<std::string>& te
       size_t m = at;
       bool fits = true;
       for (size_t i = 0; fits && i < text.size(); ++i) {
-        if (text[i] == '{' && text.find('}', i) != std::string::npos) {
+        const bool named = text[i] == '{' && text.find('}', i) != std::string::npos;
+        const bool numbered = text[i] == '%' && i + 1 < text.size() &&
+                              (std::isdigit(static_cast<unsigned char>(text[i + 1])) || text[i + 1] == 's' || text[i + 1] == 'd');
+        if (named || numbered) {
           fits = m < message.size() && message[m] == kValue;
-          i = text.find('}', i);
+          i = named ? text.find('}', i) : i + 1;
           ++m;
         } else {
           fits = m < message.size() && message[m] == text[i];
@@ -137,6 +140,10 @@ TEST(ManualTest, EveryMessageTheManualQuotesIsOneTheProgramShows) {
   EXPECT_TRUE(ProgramShows("An error found in the bulk file.", texts));
   EXPECT_FALSE(ProgramShows("An error was found in the bulk file.", texts));
   EXPECT_FALSE(ProgramShows("Song \1 of the LUMO8 holds \1 of its \1 blocks; send it again.", texts));
+  // Whole sentences with their values in them, as a catalogue may hold them.
+  for (const char* sentence : {"Song {song} holds {held} blocks.", "Song %1 holds %2 blocks.", "Song %s holds %d blocks."})
+    EXPECT_TRUE(ProgramShows("Song \1 holds \1 blocks.", {sentence})) << sentence;
+  EXPECT_FALSE(ProgramShows("Song 5 holds \1 blocks.", {"Song {song} holds {held} blocks."}));
 
   const std::vector<std::string> quoted = QuotedMessages(ReadText(kManual));
   ASSERT_GE(quoted.size(), 25u) << "the troubleshooting section quotes the messages it explains";
