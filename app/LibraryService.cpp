@@ -429,6 +429,37 @@ bool CLibraryService::Build(const std::string& path, const std::vector<CLibraryB
   return WriteVerifiedBulkFile(path, ComposeBulkFile(items, systemBlocks), placed);
 }
 
+bool CLibraryService::PictureNotes(int64_t id, CSongNotes& notes, std::string& whyNot) {
+  whyNot.clear();
+  CLibraryItem item;
+  std::vector<CLibrarySource> sources;
+  if (!Show(id, item, sources)) return false;
+  if (item.kind != EItemKind::Song) {
+    whyNot = kHintStyleHasNoNotes;
+    return false;
+  }
+  CItemBlocks blocks;
+  std::string error;
+  bool found = false;
+  if (!library_.Blocks(id, blocks, found, error)) {
+    Fail(error);
+    return false;
+  }
+  if (!found) {
+    Fail(kMessageNoLibraryItem + LibraryItemLabel(id) + kMessageNoLibraryItemEnd);
+    return false;
+  }
+  if (const std::string damage = ItemDamage(item.kind, blocks); !damage.empty()) {
+    whyNot = Printable(kHintSongDamaged + damage + kHintSongDamagedEnd);
+    return false;
+  }
+  // The decoder gives up only when memory runs out, which says nothing about this song: the
+  // picture's place says that it could not be decoded instead.
+  const bool decoded = DecodeSongNotes(blocks, notes) == ConversionResult::Done;
+  if (!decoded) whyNot = kHintSongNotDecoded;
+  return decoded;
+}
+
 bool CLibraryService::SongNotes(int64_t id, CSongNotes& notes) {
   CLibraryItem item;
   CItemBlocks blocks;

@@ -157,7 +157,7 @@ void CDesktopApp::OnLibrary() {
   window.onSend = [this](const std::string& path, EItemKind kind) {
     commands_.OnSendBulkItemFile(path, kind == EItemKind::Song ? EItemKind::Song : EItemKind::Style);
   };
-  window.resize(760, 640);
+  window.resize(760, 700);
   window.exec();
 }
 
