@@ -178,11 +178,21 @@ kind = tree.parse(sys.argv[1]).getroot().find(ns + "mime-type")
 assert kind.get("type") == "application/x-lumo8-bulk"
 assert {g.get("pattern") for g in kind.findall(ns + "glob")} >= {"*.blk", "*.BLK"}
 PY
+    for key in 'Name\[ja\]' 'Comment\[ja\]'; do
+      grep -q "^$key=." "$root/usr/share/applications/lumodesk.desktop" || fail "the desktop entry has no $key"
+    done
     echo "desktop entry valid"
     ;;
 
   metainfo)
     appstreamcli validate --no-net "$root/usr/share/metainfo/org.lumodesk.lumodesk.metainfo.xml"
+    /usr/bin/python3 - "$root/usr/share/metainfo/org.lumodesk.lumodesk.metainfo.xml" <<'PY' || fail "the metainfo is not in Japanese too"
+import sys, xml.etree.ElementTree as tree
+ja = {"{http://www.w3.org/XML/1998/namespace}lang": "ja"}
+component = tree.parse(sys.argv[1]).getroot()
+for path in ("name", "summary", "description/p"):
+    assert any(e.attrib == ja and e.text.strip() for e in component.findall(path)), path
+PY
     ;;
 
   lintian)
