@@ -21,10 +21,13 @@ std::string TitleText(const CSongNotes& song) {
   const int seconds = static_cast<int>(std::lround(song.figures.seconds));
   std::string name = song.name;
   while (!name.empty() && name.back() == ' ') name.pop_back();  // names are space-padded
-  char text[128];
-  std::snprintf(text, sizeof text, "%s  %d.%d%s  %d%s  %d:%02d", name.empty() ? kShownNoName : name.c_str(), tempo / 10,
-                tempo % 10, kCaptionBpm, song.figures.bars, kCaptionBars, seconds / 60, seconds % 60);
-  return text;
+  char tempoText[24], timeText[24];
+  std::snprintf(tempoText, sizeof tempoText, "%d.%d", tempo / 10, tempo % 10);
+  std::snprintf(timeText, sizeof timeText, "%d:%02d", seconds / 60, seconds % 60);
+  return Format(kCaptionSongTitle, {{"name", name.empty() ? std::string(Tr(kShownNoName)) : name},
+                                    {"tempo", std::string_view(tempoText)},
+                                    {"bars", song.figures.bars},
+                                    {"time", std::string_view(timeText)}});
 }
 
 }  // namespace
@@ -102,13 +105,8 @@ CPianoRollLayout LayoutPianoRoll(const CSongNotes& song, int width, int height) 
     entry.swatch = {legendX, y + 2, 12, 12};
     entry.textX = legendX + 18;
     entry.textY = y + 13;
-    char text[48];
-    if (part.program >= 0) {
-      std::snprintf(text, sizeof text, "%s%d%s%d", kCaptionPart, part.part + 1, kCaptionPartProgram, part.program + 1);
-    } else {
-      std::snprintf(text, sizeof text, "%s%d", kCaptionPart, part.part + 1);
-    }
-    entry.text = text;
+    entry.text = part.program >= 0 ? Format(kCaptionPartProgram, {{"part", part.part + 1}, {"program", part.program + 1}})
+                                   : Format(kCaptionPart, {{"part", part.part + 1}});
     layout.legend.push_back(std::move(entry));
     y += 18;
   }

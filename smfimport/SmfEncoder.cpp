@@ -184,7 +184,7 @@ int EncodeSmfFile(const std::string& path, CSongData& song, CSmfImportReport* re
   if (report) *report = CSmfImportReport{};
   if (RegularFileSize(path) > kMaxSmfFileBytes) {
     song.ClearTracks(-1);
-    CurrentFrontEnd().ShowMessage(kMessageSmfTooLarge);
+    CurrentFrontEnd().ShowMessage(Tr(kMessageSmfTooLarge));
     return 0;
   }
   CSmfFile file;

@@ -83,7 +83,7 @@ void CLibraryWindow::Refresh() {
     const int row = static_cast<int>(i);
     table_->setItem(row, 0, new QTableWidgetItem(QString::fromLatin1(LibraryItemShownName(item.name).c_str())));
     table_->setItem(row, 1, new QTableWidgetItem(LibraryKindName(item.kind)));
-    table_->setItem(row, 2, new QTableWidgetItem(QString::number(item.blocks) + kShownBlocks));
+    table_->setItem(row, 2, new QTableWidgetItem(QString::fromStdString(Format(kShownBlocks, {{"blocks", item.blocks}}))));
     table_->setItem(row, 3, new QTableWidgetItem(QString::number(item.sourceCount)));
   }
   ShowSelected();
