@@ -2,20 +2,24 @@
 
 namespace {
 
-const CTextArg* ArgNamed(TextArgs args, std::string_view name) {
+const CTextArg* ArgNamed(std::span<const CTextArg> args, std::string_view name) {
   for (const CTextArg& arg : args)
     if (arg.Name() == name) return &arg;
   return nullptr;
 }
 
 int64_t CountOf(const PluralText& text, TextArgs args) {
-  const CTextArg* count = ArgNamed(args, text.count);
+  const CTextArg* count = ArgNamed(std::span<const CTextArg>(args.begin(), args.size()), text.count);
   return count && count->IsNumber() ? count->Number() : 0;
 }
 
 }  // namespace
 
 std::string FillPlaceholders(std::string_view sentence, TextArgs args) {
+  return FillPlaceholders(sentence, std::span<const CTextArg>(args.begin(), args.size()));
+}
+
+std::string FillPlaceholders(std::string_view sentence, std::span<const CTextArg> args) {
   std::string filled;
   filled.reserve(sentence.size() + 16);
   size_t at = 0;

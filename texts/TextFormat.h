@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -51,3 +52,4 @@ std::string Format(const CTextCatalogue& catalogue, const PluralText& text, Text
 
 // Puts the values into an already translated sentence.
 std::string FillPlaceholders(std::string_view sentence, TextArgs args);
+std::string FillPlaceholders(std::string_view sentence, std::span<const CTextArg> args);

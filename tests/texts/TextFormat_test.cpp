@@ -102,6 +102,26 @@ TEST(TextFormat, EveryTranslationHasTheSamePlaceholdersAsItsEnglishText) {
   }
 }
 
+// Every entry (the Japanese catalogue holds all of them) filled with a value for each of its
+// placeholders, in both languages: nothing left in braces, every value in its place.
+TEST(TextFormat, EveryEntryFormatsWithItsPlaceholdersInEnglishAndJapanese) {
+  const CTextCatalogue& japanese = Japanese();
+  ASSERT_GT(japanese.Entries().size(), 400u);
+  for (const CatalogueEntry& entry : japanese.Entries()) {
+    const std::set<std::string> names = PlaceholdersOf(entry.text);
+    std::vector<std::string> values;
+    std::vector<CTextArg> args;
+    for (const std::string& name : names) values.push_back("<" + name + ">");
+    size_t i = 0;
+    for (const std::string& name : names) args.emplace_back(name.c_str(), values[i++]);
+    for (const CTextCatalogue* catalogue : {&CTextCatalogue::English(), &japanese}) {
+      const std::string filled = FillPlaceholders(catalogue->Translate(entry.text), args);
+      EXPECT_EQ(PlaceholdersOf(filled), std::set<std::string>{}) << entry.text << " -> " << filled;
+      for (const std::string& value : values) EXPECT_NE(filled.find(value), std::string::npos) << entry.text << " -> " << filled;
+    }
+  }
+}
+
 TEST(TextFormat, TheCompiledEntriesAreSortedSoEveryOneIsFound) {
   const CTextCatalogue& japanese = Japanese();
   for (const CatalogueEntry& entry : japanese.Entries()) {
