@@ -414,6 +414,9 @@ inline constexpr const char kCaptionFileSize[] = "File Size {percent}%";
 inline constexpr const char kCaptionSongTitle[] = "{name}  {tempo} bpm  {bars} bars  {time}";
 inline constexpr const char kCaptionPart[] = "Part {part}";
 inline constexpr const char kCaptionPartProgram[] = "Part {part}  Program {program}";
+inline constexpr const char kCaptionPartDrums[] = "Part {part}  Drums";
+// The piano roll's name for the lane of the drum notes.
+inline constexpr const char kCaptionDrums[] = "Drums";
 // The file choosers' filters: what the chooser shows, then the pattern it lists.
 inline constexpr const char kCaptionBulkFileFilter[] = "Bulk Files (*.blk)|*.BLK|";
 inline constexpr const char kCaptionSmfFilter[] = "MIDI Files (*.mid)|*.mid|";
