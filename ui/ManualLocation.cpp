@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "TextCatalogue.h"
+#include "UserLanguages.h"
+
 namespace {
 
 // "ja_JP.UTF-8" and "ja@x" are Japanese; the folder is named by the language alone.
@@ -12,8 +15,6 @@ QString LanguageCode(const QString& language) {
   QString code = language.section('.', 0, 0).section('@', 0, 0).section('_', 0, 0).section('-', 0, 0);
   return code.toLower();
 }
-
-bool IsPlainLocale(const QString& locale) { return locale == "C" || locale == "POSIX" || locale.startsWith("C."); }
 
 }  // namespace
 
@@ -39,16 +40,9 @@ QString ManualIndex(const QString& folder, const QString& language) {
 }
 
 QString ManualLanguage() {
-  // Replace with the text catalogue's language when it lands. Until then the order gettext reads:
-  // LC_ALL, LC_MESSAGES, LANG give the locale; in a plain C locale LANGUAGE is not looked at.
-  QString locale;
-  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    locale = qEnvironmentVariable(name);
-    if (!locale.isEmpty()) break;
-  }
-  if (locale.isEmpty() || IsPlainLocale(locale)) return "C";
-  const QString first = qEnvironmentVariable("LANGUAGE").section(':', 0, 0);
-  return first.isEmpty() ? locale : first;
+  // The catalogue's own choice from the user's languages, so the manual is in the language the
+  // texts are. Once the window's start picks its texts with ShowTextsIn, ShownCatalogue() is it.
+  return QString::fromUtf8(CatalogueForLanguages(UserLanguages()).Language());
 }
 
 QString ManualPath(const QString& language) { return ManualIndex(ManualFolder(), language); }

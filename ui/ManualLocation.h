@@ -12,9 +12,8 @@ QString ManualFolder();
 // folder when the manual has one, else the English page. Empty when `folder` holds no manual.
 QString ManualIndex(const QString& folder, const QString& language);
 
-// The language the program shows its texts in, as the environment names it (LANGUAGE, LC_ALL,
-// LC_MESSAGES, LANG). To be replaced by the text catalogue's own language once it has one, so that
-// the manual and the window always agree.
+// The language the program's texts are in: the text catalogue's choice from the user's languages
+// (LANGUAGE, LC_ALL, LC_MESSAGES, LANG on POSIX), "en" when it has none for them.
 QString ManualLanguage();
 
 // ManualIndex(ManualFolder(), language).

@@ -75,7 +75,7 @@ class LanguageEnvironment {
   std::optional<QByteArray> saved_[4];
 };
 
-TEST(ManualLocation, TheLanguageComesFromTheEnvironmentInGettextsOrder) {
+TEST(ManualLocation, TheLanguageIsTheTextCataloguesChoiceFromTheEnvironment) {
   const QString folder = BuiltManual();
   ASSERT_FALSE(folder.isEmpty());
   const QString japanese = QFileInfo(folder + "/ja/index.html").canonicalFilePath();
@@ -95,6 +95,7 @@ TEST(ManualLocation, TheLanguageComesFromTheEnvironmentInGettextsOrder) {
       {"ja", unset, unset, "en_US.UTF-8", true, "LANGUAGE comes before the locale"},
       {"ja:en", unset, unset, "de_DE.UTF-8", true, "LANGUAGE's first choice"},
       {"en:ja", unset, unset, "ja_JP.UTF-8", false, "LANGUAGE's first choice"},
+      {"de:ja", unset, unset, "de_DE.UTF-8", true, "the first language with texts"},
       {"ja", unset, unset, "C", false, "a C locale ignores LANGUAGE"},
       {"ja", unset, unset, unset, false, "no locale ignores LANGUAGE"},
   };
