@@ -43,9 +43,9 @@ int CLumo8Link::ReceiveAndConvertSong(const std::string& path, int song, const C
     owner.SetCursor(CursorKind::Arrow);
     return 0;
   };
-  if (outOfMemory) return fail(kMessageNotEnoughMemory);
+  if (outOfMemory) return fail(Tr(kMessageNotEnoughMemory));
   if (dump == DumpResult::Interrupted) return fail(nullptr);
-  if (dump != DumpResult::Complete || received < expectedBlocks) return fail(kMessageBulkNotReceived);
+  if (dump != DumpResult::Complete || received < expectedBlocks) return fail(Tr(kMessageBulkNotReceived));
 
   notice->SetPos(expectedBlocks);
   DelayMs(kAfterLastBlockMs);
@@ -54,7 +54,7 @@ int CLumo8Link::ReceiveAndConvertSong(const std::string& path, int song, const C
   // Written beside the target and renamed over it only when the whole file is written.
   CAtomicFileWriter file(path);
   if (!file.Open()) {
-    ShowFileMessage(owner, kMessageCannotOpenFile, path, file.LastError().reason);
+    ShowFileMessage(owner, Tr(kMessageCannotOpenFile), path, file.LastError().reason);
     return fail(nullptr);
   }
   notice = owner.ShowNotice(NoticeKind::Convert);
@@ -65,7 +65,7 @@ int CLumo8Link::ReceiveAndConvertSong(const std::string& path, int song, const C
     const std::string reason = file.LastError().reason;
     file.Abandon();
     if (const char* message = ConversionMessage(converted)) owner.ShowMessage(message);
-    if (writeFailed) ShowFileMessage(owner, kMessageCannotWriteFile, path, reason);
+    if (writeFailed) ShowFileMessage(owner, Tr(kMessageCannotWriteFile), path, reason);
     return fail(nullptr);
   }
   notice.reset();

@@ -16,5 +16,5 @@ bool ItemKindFromStoredName(std::string_view name, EItemKind& kind);
 // The word people read for the kind, from the catalogue: "song", "style".
 const char* ItemKindWord(EItemKind kind);
 // The label before an item's number in the song and pattern lists and in verify's findings:
-// "song03", "ptrn64".
+// "song03", "ptrn64". The device's own label, the same in every language.
 const char* ItemKindListLabel(EItemKind kind);

@@ -5,7 +5,7 @@
 #include "Sha256.h"
 
 std::string LibraryItemShownName(const std::string& name) {
-  return name.find_first_not_of(' ') == std::string::npos ? kShownNoName : name;
+  return name.find_first_not_of(' ') == std::string::npos ? Tr(kShownNoName) : name;
 }
 
 void MoveBlockToSlot(std::vector<uint8_t>& message, uint8_t slot) {

@@ -10,6 +10,6 @@ enum class ConversionResult {
   WriteFailed,     // the output refused the file's bytes; its writer knows the file and the reason
 };
 
-// What the user is told: "Not enough memory.", ...; nullptr for Done and for WriteFailed, whose
+// What the user is told, in the catalogue the texts are shown in: "Not enough memory.", ...; nullptr for Done and for WriteFailed, whose
 // message names the file and the system's reason and so comes from the writer.
 const char* ConversionMessage(ConversionResult result);
