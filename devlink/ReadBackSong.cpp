@@ -31,8 +31,8 @@ int CLumo8Link::ReadBackSong(int song, std::vector<CBlockBytes>& blocks) {
   bool whole = false;
   for (int tries = 1; tries <= kDumpTries; ++tries) {
     if (tries > 1) {
-      owner.ShowTransferNote(kNoteReadBackShort + std::to_string(tries) + kNoteTryOf + std::to_string(kDumpTries) +
-                             ").");
+      owner.ShowTransferNote((dump == DumpResult::InputLost ? kNoteReadBackInputLost : kNoteReadBackShort) +
+                             std::to_string(tries) + kNoteTryOf + std::to_string(kDumpTries) + ").");
     }
     blocks.clear();
     bool damaged = false;
@@ -51,13 +51,13 @@ int CLumo8Link::ReadBackSong(int song, std::vector<CBlockBytes>& blocks) {
     });
     // An empty song answers with silence; that is a complete, empty read-back.
     whole = dump == DumpResult::Complete && !damaged && blocks.size() == static_cast<size_t>(expectedBlocks);
-    if (whole || dump != DumpResult::Complete) break;
+    if (whole || (dump != DumpResult::Complete && dump != DumpResult::InputLost)) break;
   }
   owner.SetCursor(CursorKind::Arrow);
   const int left = LeaveBulkMode();
   if (dump == DumpResult::Interrupted) return 0;
   if (!whole) {
-    owner.ShowMessage(kMessageBulkNotReceived);
+    owner.ShowMessage(dump == DumpResult::InputLost ? kMessageInputLost : kMessageBulkNotReceived);
     return 0;
   }
   return left;

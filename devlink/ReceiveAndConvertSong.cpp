@@ -40,6 +40,7 @@ int CLumo8Link::ReceiveAndConvertSong(const std::string& path, int song, const C
     return 0;
   };
   if (dump == DumpResult::Interrupted) return fail(nullptr);
+  if (dump == DumpResult::InputLost) return fail(kMessageInputLost);
   if (dump != DumpResult::Complete || received < expectedBlocks) return fail(kMessageBulkNotReceived);
 
   notice->SetPos(expectedBlocks);

@@ -134,11 +134,12 @@ int CLumo8Link::SaveBulkFile(const std::string& fileName, CSongListArea& deviceS
     });
     // Stopped by the user: the backup is abandoned without a word, the old file stays as it was.
     if (dump == DumpResult::Interrupted) return run.Fail(nullptr);
-    if (dump != DumpResult::Complete) return run.Fail(kMessageBulkNotReceived);
-    if (!damaged && tally.MatchesLists(deviceSongList, devicePatternList)) break;
-    if (tries == kDumpTries) return run.Fail(kMessageBulkNotReceived);
-    owner.ShowTransferNote(kNoteBackupShort + std::to_string(tries + 1) + kNoteTryOf + std::to_string(kDumpTries) +
-                           ").");
+    const bool inputLost = dump == DumpResult::InputLost;
+    if (dump != DumpResult::Complete && !inputLost) return run.Fail(kMessageBulkNotReceived);
+    if (!inputLost && !damaged && tally.MatchesLists(deviceSongList, devicePatternList)) break;
+    if (tries == kDumpTries) return run.Fail(inputLost ? kMessageInputLost : kMessageBulkNotReceived);
+    owner.ShowTransferNote((inputLost ? kNoteBackupInputLost : kNoteBackupShort) + std::to_string(tries + 1) +
+                           kNoteTryOf + std::to_string(kDumpTries) + ").");
     run.notice_->SetPos(0);
   }
 

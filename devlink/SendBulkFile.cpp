@@ -127,12 +127,15 @@ int StoppedInFile(CLumo8Link& link) {
 
 // Both lists of the device, a lost reply asked for once more; 0 after the list message.
 int ReadDeviceLists(CLumo8Link& link, CSongListArea& songs, CPatternListArea& patterns) {
+  ListResult came = ListResult::NotReceived;
   for (int attempt = 0; attempt < 2; ++attempt) {
     songs.fill(0);
     patterns.fill(0);
-    if (RunSongListExchange(link, songs.data()) && RunPatternListExchange(link, patterns.data())) return 1;
+    came = RunSongListExchange(link, songs.data());
+    if (came == ListResult::Received) came = RunPatternListExchange(link, patterns.data());
+    if (came == ListResult::Received) return 1;
   }
-  link.FrontEnd().ShowMessage(kMessageListNotReceived);
+  link.FrontEnd().ShowMessage(came == ListResult::InputLost ? kMessageInputLost : kMessageListNotReceived);
   return 0;
 }
 

@@ -26,6 +26,14 @@ inline constexpr const char kMessageBulkFileError[] = "An error found in the bul
 inline constexpr const char kNoteBackupShort[] =
     "A block of the backup was lost or damaged on the way; asking the LUMO8 for its data again (try ";
 inline constexpr const char kNoteTryOf[] = " of ";
+// "The MIDI input lost received data (its buffer overran); asking the LUMO8 for its data again (try 2 of 3)."
+inline constexpr const char kNoteBackupInputLost[] =
+    "The MIDI input lost received data (its buffer overran); asking the LUMO8 for its data again (try ";
+// "The MIDI input lost received data (its buffer overran); asking the LUMO8 for the song again (try 2 of 3)."
+inline constexpr const char kNoteReadBackInputLost[] =
+    "The MIDI input lost received data (its buffer overran); asking the LUMO8 for the song again (try ";
+inline constexpr const char kMessageInputLost[] =
+    "The MIDI input lost received data (its buffer overran); try again with fewer programs running.";
 // "Song 5 of the LUMO8 holds 80 of its 81 blocks; send it again or check the connection."
 // "User style 3 of the LUMO8 holds 3 blocks, not the 2 it was sent; ..."
 inline constexpr const char kWordSongStart[] = "Song ";
@@ -175,6 +183,7 @@ inline constexpr const char kMessageMidiUnprepared[] = "The MIDI buffer was not 
 inline constexpr const char kMessageMidiStillPlaying[] = "MIDI buffers are still in use.";
 inline constexpr const char kMessageMidiNotReady[] = "The MIDI device is busy.";
 inline constexpr const char kMessageMidiUnknown[] = "Unknown MIDI error.";
+inline constexpr const char kMessageMidiInputLost[] = "The MIDI input lost received data: its buffer overran.";
 
 // What the song library says about its file: "The library PATH is damaged (REASON); it was left
 // as it is.", "The library PATH could not be read (REASON).", and so on.

@@ -19,6 +19,7 @@ const char* Describe(int32_t result) {
     case kMidiUnprepared: return kMessageMidiUnprepared;
     case kMidiStillPlaying: return kMessageMidiStillPlaying;
     case kMidiNotReady: return kMessageMidiNotReady;
+    case kMidiInputLost: return kMessageMidiInputLost;
     default: return kMessageMidiUnknown;
   }
 }
