@@ -409,6 +409,21 @@ std::vector<sim::CBlock> MovedTo(std::vector<sim::CBlock> blocks, uint8_t to) {
   return blocks;
 }
 
+// Remembers, for each transfer note, whether a notice was open to show it.
+class CNoteWatchingFrontEnd : public CLinkFrontEnd {
+ public:
+  std::vector<bool> noteInOpenNotice;
+  void ShowTransferNote(std::string_view note) override {
+    const auto opened = std::count_if(events.begin(), events.end(), [](const std::string& event) {
+      return event.rfind("notice ", 0) == 0 && event != "notice closed";
+    });
+    noteInOpenNotice.push_back(opened > std::count(events.begin(), events.end(), "notice closed"));
+    CLinkFrontEnd::ShowTransferNote(note);
+  }
+};
+
+// The send goes on with its progress notice open until the device's lists confirm it, so the
+// note about a second send shows where the user is looking.
 TEST(LinkWithSimulator, ASendThatLostABlockSendsThatItemAgainAndEndsEqual) {
   CSimulatedDevice original;
   original.model.Memory() = BackupMemory();
@@ -419,13 +434,16 @@ TEST(LinkWithSimulator, ASendThatLostABlockSendsThatItemAgainAndEndsEqual) {
   CSimulatedDevice whole(CSimulatedDevice::WithFault("lose-received:5"));
   {
     CLinkRig rig(&whole);
+    CNoteWatchingFrontEnd user;
+    rig.link.SetFrontEnd(user);
     ASSERT_EQ(rig.link.ConnectDevice(), 1);
     EXPECT_EQ(rig.link.SendBulkFile(path), 1);
     EXPECT_EQ(rig.link.LeaveBulkMode(), 1);
-    EXPECT_TRUE(rig.frontEnd.messages.empty());
-    EXPECT_EQ(rig.frontEnd.notes,
+    EXPECT_TRUE(user.messages.empty());
+    EXPECT_EQ(user.notes,
               (std::vector<std::string>{"Song 4 of the LUMO8 holds 13 of its 14 blocks; sending it again.",
                                         "remark Song 4 was sent again: a block had been lost on the way."}));
+    EXPECT_EQ(user.noteInOpenNotice, std::vector<bool>{true});
   }
   EXPECT_EQ(whole.model.Stats().blocksLost, 1u);
   EXPECT_EQ(whole.model.Memory().SaveBulkFile(), original.model.Memory().SaveBulkFile());
@@ -435,11 +453,20 @@ TEST(LinkWithSimulator, ASendThatLostABlockSendsThatItemAgainAndEndsEqual) {
   CSimulatedDevice one(CSimulatedDevice::WithFault("lose-received:1"));
   {
     CLinkRig rig(&one);
+    CNoteWatchingFrontEnd user;
+    rig.link.SetFrontEnd(user);
     ASSERT_EQ(rig.link.ConnectDevice(), 1);
     EXPECT_EQ(SendSong4AsSong8(rig, path), 1);
     EXPECT_EQ(rig.link.LeaveBulkMode(), 1);
-    EXPECT_TRUE(rig.frontEnd.messages.empty());
-    EXPECT_EQ(rig.frontEnd.notes.size(), 2u);
+    EXPECT_TRUE(user.messages.empty());
+    EXPECT_EQ(user.notes.size(), 2u);
+    EXPECT_EQ(user.noteInOpenNotice, std::vector<bool>{true});
+    // Its bar starts over for the second send and ends full.
+    const auto full = std::find(user.positions.begin(), user.positions.end(), 14);
+    ASSERT_NE(full, user.positions.end());
+    ASSERT_NE(full + 1, user.positions.end());
+    EXPECT_EQ(*(full + 1), 0);
+    EXPECT_EQ(user.positions.back(), 14);
   }
   EXPECT_EQ(one.model.Memory().Blocks({EItemKind::Song, 7}),
             MovedTo(original.model.Memory().Blocks({EItemKind::Song, 3}), 7));

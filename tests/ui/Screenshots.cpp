@@ -193,6 +193,15 @@ int main(int argc, char** argv) {
                       "(try 2 of 3).");
     Save(retrying, "receive-progress-note");
   }
+  {
+    // A whole-file send that the device's lists showed short: its bar is full, the note says why
+    // it goes on.
+    CTransferNoticeDlg resending(NoticeKind::SendProgress, nullptr);
+    resending.SetRange(0, 100);
+    resending.SetPos(100);
+    resending.ShowNote("Song 5 of the LUMO8 holds 80 of its 81 blocks; sending it again.");
+    Save(resending, "send-progress-note");
+  }
 
   ::CControlPanelDlg panelLogic(state, device, frontEnd);
   ui::CControlPanelDlg panel(panelLogic, nullptr);
