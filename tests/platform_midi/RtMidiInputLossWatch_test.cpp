@@ -9,7 +9,6 @@
 #include <sstream>
 #include <thread>
 
-#include "QuietStderr.h"
 #include "RtMidiInputLossWatch.h"
 
 namespace {
@@ -75,14 +74,14 @@ TEST(CerrTap, AListenerThatStoppedHearsNoMore) {
   EXPECT_EQ(second, 2);
 }
 
-// The process's tap is in front of std::cerr once an RtMidi client could have been made (every one
-// is made in a quiet section), and a watch hears what RtMidi writes to std::cerr itself.
+// The first watch puts the process's tap in front of std::cerr, and hears what RtMidi writes to
+// std::cerr itself.
 TEST(RtMidiInputLossWatch, HearsAnOverrunWrittenToStdCerr) {
-  { CQuietStderr quiet; }
-  ASSERT_NE(CCerrTap::OfProcess(), nullptr);
   std::atomic<int> losses{0};
   {
     CRtMidiInputLossWatch watch([&] { ++losses; });
+    ASSERT_NE(CCerrTap::OfProcess(), nullptr);
+    EXPECT_EQ(std::cerr.rdbuf(), CCerrTap::OfProcess());
     std::thread([] { std::cerr << kOverrun; }).join();
   }
   EXPECT_EQ(losses, 1);

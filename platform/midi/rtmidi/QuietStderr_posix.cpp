@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <iostream>
 
-#include "RtMidiInputLossWatch.h"
-
 namespace {
 
 std::recursive_mutex& QuietMutex() {
@@ -19,9 +17,6 @@ std::recursive_mutex& QuietMutex() {
 }  // namespace
 
 CQuietStderr::CQuietStderr() : lock_(QuietMutex()) {
-  // Every RtMidi client is made in a quiet section, so the tap is in place before the first; here,
-  // under the section's lock, no other section can have std::cerr's buffer swapped meanwhile.
-  CCerrTap::InstallInFrontOfCerr();
   savedCerr_ = std::cerr.rdbuf(&cerrText_);
   std::fflush(stderr);
   const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);

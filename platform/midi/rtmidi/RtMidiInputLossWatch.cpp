@@ -1,5 +1,6 @@
 #include "RtMidiInputLossWatch.h"
 
+#include <atomic>
 #include <iostream>
 
 namespace {
@@ -14,16 +15,17 @@ constexpr std::string_view kLossReports[] = {
 // A write that never ends in a flush is passed on in pieces of this size.
 constexpr size_t kHeldAtMost = 4096;
 
-CCerrTap* g_processTap = nullptr;
+std::atomic<CCerrTap*> g_processTap{nullptr};
 
 // The tap's code goes with the port library when that is unloaded, and libraries unloaded later
 // still flush std::cerr: it must not point at the tap by then.
 struct CTapRemoval {
   ~CTapRemoval() {
-    if (g_processTap == nullptr || std::cerr.rdbuf() != g_processTap) return;
-    std::cerr.rdbuf(g_processTap->Downstream());
-    delete g_processTap;
+    CCerrTap* tap = g_processTap.load();
+    if (tap == nullptr || std::cerr.rdbuf() != tap) return;
+    std::cerr.rdbuf(tap->Downstream());
     g_processTap = nullptr;
+    delete tap;
   }
 } g_tapRemoval;
 
@@ -49,8 +51,9 @@ void CCerrTap::StopListening(int id) {
 void CCerrTap::InstallInFrontOfCerr() {
   static std::once_flag once;
   std::call_once(once, [] {
-    g_processTap = new CCerrTap(std::cerr.rdbuf());
-    std::cerr.rdbuf(g_processTap);
+    auto* tap = new CCerrTap(std::cerr.rdbuf());
+    std::cerr.rdbuf(tap);
+    g_processTap = tap;
   });
 }
 
@@ -87,7 +90,9 @@ void CCerrTap::PassOnLocked() {
   held_.clear();
 }
 
-CRtMidiInputLossWatch::CRtMidiInputLossWatch(CCerrTap::Listener onLoss) : tap_(CCerrTap::OfProcess()) {
+CRtMidiInputLossWatch::CRtMidiInputLossWatch(CCerrTap::Listener onLoss) {
+  CCerrTap::InstallInFrontOfCerr();
+  tap_ = CCerrTap::OfProcess();
   if (tap_ != nullptr) id_ = tap_->Listen(std::move(onLoss));
 }
 

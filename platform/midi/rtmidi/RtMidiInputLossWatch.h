@@ -1,10 +1,11 @@
 #pragma once
 // RtMidi's ALSA input thread reports lost input (its buffer overran) only by writing to std::cerr;
-// no error callback hears of it. So std::cerr goes through a tap, put in front of it once per
-// process before the first RtMidi client is made: each write (std::cerr flushes after every one)
-// that holds such a report goes to the watches instead of the terminal (while there are any);
-// everything else passes through unchanged. A report written during a quiet section (QuietStderr)
-// goes to that section's text and is not seen: those last milliseconds, at opens and closes.
+// no error callback hears of it. So std::cerr goes through a tap, put in front of it when the first
+// watch is made (by the code that opens ALSA inputs: in the programs, the port library alone): each
+// write (std::cerr flushes after every one) that holds such a report goes to the watches instead
+// of the terminal (while there are any); everything else passes through unchanged. A report
+// written during a quiet section (QuietStderr) goes to that section's text and is not seen: those
+// last milliseconds, at opens and closes.
 
 #include <functional>
 #include <mutex>
@@ -48,7 +49,8 @@ class CCerrTap : public std::streambuf {
   int nextId_ = 0;
 };
 
-// Listens to the process's tap while it lives.
+// Listens to the process's tap while it lives; the first one puts the tap in place. Made on the
+// thread that opens the ports, outside a quiet section, which swaps std::cerr's buffer meanwhile.
 class CRtMidiInputLossWatch {
  public:
   explicit CRtMidiInputLossWatch(CCerrTap::Listener onLoss);
