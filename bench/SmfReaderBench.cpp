@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "PlatformFile.h"
+#include "SmfEventStore.h"
 #include "SmfFile.h"
 #include "TempFolder.h"
 
@@ -94,6 +95,30 @@ void LoadConvertAndIndexDenseFile(benchmark::State& state) {
 }
 BENCHMARK(LoadConvertAndIndexDenseFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The same file read into the store an import reads into, with the offsets a report needs.
+void LoadDenseFileIntoTheImportStore(benchmark::State& state) {
+  const std::vector<uint8_t> image = DenseFormatOneFile(10u << 20);
+  int64_t events = 0;
+  for (auto _ : state) {
+    auto store = std::make_unique<CSmfEventStore>();
+    store->KeepFileOffsets(true);
+    const bool loaded = store->LoadFromMemory(image.data(), image.size()) && store->IsCompletelyParsed() &&
+                        store->GetHeader().GetDivision() == 480;
+    state.PauseTiming();
+    events = 0;
+    for (int32_t t = 0; t < store->GetTrackCount(); ++t) events += store->GetEventCount(t);
+    store.reset();
+    state.ResumeTiming();
+    if (!loaded) {
+      state.SkipWithError("the benchmark file did not load");
+      break;
+    }
+  }
+  state.counters["events"] = static_cast<double>(events);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(image.size()));
+}
+BENCHMARK(LoadDenseFileIntoTheImportStore)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 }  // namespace
 
 namespace {
@@ -130,3 +155,27 @@ void LoadFileOfManyEmptyTracks(benchmark::State& state) {
   state.counters["heap_per_file_byte"] = static_cast<double>(held) / static_cast<double>(image.size());
 }
 BENCHMARK(LoadFileOfManyEmptyTracks)->Unit(benchmark::kMillisecond);
+
+// The same for the import's store, which reserves room for the most events the file could hold
+// at once: that room counts here although its pages are never touched.
+void LoadFileOfManyEmptyTracksIntoTheImportStore(benchmark::State& state) {
+  constexpr uint16_t kTracks = 65535;
+  std::vector<uint8_t> image = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0xFF, 0xFF, 0x01, 0xE0};
+  for (uint32_t t = 0; t < kTracks; ++t) AppendTrack(image, {0x00, 0xFF, 0x2F, 0x00});
+  int64_t held = 0;
+  for (auto _ : state) {
+    const int64_t before = HeapInUse();
+    auto store = std::make_unique<CSmfEventStore>();
+    store->KeepFileOffsets(true);
+    const bool loaded = store->LoadFromMemory(image.data(), image.size()) && store->GetTrackCount() == kTracks;
+    held = HeapInUse() - before;
+    benchmark::DoNotOptimize(store.get());
+    if (!loaded) {
+      state.SkipWithError("the file did not load whole");
+      break;
+    }
+  }
+  state.counters["file_bytes"] = static_cast<double>(image.size());
+  state.counters["heap_per_file_byte"] = static_cast<double>(held) / static_cast<double>(image.size());
+}
+BENCHMARK(LoadFileOfManyEmptyTracksIntoTheImportStore)->Unit(benchmark::kMillisecond);

@@ -27,6 +27,12 @@ void LayOut(const CItemBlocks& blocks) {
         box.x + box.width > layout.roll.x + layout.roll.width + 1 || box.y + box.height > layout.roll.y + layout.roll.height)
       std::abort();
   }
+  for (const CRollNoteBox& hit : layout.hits) {
+    if (hit.box.width < 1 || hit.box.height < 1 || !hit.box.Inside(layout.drumLane)) std::abort();
+  }
+  for (const CRollLabel& number : layout.barNumbers) {
+    if (!number.box.Inside(layout.barRuler)) std::abort();
+  }
 }
 
 }  // namespace

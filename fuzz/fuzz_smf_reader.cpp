@@ -1,8 +1,9 @@
-// A MIDI file from anywhere: read it into the file model, write it back, and encode it into a
-// device song with its send blocks and bulk file.
+// A MIDI file from anywhere: read it into the file model, write it back, read it into the
+// import's store, and encode it into a device song with its send blocks and bulk file.
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "ClassifyTrackByte.h"
@@ -10,6 +11,7 @@
 #include "FuzzSupport.h"
 #include "RecordingFrontEnd.h"
 #include "SmfEncoder.h"
+#include "SmfEventStore.h"
 #include "SmfFile.h"
 #include "SongBlocks.h"
 #include "SongBulkFile.h"
@@ -29,6 +31,32 @@ void ReadAndWriteBack(const uint8_t* data, size_t size) {
   CSmfFile again;
   if (!again.Parse(written.data(), written.size()) || !again.IsCompletelyParsed()) std::abort();
   if (again.GetTrackCount() != file.GetTrackCount()) std::abort();
+}
+
+// The import's store reads what the file model reads, event for event and offset for offset, also
+// while it forgets each track after the first as the import does.
+void CompareStores(const uint8_t* data, size_t size) {
+  CSmfFile model;
+  model.KeepFileOffsets(true);
+  if (!model.LoadFromMemory(data, size)) return;
+  CSmfEventStore store;
+  store.KeepFileOffsets(true);
+  store.SetTrackHook([&](int32_t t) {
+    const CSmfTrack* track = model.GetTrack(t);
+    if (!track || store.GetEventCount(t) != track->GetCount()) std::abort();
+    for (int32_t i = 0; i < track->GetCount(); ++i) {
+      const CSmfEvent& expected = *track->GetAt(i);
+      const CSmfEventView event = store.GetEvent(t, i);
+      if (event.GetTime() != expected.GetTime() || event.GetLength() != expected.GetLength() ||
+          std::memcmp(event.GetBytes(), expected.GetBytes(), static_cast<size_t>(expected.GetLength())) != 0 ||
+          event.FileOffset() != model.FileOffsetOfEventAt(t, i))
+        std::abort();
+    }
+    if (t > 0) store.ForgetLastTrack();
+  });
+  if (!store.LoadFromMemory(data, size) || store.GetTrackCount() != model.GetTrackCount() ||
+      store.IsCompletelyParsed() != model.IsCompletelyParsed())
+    std::abort();
 }
 
 // Whatever the file held, the song's streams are whole entries the device can read: a data byte
@@ -69,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   frontEnd.Clear();
   SetCurrentFrontEnd(&frontEnd);
   ReadAndWriteBack(data, size);
+  CompareStores(data, size);
   EncodeAsSong(data, size);
   return 0;
 }

@@ -39,6 +39,16 @@ double SecondsUpTo(const std::vector<CTempoChange>& tempos, int32_t end) {
   return seconds;
 }
 
+constexpr int kDefaultDrumPart = 9;  // part 10
+constexpr uint8_t kPartModeDrumSetup1 = 2;
+constexpr uint8_t kPartModeDrumSetup2 = 3;
+
+bool IsDrumPart(const CSongData& song, bool hasHeader, int part) {
+  if (!hasHeader) return part == kDefaultDrumPart;
+  const uint8_t mode = song.Header()[SongHeader::kPartMode + static_cast<size_t>(part)];
+  return mode == kPartModeDrumSetup1 || mode == kPartModeDrumSetup2;
+}
+
 }  // namespace
 
 std::string DeviceSongName(const CItemBlocks& blocks) {
@@ -63,7 +73,11 @@ bool DecodeSongNotes(const CItemBlocks& blocks, CSongNotes& notes) {
   notes = {};
   notes.name = DeviceSongName(blocks);
   CSongData song;
-  for (const auto& block : blocks) song.AddBlock(block.data(), block.size());
+  bool hasHeader = false;
+  for (const auto& block : blocks) {
+    song.AddBlock(block.data(), block.size());
+    hasHeader |= block.size() > 8 && block[8] == kSongHeaderTrackCode;
+  }
   std::vector<uint8_t> smf;
   if (!ConvertSongToSmf(song, 0, smf)) return false;
   CSmfFile file;
@@ -108,8 +122,10 @@ bool DecodeSongNotes(const CItemBlocks& blocks, CSongNotes& notes) {
   std::stable_sort(notes.notes.begin(), notes.notes.end(),
                    [](const CRollNote& a, const CRollNote& b) { return a.start < b.start; });
   for (const CRollNote& note : notes.notes) ++parts[static_cast<size_t>(note.part)].notes;
-  for (const CRollPart& part : parts) {
-    if (part.notes > 0) notes.parts.push_back(part);
+  for (CRollPart& part : parts) {
+    if (part.notes == 0) continue;
+    part.drums = IsDrumPart(song, hasHeader, part.part);
+    notes.parts.push_back(part);
   }
   // Only the last change at one tick counts, and a song without any plays 4/4 at 120.
   auto lastAtEachTick = [](auto& changes) {

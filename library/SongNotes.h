@@ -20,6 +20,7 @@ struct CRollPart {
   int part = 0;      // 0-15
   int program = -1;  // 0-127, -1 when the part sets none
   int32_t notes = 0;
+  bool drums = false;  // its keys are drum sounds, not pitches
 };
 
 struct CMeterChange {
@@ -44,7 +45,8 @@ struct CSongNotes {
 };
 
 // Decodes the song's blocks as Convert to SMF does (without the voice data header). False when
-// the decoder gave up (it has said why, through the current front end).
+// the decoder gave up (it has said why, through the current front end). A part plays drums when
+// the song's header sets it to a drum setup; a song without a header plays them on part 10.
 bool DecodeSongNotes(const CItemBlocks& blocks, CSongNotes& notes);
 
 // The name the device lists a song under: the name field of the latest header block that opens a

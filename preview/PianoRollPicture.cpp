@@ -5,6 +5,9 @@
 #include <QGuiApplication>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 QColor Rgb(uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb)); }
@@ -12,39 +15,73 @@ QRect Rect(const CRollBox& box) { return QRect(box.x, box.y, box.width, box.heig
 
 }  // namespace
 
-QImage PaintPianoRoll(const CPianoRollLayout& layout) {
-  QImage image(layout.width, layout.height, QImage::Format_RGB32);
+QImage PaintPianoRoll(const CPianoRollLayout& layout, qreal ratio) {
+  ratio = std::clamp<qreal>(ratio, 1.0, 8.0);
+  QImage image(static_cast<int>(std::lround(layout.width * ratio)), static_cast<int>(std::lround(layout.height * ratio)),
+               QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
   image.fill(Rgb(kRollBackground));
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
   QFont font = painter.font();
-  font.setPixelSize(12);
-  painter.setFont(font);
 
-  for (const CRollKeyRow& row : layout.keyRows) {
+  for (const CRollKeyRow& row : layout.keyRows)
     painter.fillRect(Rect(row.box), Rgb(row.black ? kRollBlackKeyRow : kRollWhiteKeyRow));
-    if (row.key % 12 == 0) {  // the Cs, named as "C4" for key 60
-      painter.setPen(Rgb(kRollText));
-      painter.drawText(QRect(0, row.box.y - 6, layout.roll.x - 4, 12 + row.box.height), Qt::AlignRight | Qt::AlignVCenter,
-                       QString("C%1").arg(row.key / 12 - 1));
-    }
-  }
-  painter.setPen(Rgb(kRollBarLine));
+  if (layout.drumLane.height > 0) painter.fillRect(Rect(layout.drumLane), Rgb(kRollDrumLane));
+
+  // One device pixel wide lines: at a ratio of 2 they are as fine as the screen can show.
+  QPen linePen(Rgb(kRollBarLine), 0);
   for (const CRollBarLine& line : layout.barLines) {
-    painter.drawLine(line.x, layout.roll.y, line.x, layout.roll.y + layout.roll.height - 1);
+    linePen.setColor(Rgb(line.numbered ? kRollNumberedBarLine : kRollBarLine));
+    painter.setPen(linePen);
+    const qreal x = line.x + 0.5 / ratio;
+    painter.drawLine(QPointF(x, layout.barRuler.y + layout.barRuler.height / 2.0),
+                     QPointF(x, layout.roll.y + layout.roll.height - 0.5 / ratio));
+  }
+  linePen.setColor(Rgb(kRollNumberedBarLine));
+  painter.setPen(linePen);
+  for (const CRollTimeMark& mark : layout.timeMarks) {
+    const qreal x = mark.x + 0.5 / ratio;
+    painter.drawLine(QPointF(x, layout.timeRuler.y), QPointF(x, layout.timeRuler.y + 4));
   }
   for (const CRollNoteBox& note : layout.notes) painter.fillRect(Rect(note.box), Rgb(PartColour(note.part)));
+  for (const CRollNoteBox& hit : layout.hits) painter.fillRect(Rect(hit.box), Rgb(PartColour(hit.part)));
 
+  // Every text stays inside its box, however wide the font draws it.
+  auto drawLabel = [&painter](const CRollLabel& label, int alignment) {
+    if (label.text.empty() || label.box.width <= 0 || label.box.height <= 0) return;
+    const QRect box = Rect(label.box);
+    painter.save();
+    painter.setClipRect(box);
+    painter.drawText(box, alignment, painter.fontMetrics().elidedText(QString::fromStdString(label.text), Qt::ElideRight,
+                                                                      box.width()));
+    painter.restore();
+  };
+  font.setPixelSize(11);
+  painter.setFont(font);
+  painter.setPen(Rgb(kRollRulerText));
+  for (const CRollLabel& number : layout.barNumbers) drawLabel(number, Qt::AlignLeft | Qt::AlignVCenter);
+  for (const CRollTimeMark& mark : layout.timeMarks) drawLabel(mark.label, Qt::AlignLeft | Qt::AlignVCenter);
+  font.setPixelSize(10);  // "Drums" in the keys' narrow column
+  painter.setFont(font);
+  drawLabel(layout.drumLabel, Qt::AlignRight | Qt::AlignVCenter);
+  font.setPixelSize(12);
+  painter.setFont(font);
   painter.setPen(Rgb(kRollText));
+  for (const CRollLabel& label : layout.keyLabels) drawLabel(label, Qt::AlignRight | Qt::AlignVCenter);
+
   for (const CRollLegendEntry& entry : layout.legend) {
     painter.fillRect(Rect(entry.swatch), Rgb(PartColour(entry.part)));
-    painter.drawText(entry.textX, entry.textY, QString::fromStdString(entry.text));
+    drawLabel(entry.label, Qt::AlignLeft | Qt::AlignVCenter);
   }
   font.setPixelSize(14);
   font.setBold(true);
   painter.setFont(font);
-  painter.drawText(Rect(layout.title).adjusted(kRollMargin, 0, -kRollMargin, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                   QString::fromStdString(layout.titleText));
+  CRollLabel title{layout.title, layout.titleText};
+  title.box.x += kRollMargin;
+  title.box.width -= 2 * kRollMargin;
+  drawLabel(title, Qt::AlignLeft | Qt::AlignVCenter);
   return image;
 }
 

@@ -139,18 +139,28 @@ bool CSmfEvent::Matches(int kind, int value) const {
   }
 }
 
-int CSmfEvent::GetTimeSignature(int32_t& numerator, uint32_t& denominator) const {
-  if (status_ != 0xFF || length_ < 5 || GetMetaType() != 0x58) return 0;
-  numerator = block_[3];
-  denominator = 1u << (block_[4] & 0x1F);
+int SmfTimeSignatureOf(const uint8_t* bytes, int32_t length, int32_t& numerator, uint32_t& denominator) {
+  if (length < 5 || bytes[0] != 0xFF || bytes[1] != 0x58) return 0;
+  numerator = bytes[3];
+  denominator = 1u << (bytes[4] & 0x1F);
   return 1;
 }
 
-int32_t CSmfEvent::GetTempo() const {
-  if (status_ != 0xFF || length_ < 6 || GetMetaType() != 0x51) return 0;
-  const uint32_t microseconds = (uint32_t{block_[3]} << 16) | (uint32_t{block_[4]} << 8) | block_[5];
+int32_t SmfTempoOf(const uint8_t* bytes, int32_t length) {
+  if (length < 6 || bytes[0] != 0xFF || bytes[1] != 0x51) return 0;
+  const uint32_t microseconds = (uint32_t{bytes[3]} << 16) | (uint32_t{bytes[4]} << 8) | bytes[5];
   if (microseconds == 0) return 0;
   return static_cast<int32_t>(600000000u / microseconds);
+}
+
+int CSmfEvent::GetTimeSignature(int32_t& numerator, uint32_t& denominator) const {
+  if (status_ != 0xFF) return 0;
+  return SmfTimeSignatureOf(block_, length_, numerator, denominator);
+}
+
+int32_t CSmfEvent::GetTempo() const {
+  if (status_ != 0xFF) return 0;
+  return SmfTempoOf(block_, length_);
 }
 
 int32_t CSmfEvent::CopyData(uint8_t* destination, int32_t maximum) const {

@@ -11,6 +11,13 @@
 class CSmfEventSlabs;
 class CSmfOutput;
 
+// What a meta event's bytes (status first) say, for every store of events: a tempo in tenths of
+// beats per minute for FF 51 03 t1 t2 t3 (0 for other events or a zero tempo); a time signature
+// for FF 58 04 nn dd cc bb, numerator nn and denominator 2^(dd AND 0x1F) (0 for other events,
+// the outputs left alone).
+int32_t SmfTempoOf(const uint8_t* bytes, int32_t length);
+int SmfTimeSignatureOf(const uint8_t* bytes, int32_t length, int32_t& numerator, uint32_t& denominator);
+
 class CSmfEvent final {
  public:
   static constexpr int32_t kInlineBytes = 4;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "HeapBlock.h"
+#include "SmfChunkReader.h"
 #include "SmfEventSlabs.h"
 
 void CSmfFile::ClearIndexes() {
@@ -90,10 +91,42 @@ void CSmfFile::IndexWhatWasRead() {
   if (GetTrackCount() > 0 && BuildSysIndex()) BuildChannelIndexes();
 }
 
+int CSmfFile::Parse(const uint8_t* image, size_t size) { return ParseConverting(image, size, 0); }
+
+int CSmfFile::ParseConverting(const uint8_t* image, size_t size, int newDivision) {
+  Destroy();
+  // One set of blocks for every track's events: a file of thousands of tiny tracks would
+  // otherwise take a block for each.
+  CSmfEventSlabs slabs;
+  auto readTrack = [&](uint32_t number, CSmfReadPosition& position, double timeFactor) {
+    CSmfTrack* track = CSmfTrack::Make(static_cast<int16_t>(number));
+    if (!track) return -1;
+    if (!tracks_.Append(track)) {
+      delete track;
+      return -1;
+    }
+    std::vector<uint32_t>* offsets = nullptr;
+    if (keepOffsets_) {
+      trackOffsets_.push_back(static_cast<uint32_t>(position.Offset(position.at)));
+      offsets = &eventOffsets_.emplace_back();
+    }
+    return track->Read(position, timeFactor, &slabs, &readFlaws_, offsets);
+  };
+  completelyParsed_ = ReadSmfChunks(image, size, newDivision, header_, readFlaws_, readTrack) == 1;
+  return completelyParsed_ ? 1 : 0;
+}
+
 namespace {
 
-// Ticks of the given division in one quarter note; SMPTE timing at 120 beats per minute.
-double TicksPerQuarter(int16_t division) {
+int64_t FlawCount(const CSmfReadFlaws& flaws) {
+  int64_t count = 0;
+  for (size_t kind = 0; kind < CSmfReadFlaws::kKinds; ++kind) count += flaws.Count(static_cast<ESmfReadFlaw>(kind));
+  return count;
+}
+
+}  // namespace
+
+double SmfTicksPerQuarter(int16_t division) {
   if (division > 0) return division;
   if (division == 0) return 0;
   const int framesPerSecond = -static_cast<int8_t>(static_cast<uint16_t>(division) >> 8);
@@ -102,31 +135,24 @@ double TicksPerQuarter(int16_t division) {
   return frames * ticksPerFrame / 2.0;
 }
 
-}  // namespace
-
-int CSmfFile::Parse(const uint8_t* image, size_t size) { return ParseConverting(image, size, 0); }
-
-int CSmfFile::ParseConverting(const uint8_t* image, size_t size, int newDivision) {
-  Destroy();
+int ReadSmfChunks(const uint8_t* image, size_t size, int newDivision, CSmfHeader& header, CSmfReadFlaws& flaws,
+                  const SmfTrackReader& readTrack) {
   if (!image) return 0;
   CSmfReadPosition position{image, image + size, image};
-  if (!header_.Read(position)) return 0;
-  if (header_.LengthReadAsSix()) readFlaws_.Add(ESmfReadFlaw::HeaderLength, 4);  // where its length field is
+  if (!header.Read(position)) return 0;
+  if (header.LengthReadAsSix()) flaws.Add(ESmfReadFlaw::HeaderLength, 4);  // where its length field is
   double timeFactor = 1.0;
   if (newDivision > 0 && newDivision <= std::numeric_limits<int16_t>::max() &&
-      header_.GetDivision() != newDivision) {
+      header.GetDivision() != newDivision) {
     // As ConvertDivision would afterwards: an unusable old division is left for it to refuse.
-    const double oldTicks = TicksPerQuarter(header_.GetDivision());
+    const double oldTicks = SmfTicksPerQuarter(header.GetDivision());
     if (oldTicks > 0) {
       timeFactor = newDivision / oldTicks;
-      header_.SetDivision(static_cast<int16_t>(newDivision));
+      header.SetDivision(static_cast<int16_t>(newDivision));
     }
   }
-  // One set of blocks for every track's events: a file of thousands of tiny tracks would
-  // otherwise take a block for each.
-  CSmfEventSlabs slabs;
   bool complete = true;
-  for (uint32_t i = 0; i < header_.GetTrackCount(); ++i) {
+  for (uint32_t i = 0; i < header.GetTrackCount(); ++i) {
     // Chunks of kinds we do not know are skipped, as the file format asks of readers.
     while (position.Has(kChunkHeaderSize)) {
       CSmfReadPosition peek = position;
@@ -138,35 +164,31 @@ int CSmfFile::ParseConverting(const uint8_t* image, size_t size, int newDivision
     if (!position.Has(kChunkHeaderSize)) {
       // The file ends before a track it announced. After a track cut short by the file's end
       // that is the cut, said already; otherwise the chunks are not there.
-      if (readFlaws_.Count(ESmfReadFlaw::CutShort) == 0) {
-        for (uint32_t missing = i; missing < header_.GetTrackCount(); ++missing)
-          readFlaws_.Add(ESmfReadFlaw::TrackMissing, position.Offset(position.at));
+      if (flaws.Count(ESmfReadFlaw::CutShort) == 0) {
+        for (uint32_t missing = i; missing < header.GetTrackCount(); ++missing)
+          flaws.Add(ESmfReadFlaw::TrackMissing, position.Offset(position.at));
       }
       return 0;
     }
-    CSmfTrack* track = CSmfTrack::Make(static_cast<int16_t>(i));
-    if (!track) return 0;
-    if (!tracks_.Append(track)) {
-      delete track;
-      return 0;
-    }
-    const int64_t flawsBefore = FlawCount();
-    std::vector<uint32_t>* offsets = nullptr;
-    if (keepOffsets_) {
-      trackOffsets_.push_back(static_cast<uint32_t>(position.Offset(position.at)));
-      offsets = &eventOffsets_.emplace_back();
-    }
-    if (!track->Read(position, timeFactor, &slabs, &readFlaws_, offsets)) {
+    const int64_t flawsBefore = FlawCount(flaws);
+    const int read = readTrack(i, position, timeFactor);
+    if (read < 0) return 0;
+    if (read == 0) {
       complete = false;
-      if (FlawCount() == flawsBefore) return 0;  // no memory for an event
+      if (FlawCount(flaws) == flawsBefore) return 0;  // no memory for an event
     }
   }
-  completelyParsed_ = complete;
   return complete ? 1 : 0;
 }
 
 int64_t CSmfFile::FileOffsetOfTrack(int32_t track) const {
   return track >= 0 && static_cast<size_t>(track) < trackOffsets_.size() ? trackOffsets_[static_cast<size_t>(track)] : -1;
+}
+
+int64_t CSmfFile::FileOffsetOfEventAt(int32_t track, int32_t index) const {
+  if (track < 0 || static_cast<size_t>(track) >= eventOffsets_.size() || index < 0) return -1;
+  const std::vector<uint32_t>& offsets = eventOffsets_[static_cast<size_t>(track)];
+  return static_cast<size_t>(index) < offsets.size() ? offsets[static_cast<size_t>(index)] : -1;
 }
 
 int64_t CSmfFile::FileOffsetOf(const CSmfEvent& event) const {
@@ -187,14 +209,8 @@ int64_t CSmfFile::FileOffsetOf(const CSmfEvent& event) const {
   return -1;
 }
 
-int64_t CSmfFile::FlawCount() const {
-  int64_t count = 0;
-  for (size_t kind = 0; kind < CSmfReadFlaws::kKinds; ++kind) count += readFlaws_.Count(static_cast<ESmfReadFlaw>(kind));
-  return count;
-}
-
 int CSmfFile::ConvertDivision(int newDivision) {
-  const double oldTicks = TicksPerQuarter(header_.GetDivision());
+  const double oldTicks = SmfTicksPerQuarter(header_.GetDivision());
   if (oldTicks <= 0 || newDivision <= 0 || newDivision > std::numeric_limits<int16_t>::max()) return 0;
   const double factor = newDivision / oldTicks;
   header_.SetDivision(static_cast<int16_t>(newDivision));

@@ -78,6 +78,8 @@ class CSmfFile {
   // Where the event's delta, or the track's chunk, starts in the file; -1 when not kept.
   int64_t FileOffsetOf(const CSmfEvent& event) const;
   int64_t FileOffsetOfTrack(int32_t track) const;
+  // The same for the event at `index` of track `track`, without a search.
+  int64_t FileOffsetOfEventAt(int32_t track, int32_t index) const;
 
   const CSmfSysIndex* GetSysIndex() const { return &sysIndex_; }
   const CSmfChannelIndex* GetChannelIndex(int channel) const {
@@ -89,7 +91,6 @@ class CSmfFile {
   // LoadFromMemory's two steps: the tracks at 480 ticks a quarter, then the indexes.
   void ReadImage(const uint8_t* image, size_t size);
   void IndexWhatWasRead();
-  int64_t FlawCount() const;
   int BuildFormatZeroChannelIndexes();
   // Parse; with a positive `newDivision`, converting every time to it as the tracks are read.
   int ParseConverting(const uint8_t* image, size_t size, int newDivision);

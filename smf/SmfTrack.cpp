@@ -9,6 +9,7 @@
 #include "ShortMessageLength.h"
 #include "SmfEventSlabs.h"
 #include "SmfOutput.h"
+#include "SmfTrackReader.h"
 #include "VarLen.h"
 
 namespace {
@@ -22,7 +23,9 @@ uint32_t ClampedLength(uint64_t length) {
 
 int32_t ScaledTime(int64_t time, double factor) {
   constexpr double kLatest = std::numeric_limits<int32_t>::max();
-  const double scaled = std::trunc(static_cast<double>(time) * factor);
+  // The conversion truncates toward zero as std::trunc does, without the call, and the latest
+  // time is a whole number, so comparing before truncating decides alike.
+  const double scaled = static_cast<double>(time) * factor;
   return scaled >= kLatest ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(scaled);
 }
 
@@ -401,26 +404,22 @@ size_t LongEventSize(const uint8_t* bytes, size_t available, bool& longCount) {
 
 }  // namespace
 
-int CSmfTrack::Read(CSmfReadPosition& position, double timeFactor, CSmfEventSlabs* sharedSlabs,
-                    CSmfReadFlaws* flaws, std::vector<uint32_t>* offsets) {
-  if (!events_ || !CSmfChunk::Read(position)) return 0;
+int ReadSmfTrackEvents(CSmfReadPosition& position, uint32_t chunkLength, double timeFactor, CSmfReadFlaws* flaws,
+                       uint16_t& channelMask, ISmfEventSink& sink) {
   const uint8_t* at = position.at;
   const uint8_t* const chunkStart = at;
   const uint8_t* const end = position.end;
   // The image may end before the chunk's length does: then it is the last track, cut short.
-  const bool cutShort = length_ > position.Remaining();
-  const uint8_t* const chunkEnd = cutShort ? end : at + length_;
-  CSmfEventSlabs ownSlabs;
-  CSmfEventSlabs& slabs = sharedSlabs ? *sharedSlabs : ownSlabs;
+  const bool cutShort = chunkLength > position.Remaining();
+  const uint8_t* const chunkEnd = cutShort ? end : at + chunkLength;
   int result = 1;
   auto note = [&](ESmfReadFlaw kind, const uint8_t* where) {
     if (CSmfReadFlaws::LosesData(kind)) result = 0;
     if (flaws) flaws->Add(kind, position.Offset(where));
   };
   auto stray = [&](const uint8_t* where) { note(ESmfReadFlaw::StrayByte, where); };
-  uint64_t storedLength = 0;  // what the events take written back, each with its status byte
+  bool kept = false;
   int64_t time = 0;
-  int32_t previousTime = 0;  // of the last event kept, as stored
   uint8_t runningStatus = 0;
   // The kind of the last event when it was a meta (0xFF) or System Exclusive (0xF0) event: the
   // standard has them cancel the running status, which many writers use on regardless.
@@ -442,7 +441,7 @@ int CSmfTrack::Read(CSmfReadPosition& position, double timeFactor, CSmfEventSlab
   };
   // The length decides when to stop; an event that crosses it is still read whole, and the next
   // chunk starts right after it.
-  while (static_cast<uint64_t>(at - chunkStart) < length_) {
+  while (static_cast<uint64_t>(at - chunkStart) < chunkLength) {
     const uint8_t* const eventOffset = at;
     const size_t left = static_cast<size_t>(end - at);
     uint32_t delta = 0;
@@ -521,7 +520,7 @@ int CSmfTrack::Read(CSmfReadPosition& position, double timeFactor, CSmfEventSlab
       }
     }
     const bool otherChannel = channelStatus && (first & 0x0F) != (runningStatus & 0x0F);
-    const bool newChannel = otherChannel && channelMask_ && !(channelMask_ & (1u << (first & 0x0F)));
+    const bool newChannel = otherChannel && channelMask && !(channelMask & (1u << (first & 0x0F)));
     const bool longEvent = first == 0xF0 || first == 0xF7 || first == 0xFF;
     if (statusBytes && runningStatus && (otherChannel || longEvent) && AfterDamagedValueReads(eventStart, runningStatus, chunkEnd, end)) {
       // A status of another channel, or of a System Exclusive or meta event (whose count could
@@ -551,8 +550,10 @@ int CSmfTrack::Read(CSmfReadPosition& position, double timeFactor, CSmfEventSlab
       at = eventStart + size;
       length = static_cast<int32_t>(size + 1 - statusBytes);
       if (!statusBytes) {
+        // One or two data bytes: a call to memcpy would cost more than the copy.
         withStatus[0] = status;
-        std::memcpy(withStatus + 1, eventStart, size);
+        withStatus[1] = eventStart[0];
+        if (size > 1) withStatus[2] = eventStart[1];
         bytes = withStatus;
       }
       if (skip) {
@@ -611,29 +612,67 @@ int CSmfTrack::Read(CSmfReadPosition& position, double timeFactor, CSmfEventSlab
       if (resync(eventOffset, eventStart + 1)) continue;
       break;
     }
-    if (bytes[0] < 0xF0) channelMask_ = static_cast<uint16_t>(channelMask_ | (1u << (bytes[0] & 0x0F)));
+    if (bytes[0] < 0xF0) channelMask = static_cast<uint16_t>(channelMask | (1u << (bytes[0] & 0x0F)));
     const int32_t eventTime = timeFactor != 1.0 ? ScaledTime(time, timeFactor) : static_cast<int32_t>(time);
-    const int32_t eventDelta = eventTime - previousTime;
-    previousTime = eventTime;
-    CSmfEvent* event = CSmfEvent::Make(slabs, number_, eventTime, eventDelta, bytes, length);
-    if (!event || !events_->Append(event)) {
-      delete event;
+    if (!sink.Keep(eventTime, bytes, length, position.Offset(eventOffset))) {
       result = 0;
       break;
     }
-    if (events_->GetCount() == 1) {
+    if (!kept) {
+      kept = true;
       // An event takes at least 2 bytes, so this is room enough; pages never written to cost
-      // nothing, and a failure only means the list grows step by step.
-      const uint64_t room = std::min<uint64_t>(length_, static_cast<uint64_t>(end - eventOffset)) / 2 + 1;
-      events_->Reserve(static_cast<int32_t>(std::min<uint64_t>(room, std::numeric_limits<int32_t>::max())));
-      // The same for the offsets: growing them by doubling copied them over and over and held
-      // the old copy and the new one at once.
-      if (offsets) offsets->reserve(offsets->size() + static_cast<size_t>(std::min<uint64_t>(room, std::numeric_limits<int32_t>::max())));
+      // nothing, and growing step by step would copy over and over, holding two copies at once.
+      sink.Expect(static_cast<size_t>(std::min<uint64_t>(chunkLength, static_cast<uint64_t>(end - eventOffset)) / 2 + 1));
     }
-    storedLength += static_cast<uint64_t>(event->GetDeltaSize()) + static_cast<uint64_t>(length);
-    if (offsets) offsets->push_back(static_cast<uint32_t>(position.Offset(eventOffset)));
   }
   position.at = at;
-  length_ = ClampedLength(storedLength);  // as RecomputeLength would, without another pass
+  return result;
+}
+
+namespace {
+
+// The file model's events: an object each, cut from shared blocks.
+class CTrackEventSink final : public ISmfEventSink {
+ public:
+  CTrackEventSink(CPtrBlock& events, CSmfEventSlabs& slabs, int16_t track, std::vector<uint32_t>* offsets)
+      : events_(events), slabs_(slabs), track_(track), offsets_(offsets) {}
+
+  bool Keep(int32_t time, const uint8_t* bytes, int32_t length, uint64_t offset) override {
+    CSmfEvent* event = CSmfEvent::Make(slabs_, track_, time, time - previousTime_, bytes, length);
+    if (!event || !events_.Append(event)) {
+      delete event;
+      return false;
+    }
+    previousTime_ = time;
+    storedLength_ += static_cast<uint64_t>(event->GetDeltaSize()) + static_cast<uint64_t>(length);
+    if (offsets_) offsets_->push_back(static_cast<uint32_t>(offset));
+    return true;
+  }
+  void Expect(size_t events) override {
+    const auto room = static_cast<int32_t>(std::min<size_t>(events, std::numeric_limits<int32_t>::max()));
+    events_.Reserve(room);
+    if (offsets_) offsets_->reserve(offsets_->size() + static_cast<size_t>(room));
+  }
+  // What the events take written back, each with its status byte.
+  uint64_t StoredLength() const { return storedLength_; }
+
+ private:
+  CPtrBlock& events_;
+  CSmfEventSlabs& slabs_;
+  int16_t track_;
+  std::vector<uint32_t>* offsets_;
+  int32_t previousTime_ = 0;
+  uint64_t storedLength_ = 0;
+};
+
+}  // namespace
+
+int CSmfTrack::Read(CSmfReadPosition& position, double timeFactor, CSmfEventSlabs* sharedSlabs,
+                    CSmfReadFlaws* flaws, std::vector<uint32_t>* offsets) {
+  if (!events_ || !CSmfChunk::Read(position)) return 0;
+  CSmfEventSlabs ownSlabs;
+  CTrackEventSink sink(*events_, sharedSlabs ? *sharedSlabs : ownSlabs, number_, offsets);
+  const int result = ReadSmfTrackEvents(position, length_, timeFactor, flaws, channelMask_, sink);
+  length_ = ClampedLength(sink.StoredLength());  // as RecomputeLength would, without another pass
   return result;
 }

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-class CPtrBlock;
+class CSmfEventList;
 class CSongData;
 struct CSmfImportReport;
 
@@ -26,9 +26,9 @@ constexpr int64_t kMaxSmfFileBytes = int64_t{16} << 20;
 // The collecting steps over the conductor list (System Exclusive and meta events of the first
 // track chunk). Each clears `out` first; 0 when an append fails.
 // Tempo changes; the last one at tick 0 becomes the song's tempo.
-int CollectTempoEvents(const CPtrBlock& conductor, CPtrBlock& out, CSongData& song);
+int CollectTempoEvents(const CSmfEventList& conductor, CSmfEventList& out, CSongData& song);
 // Time signatures; one at tick 0 sets the song's, and a 4/4 at tick 0 is not listed.
-int CollectTimeSignatureEvents(const CPtrBlock& conductor, CPtrBlock& out, CSongData& song);
-int CollectSysExEvents(const CPtrBlock& conductor, CPtrBlock& out);
+int CollectTimeSignatureEvents(const CSmfEventList& conductor, CSmfEventList& out, CSongData& song);
+int CollectSysExEvents(const CSmfEventList& conductor, CSmfEventList& out);
 // The last sequence or track name becomes the song's name; without one it stays unset.
-void TakeSongName(const CPtrBlock& conductor, CSongData& song);
+void TakeSongName(const CSmfEventList& conductor, CSongData& song);

@@ -21,18 +21,26 @@ int32_t& CSmfImportReport::CountOf(ESmfLoss kind) {
   return formatZeroLaterTrackEvents;
 }
 
-void CSmfImportReport::Add(ESmfLoss kind, const CSmfEvent* event) {
-  ++CountOf(kind);
-  std::vector<const CSmfEvent*>& events = lossEvents[static_cast<size_t>(kind)];
-  // Kept beyond the offsets shown: the encoder meets losses out of file order (tempo and meter
-  // tracks first), and sorts what it keeps.
-  if (event && events.size() < 4 * CSmfReadFlaws::kOffsetsKept) events.push_back(event);
+void CSmfImportReport::Add(ESmfLoss kind, int64_t offset) {
+  if (offset < 0) {
+    ++CountOf(kind);
+    return;
+  }
+  AddAt(kind, static_cast<uint64_t>(offset));
 }
 
 void CSmfImportReport::AddAt(ESmfLoss kind, uint64_t offset) {
   ++CountOf(kind);
   std::vector<uint64_t>& offsets = lossOffsets[static_cast<size_t>(kind)];
-  if (offsets.size() < 4 * CSmfReadFlaws::kOffsetsKept) offsets.push_back(offset);
+  if (offsets.size() < kOffsetsGathered) offsets.push_back(offset);
+}
+
+void CSmfImportReport::PlaceLosses() {
+  for (std::vector<uint64_t>& offsets : lossOffsets) {
+    std::sort(offsets.begin(), offsets.end());
+    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+    if (offsets.size() > CSmfReadFlaws::kOffsetsKept) offsets.resize(CSmfReadFlaws::kOffsetsKept);
+  }
 }
 
 namespace {

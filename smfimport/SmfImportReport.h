@@ -9,8 +9,6 @@
 
 #include "SmfReadFlaws.h"
 
-class CSmfEvent;
-
 // The kinds of loss the encoder counts, each one of the counts below.
 enum class ESmfLoss : uint8_t {
   NoteOnWithoutNoteOff,
@@ -57,14 +55,19 @@ struct CSmfImportReport {
   // The file offsets of the first losses of each kind, in file order, when the encoder could
   // find them (up to CSmfReadFlaws::kOffsetsKept).
   std::array<std::vector<uint64_t>, kLossKinds> lossOffsets{};
-  // The first events of each loss while the file is still in memory, for the encoder to turn
-  // into offsets; empty otherwise.
-  std::array<std::vector<const CSmfEvent*>, kLossKinds> lossEvents{};
+  // Gathered beyond the offsets shown: the encoder meets losses out of file order (tempo and
+  // meter tracks first), and sorts what it keeps.
+  static constexpr size_t kOffsetsGathered = 4 * CSmfReadFlaws::kOffsetsKept;
 
   int32_t& CountOf(ESmfLoss kind);
   int32_t CountOf(ESmfLoss kind) const { return const_cast<CSmfImportReport*>(this)->CountOf(kind); }
-  // Counts one loss of the event (null: one with no place of its own in the file).
-  void Add(ESmfLoss kind, const CSmfEvent* event);
+  // Counts one loss, at file offset `offset` when it is known (-1: it is not, or the loss has no
+  // place of its own in the file).
+  void Add(ESmfLoss kind, int64_t offset = -1);
+  // Whether an offset for a loss of `kind` would still be kept: finding one can cost a search.
+  bool WantsOffset(ESmfLoss kind) const { return lossOffsets[static_cast<size_t>(kind)].size() < kOffsetsGathered; }
+  // Sorts the offsets gathered into file order and keeps the first of each kind.
+  void PlaceLosses();
   // Counts one loss at a known file offset.
   void AddAt(ESmfLoss kind, uint64_t offset);
 

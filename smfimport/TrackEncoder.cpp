@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <initializer_list>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 #include "FrontEnd.h"
 #include "MessageTexts.h"
 #include "NotePartners.h"
 #include "PtrBlock.h"
 #include "SmfEvent.h"
+#include "SmfEventStore.h"
 #include "SmfImportReport.h"
 #include "SongData.h"
 #include "SongOpcodes.h"
@@ -22,9 +25,24 @@ constexpr int kNoBank = -1;
 
 enum class ParameterMode { None, Rpn, Nrpn };
 
+// A list of the file model's events: they have no place in a file of their own.
+struct CPointerEvents {
+  const CPtrBlock& list;
+  int32_t GetCount() const { return list.GetCount(); }
+  CSmfEvent& At(int32_t index) const { return *static_cast<CSmfEvent*>(list.GetAt(index)); }
+  static int64_t PlaceOf(const CSmfEvent&) { return -1; }
+};
+
+std::vector<int32_t> PartnersOf(const CPointerEvents& events) { return FindNotePartners(events.list); }
+std::vector<int32_t> PartnersOf(const CSmfEventList& events) { return FindNotePartners(events); }
+
 // Per-track state; bytes collect in `stream` and go into the song in one piece at the end, so
-// huge tracks do not regrow the song's buffer thousands of times.
+// huge tracks do not regrow the song's buffer thousands of times. `Events` gives the list's
+// events (CSmfEvent or CSmfEventView, which answer alike) and their places in the file.
+template <typename Events>
 class CTrackEncoder {
+  using Event = std::remove_cvref_t<decltype(std::declval<const Events&>().At(0))>;
+
  public:
   CTrackEncoder(const CSongData& song, CSmfImportReport* report) : report_(report) {
     if (song.numerator != 0) {
@@ -34,24 +52,24 @@ class CTrackEncoder {
   }
 
   // 0 when a System Exclusive work buffer cannot be had.
-  int Encode(const CPtrBlock& events);
+  int Encode(const Events& events);
   const std::vector<uint8_t>& Stream() const { return stream_; }
 
  private:
   void Write(int32_t time, std::initializer_list<uint8_t> bytes) {
     AppendWaitCodes(stream_, position_, time);
-    stream_.insert(stream_.end(), bytes);
+    for (const uint8_t byte : bytes) stream_.push_back(byte);  // the range insert is the slower
     position_ = time;
   }
-  void EncodeNote(const CSmfEvent& on, const CSmfEvent& off);
-  void EncodeController(const CSmfEvent& event);
-  void EncodeProgram(const CSmfEvent& event);
+  void EncodeNote(const Event& on, const Event& off);
+  void EncodeController(const Event& event);
+  void EncodeProgram(const Event& event);
   void WriteParameter(int32_t time, uint8_t msb, uint8_t lsb, bool nrpn, uint8_t value);
-  void EncodeTimeSignature(const CSmfEvent& event);
-  int EncodeSysEx(const CSmfEvent& event);
+  void EncodeTimeSignature(const Event& event);
+  int EncodeSysEx(const Event& event);
 
-  void Count(ESmfLoss kind, const CSmfEvent& event) {
-    if (report_) report_->Add(kind, &event);
+  void Count(ESmfLoss kind, const Event& event) {
+    if (report_) report_->Add(kind, report_->WantsOffset(kind) ? Events::PlaceOf(event) : -1);
   }
 
   CSmfImportReport* report_;
@@ -67,18 +85,21 @@ class CTrackEncoder {
   uint32_t meterDenominator_ = 4;
 };
 
-int CTrackEncoder::Encode(const CPtrBlock& events) {
-  const std::vector<int32_t> partners = FindNotePartners(events);
+template <typename Events>
+int CTrackEncoder<Events>::Encode(const Events& events) {
+  const std::vector<int32_t> partners = PartnersOf(events);
+  // Most events take a few bytes: room for them at once spares the copies of a growing stream.
+  stream_.reserve(static_cast<size_t>(events.GetCount()) * 4 + 3);
   stream_.insert(stream_.end(), {kTrackStart, 0x00});
   const int32_t count = events.GetCount();
   for (int32_t i = 0; i < count; ++i) {
-    const CSmfEvent& event = *static_cast<const CSmfEvent*>(events.GetAt(i));
+    const Event& event = events.At(i);
     switch (event.GetKind()) {
       case 0x90:
         if (partners[i] >= 0) {
-          auto* off = static_cast<CSmfEvent*>(events.GetAt(partners[i]));
-          EncodeNote(event, *off);
-          off->SetPairedMark(1);
+          auto&& off = events.At(partners[i]);
+          EncodeNote(event, off);
+          off.SetPairedMark(1);
         } else if (event.GetData2() != 0) {
           Count(ESmfLoss::NoteOnWithoutNoteOff, event);
         }
@@ -127,7 +148,8 @@ int CTrackEncoder::Encode(const CPtrBlock& events) {
   return 1;
 }
 
-void CTrackEncoder::EncodeNote(const CSmfEvent& on, const CSmfEvent& off) {
+template <typename Events>
+void CTrackEncoder<Events>::EncodeNote(const Event& on, const Event& off) {
   const auto gate = static_cast<uint32_t>(int64_t{off.GetTime()} - on.GetTime());
   const uint8_t key = on.GetData1();
   const uint8_t velocity = on.GetData2();
@@ -144,7 +166,8 @@ void CTrackEncoder::EncodeNote(const CSmfEvent& on, const CSmfEvent& off) {
   }
 }
 
-void CTrackEncoder::EncodeController(const CSmfEvent& event) {
+template <typename Events>
+void CTrackEncoder<Events>::EncodeController(const Event& event) {
   const int32_t time = event.GetTime();
   const uint8_t controller = event.GetData1();
   const uint8_t value = event.GetData2();
@@ -194,14 +217,16 @@ void CTrackEncoder::EncodeController(const CSmfEvent& event) {
   }
 }
 
-void CTrackEncoder::WriteParameter(int32_t time, uint8_t msb, uint8_t lsb, bool nrpn, uint8_t value) {
+template <typename Events>
+void CTrackEncoder<Events>::WriteParameter(int32_t time, uint8_t msb, uint8_t lsb, bool nrpn, uint8_t value) {
   const bool isNull = lsb == 127;
   const uint8_t flags =
       static_cast<uint8_t>((isNull ? 0 : kParameterHasValueMsb) | (nrpn ? kParameterNonRegistered : 0));
   Write(time, {kParameter, flags, lsb, msb, 0x00, isNull ? uint8_t{0} : value});
 }
 
-void CTrackEncoder::EncodeProgram(const CSmfEvent& event) {
+template <typename Events>
+void CTrackEncoder<Events>::EncodeProgram(const Event& event) {
   const int32_t time = event.GetTime();
   const uint8_t program = event.GetData1();
   if (bankMsb_ != kNoBank && bankLsb_ != kNoBank) {
@@ -217,7 +242,8 @@ void CTrackEncoder::EncodeProgram(const CSmfEvent& event) {
   bankMsb_ = bankLsb_ = kNoBank;
 }
 
-void CTrackEncoder::EncodeTimeSignature(const CSmfEvent& event) {
+template <typename Events>
+void CTrackEncoder<Events>::EncodeTimeSignature(const Event& event) {
   int32_t numerator = 0;
   uint32_t denominator = 0;
   if (!event.GetTimeSignature(numerator, denominator)) {  // too short to hold a meter
@@ -251,7 +277,8 @@ void CTrackEncoder::EncodeTimeSignature(const CSmfEvent& event) {
   position_ = time;
 }
 
-int CTrackEncoder::EncodeSysEx(const CSmfEvent& event) {
+template <typename Events>
+int CTrackEncoder<Events>::EncodeSysEx(const Event& event) {
   const int32_t length = event.GetLength();
   std::vector<uint8_t> bytes;
   try {
@@ -299,10 +326,13 @@ int WriteWait(CSongData& song, int track, int32_t position, int32_t time) {
   return song.AddTrackData(track, codes.data(), static_cast<int32_t>(codes.size()));
 }
 
-int EncodeTrack(const CPtrBlock& events, CSongData& song, int track, CSmfImportReport* report) {
+namespace {
+
+template <typename Events>
+int EncodeEvents(const Events& events, CSongData& song, int track, CSmfImportReport* report) {
   if (events.GetCount() == 0) return 1;
   try {
-    CTrackEncoder encoder(song, report);
+    CTrackEncoder<Events> encoder(song, report);
     if (!encoder.Encode(events)) return 0;
     const std::vector<uint8_t>& stream = encoder.Stream();
     return song.AddTrackData(track, stream.data(), static_cast<int32_t>(stream.size()));
@@ -311,4 +341,14 @@ int EncodeTrack(const CPtrBlock& events, CSongData& song, int track, CSmfImportR
     CurrentFrontEnd().ShowMessage(kMessageNotEnoughMemory);
     return 0;
   }
+}
+
+}  // namespace
+
+int EncodeTrack(const CPtrBlock& events, CSongData& song, int track, CSmfImportReport* report) {
+  return EncodeEvents(CPointerEvents{events}, song, track, report);
+}
+
+int EncodeTrack(const CSmfEventList& events, CSongData& song, int track, CSmfImportReport* report) {
+  return EncodeEvents(events, song, track, report);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 class CPtrBlock;
+class CSmfEventList;
 class CSongData;
 struct CSmfImportReport;
 
@@ -12,6 +13,8 @@ struct CSmfImportReport;
 // (0-19). An empty list writes nothing. Note-offs given to a note get paired mark 1. 1/0.
 // `report`, when given, counts what the track could not hold.
 int EncodeTrack(const CPtrBlock& events, CSongData& song, int track, CSmfImportReport* report = nullptr);
+// The same for events of a store, whose losses the report places in the file.
+int EncodeTrack(const CSmfEventList& events, CSongData& song, int track, CSmfImportReport* report = nullptr);
 
 // Appends the wait codes that lead from tick `position` to tick `time` to track stream `track`.
 int WriteWait(CSongData& song, int track, int32_t position, int32_t time);

@@ -448,6 +448,8 @@ inline constexpr const char kCaptionBpm[] = " bpm";
 inline constexpr const char kCaptionBars[] = " bars";
 inline constexpr const char kCaptionPart[] = "Part ";
 inline constexpr const char kCaptionPartProgram[] = "  Program ";
+inline constexpr const char kCaptionPartDrums[] = "  Drums";
+inline constexpr const char kCaptionDrums[] = "Drums";
 // The file choosers' filters: what the chooser shows, then the pattern it lists.
 inline constexpr const char kCaptionBulkFileFilter[] = "Bulk Files (*.blk)|*.BLK|";
 inline constexpr const char kCaptionSmfFilter[] = "MIDI Files (*.mid)|*.mid|";

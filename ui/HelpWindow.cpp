@@ -1,6 +1,8 @@
 #include "HelpWindow.h"
 
 #include <QAction>
+#include <QFileInfo>
+#include <QImage>
 #include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
@@ -12,10 +14,36 @@
 
 #include "MessageTexts.h"
 
+namespace {
+
+// The manual's pictures come in two sizes, name.png and name@2x.png as the program's bitmaps do;
+// on a screen of more than one device pixel per pixel the 2x one is shown, at the page's size.
+class CManualBrowser : public QTextBrowser {
+ public:
+  using QTextBrowser::QTextBrowser;
+
+  QVariant loadResource(int type, const QUrl& name) override {
+    if (type == QTextDocument::ImageResource && devicePixelRatioF() > 1) {
+      const QUrl url = source().isValid() ? source().resolved(name) : name;
+      if (url.isLocalFile()) {
+        const QFileInfo file(url.toLocalFile());
+        QImage twice;
+        if (twice.load(file.path() + "/" + file.completeBaseName() + "@2x." + file.suffix())) {
+          twice.setDevicePixelRatio(2);
+          return twice;
+        }
+      }
+    }
+    return QTextBrowser::loadResource(type, name);
+  }
+};
+
+}  // namespace
+
 CHelpWindow::CHelpWindow(QWidget* parent) : QMainWindow(parent) {
   setObjectName("helpWindow");
   setWindowTitle(kCaptionHelp);
-  browser_ = new QTextBrowser(this);
+  browser_ = new CManualBrowser(this);
   browser_->setObjectName("helpBrowser");
   browser_->setOpenLinks(true);
   browser_->setOpenExternalLinks(true);

@@ -2,6 +2,7 @@
 // The manual inside the program: Qt's rich-text browser over the shipped HTML pages, with Back,
 // Forward and Home. Links between the pages and to their sections are followed in the window;
 // only links to other sites go to the desktop's browser. Ctrl+F searches; Escape and Ctrl+W close.
+// At a device pixel ratio above 1 the pages' pictures come from their name@2x.png files.
 
 #include <QMainWindow>
 #include <QUrl>

@@ -13,7 +13,8 @@ void ShowSongPicture(QLabel& label, const CSongNotes* song, int width, int heigh
     label.setPixmap(QPixmap());
     return;
   }
-  label.setPixmap(QPixmap::fromImage(PaintPianoRoll(LayoutPianoRoll(*song, width, height))));
+  // Painted at the screen's pixel ratio: the label shows it at width x height, sharp.
+  label.setPixmap(QPixmap::fromImage(PaintPianoRoll(LayoutPianoRoll(*song, width, height), label.devicePixelRatioF())));
 }
 
 CSongPictureDlg::CSongPictureDlg(const CSongNotes& song, const QString& title, QWidget* parent) : QDialog(parent) {

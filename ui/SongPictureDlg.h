@@ -13,5 +13,6 @@ class CSongPictureDlg : public QDialog {
   CSongPictureDlg(const CSongNotes& song, const QString& title, QWidget* parent);
 };
 
-// The piano roll as a label's picture, width x height pixels; an empty song clears it.
+// The piano roll as a label's picture, width x height pixels at the label's device pixel ratio;
+// an empty song clears it.
 void ShowSongPicture(QLabel& label, const CSongNotes* song, int width, int height);

@@ -42,6 +42,7 @@ case $check in
       usr/libexec/lumodesk/libPortLink.so
       usr/share/lumodesk/manual/index.html usr/share/lumodesk/manual/manual.css
       usr/share/lumodesk/manual/library-window.png usr/share/lumodesk/manual/song-preview.png
+      usr/share/lumodesk/manual/library-window@2x.png usr/share/lumodesk/manual/song-preview@2x.png
       usr/share/lumodesk/demo.BLK usr/share/lintian/overrides/lumodesk
       usr/share/man/man1/lumodesk.1.gz usr/share/man/man1/lumodesk-cli.1.gz usr/share/man/man1/lumo8-sim.1.gz
       usr/share/bash-completion/completions/lumodesk-cli

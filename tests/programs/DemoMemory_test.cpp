@@ -1,9 +1,11 @@
 // The demo memory tool that scripts/run uses says what it made in one line, however many of the
-// given files it leaves out.
+// given files it leaves out, and lists a song under the name given before its file.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,38 @@ TEST_F(DemoMemoryTool, PrintsOneLineForTheWholeSetOfPackagedMidiFiles) {
   EXPECT_EQ(run.out.rfind("lumodesk-demo-memory: ", 0), 0u) << run.out;
   // Over two thirds of the memory the rest are left out, and the line says so.
   EXPECT_NE(run.out.find("; left out: "), std::string::npos) << run.out;
+}
+
+TEST_F(DemoMemoryTool, ListsASongUnderTheNameGivenBeforeItsFile) {
+  const std::string fixtures = std::string(LUMO_FIXTURES_DIR) + "/song/";
+  const CProcessResult run =
+      Run({Path("demo.BLK"), "--name", "Daybreak", fixtures + "song1001.mid", fixtures + "song1002.mid"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::ifstream file(Path("demo.BLK"), std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+  ASSERT_GT(bytes.size(), 32u);
+  EXPECT_EQ(bytes.substr(0, 8), "Daybreak");
+  EXPECT_EQ(bytes.substr(16, 8), "/M6!8sLq") << "the second file keeps the name it carries";
+}
+
+TEST_F(DemoMemoryTool, RefusesANameTheDeviceCannotShow) {
+  const std::string song = std::string(LUMO_FIXTURES_DIR) + "/song/song1001.mid";
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"--name", "Midnight Sun", song}, "lumodesk-demo-memory: a song name is 1 to 8 plain characters: Midnight Sun\n"},
+      {{"--name", "", song}, "lumodesk-demo-memory: a song name is 1 to 8 plain characters: \n"},
+      {{song, "--name", "Daybreak"}, "lumodesk-demo-memory: --name needs a name and a file after it\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{Path("demo.BLK")};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const CProcessResult run = Run(args);
+    EXPECT_EQ(run.exitCode, 2) << c.err;
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_FALSE(std::filesystem::exists(Path("demo.BLK"))) << c.err;
+  }
 }
 
 }  // namespace

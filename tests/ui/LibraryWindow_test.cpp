@@ -35,9 +35,9 @@ TEST(LibraryWindowTest, ListsTheItemsAndShowsTheChosenSongsPianoRoll) {
   ASSERT_EQ(window.SelectedId(), 1);
   const QImage picture = window.Picture()->pixmap().toImage();
   ASSERT_FALSE(picture.isNull());
-  // 720 x 300: the roll is 526 x 264 from (36, 28), C4 is row 9 of 12 (22 pixels each).
-  EXPECT_EQ(picture.pixel(100, 28 + 9 * 22 + 10), 0xFF000000u | PartColour(0));
-  EXPECT_EQ(picture.pixel(400, 28 + 2 * 22 + 10), 0xFF000000u | PartColour(1));
+  // 720 x 300: the roll is 526 x 242 from (36, 42), C4 is row 9 of 12 (from y 224), G4 row 2 (82).
+  EXPECT_EQ(picture.pixel(100, 224 + 10), 0xFF000000u | PartColour(0));
+  EXPECT_EQ(picture.pixel(400, 82 + 10), 0xFF000000u | PartColour(1));
 
   window.Search()->setText("no such song");
   EXPECT_EQ(table->rowCount(), 0);

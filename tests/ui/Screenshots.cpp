@@ -1,9 +1,11 @@
 // Writes a picture of the main window, of every dialog and of the help window, filled with a
 // realistic device memory, into <build>/screenshots so that a person can look at them.
 //
-//   ui_screenshots FOLDER [--scale N]
+//   ui_screenshots FOLDER [--scale N] [--dark] [--manual]
 //
 // --scale 2 draws them as on a screen of device pixel ratio 2 and names them <name>@2x.png.
+// --manual writes only the manual's pictures, under the names the manual uses (the
+// redraw-manual-pictures target puts them into docs/manual at scale 1 and 2).
 
 #include <QApplication>
 #include <QTableWidget>
@@ -12,9 +14,11 @@
 #include <QStyleFactory>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include "AboutDlg.h"
 #include "BulkItemSendDlg.h"
@@ -31,12 +35,15 @@
 #include "LibraryService.h"
 #include "LibraryWindow.h"
 #include "MainFrame.h"
+#include "MessageTexts.h"
+#include "PianoRollPicture.h"
 #include "PortSetupDlg.h"
 #include "PortSetupWindow.h"
 #include "QtFrontEnd.h"
 #include "RecordingFrontEnd.h"
 #include "SmfSendDlg.h"
 #include "SmfSendWindow.h"
+#include "SongPictureDlg.h"
 #include "DemoMemory.h"
 #include "TransferDialogs.h"
 
@@ -58,10 +65,33 @@ class CNoPorts : public IPortList {
   std::optional<std::string> OutName(int32_t) const override { return std::nullopt; }
 };
 
+// Every picture the program writes, by name; one that is not written fails the run, so a window
+// left out by mistake shows.
+const char* const kPictures[] = {
+    "main-window", "about", "port-setup", "port-setup-no-ports", "receive-ready", "send-ready", "smf-send-ready",
+    "send-ready-replacing", "bulk-saved", "send-complete", "smf-created", "smf-sent", "bulk-saved-file",
+    "bulk-saved-retried", "connect-notice", "send-progress", "receive-progress", "convert-notice",
+    "receive-progress-note", "control-panel-songs", "control-panel-user-styles", "send-choice", "replace-warning",
+    "bulk-list", "bulk-list-opened", "song-send", "pattern-send", "convert-select", "kq-header", "smf-send", "help",
+    "help-how-to-use", "library", "song-picture"};
+// The manual's own: the library window and a demo song's piano roll.
+const char* const kManualPictures[] = {"library-window", "song-preview"};
+
 QString g_folder;
 QString g_suffix;
-int g_written = 0;
+std::set<QString> g_written;
+bool g_failed = false;
 bool g_dark = false;
+
+void Written(const QString& name, const QString& path, bool saved) {
+  if (!saved) {
+    std::fprintf(stderr, "ui_screenshots: cannot write %s\n", qPrintable(path));
+    g_failed = true;
+  } else if (!g_written.insert(name).second) {
+    std::fprintf(stderr, "ui_screenshots: %s is written twice\n", qPrintable(name));
+    g_failed = true;
+  }
+}
 
 // A dark desktop theme's colours, as the windows meet them there.
 QPalette DarkPalette() {
@@ -84,12 +114,58 @@ void Save(QWidget& widget, const QString& name) {
   widget.show();
   QApplication::processEvents();
   const QString path = g_folder + "/" + name + g_suffix + ".png";
-  if (widget.grab().save(path)) {
-    ++g_written;
-  } else {
-    std::fprintf(stderr, "ui_screenshots: cannot write %s\n", qPrintable(path));
-  }
+  Written(name, path, widget.grab().save(path));
   widget.hide();
+}
+
+// Fails for each listed picture that was not written, and for any written that is not listed.
+template <size_t N>
+bool WroteAll(const char* const (&pictures)[N]) {
+  bool all = !g_failed;
+  for (const char* name : pictures) {
+    if (g_written.erase(name) == 0) {
+      std::fprintf(stderr, "ui_screenshots: %s was not written\n", name);
+      all = false;
+    }
+  }
+  for (const QString& name : g_written) {
+    std::fprintf(stderr, "ui_screenshots: %s is not in the list of pictures\n", qPrintable(name));
+    all = false;
+  }
+  return all;
+}
+
+// The library with the packaged MIDI files in it (when they are installed), the first chosen.
+void SaveLibraryWindow(const QString& name) {
+  QTemporaryDir libraryFolder;
+  CRecordingFrontEnd quiet;  // a file the encoder refuses is simply left out
+  CLibraryService library(quiet, (libraryFolder.path() + "/library.sqlite").toStdString());
+  library.Open();
+  std::vector<std::string> midiFiles;
+  for (const QFileInfo& file : QDir("/usr/share/games/openttd/baseset/openmsx").entryInfoList({"*.mid"}, QDir::Files))
+    if (midiFiles.size() < 12) midiFiles.push_back(file.absoluteFilePath().toStdString());
+  std::vector<CLibraryFileAdded> added;
+  library.AddFiles(midiFiles, added);
+  CLibraryWindow libraryWindow(library, quiet, nullptr);
+  libraryWindow.resize(760, 640);
+  libraryWindow.Table()->selectRow(0);
+  Save(libraryWindow, name);
+}
+
+// Song 1 of the demo memory `lumodesk --demo` starts with, as the library decodes it.
+bool DemoSong(CSongNotes& notes) {
+  QTemporaryDir folder;
+  CRecordingFrontEnd quiet;
+  CLibraryService library(quiet, (folder.path() + "/library.sqlite").toStdString());
+  std::vector<CLibraryFileAdded> added;
+  if (!library.Open() || !library.AddFiles({LUMO_DEMO_MEMORY}, added) || added.empty() || added[0].items.empty()) {
+    std::fprintf(stderr, "ui_screenshots: cannot read the demo memory %s\n", LUMO_DEMO_MEMORY);
+    return false;
+  }
+  std::vector<CLibraryItem> items;
+  library.List({}, items);
+  const auto first = std::find_if(items.begin(), items.end(), [](const CLibraryItem& item) { return item.name == "Daybreak"; });
+  return first != items.end() && library.SongNotes(first->id, notes);
 }
 
 }  // namespace
@@ -98,11 +174,14 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   g_folder = QDir::currentPath() + "/screenshots";
   int scale = 1;
+  bool manual = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--scale") == 0 && i + 1 < argc) {
       scale = std::atoi(argv[++i]);
     } else if (std::strcmp(argv[i], "--dark") == 0) {
       g_dark = true;
+    } else if (std::strcmp(argv[i], "--manual") == 0) {
+      manual = true;
     } else {
       g_folder = QString::fromLocal8Bit(argv[i]);
     }
@@ -123,6 +202,18 @@ int main(int argc, char** argv) {
     g_suffix = "-dark" + g_suffix;
   }
   QDir().mkpath(g_folder);
+  CSongNotes demoSong;
+  if (!DemoSong(demoSong)) return 1;
+
+  if (manual) {
+    SaveLibraryWindow("library-window");
+    const QString path = g_folder + "/song-preview" + g_suffix + ".png";
+    const QImage preview = PaintPianoRoll(LayoutPianoRoll(demoSong, kPianoRollWidth, kPianoRollHeight), scale);
+    Written("song-preview", path, preview.save(path));
+    const bool all = WroteAll(kManualPictures);
+    std::printf("ui_screenshots: the manual's pictures at scale %d in %s\n", scale, qPrintable(g_folder));
+    return all ? 0 : 1;
+  }
 
   CAppState state;
   FillDemoMemory(state);
@@ -247,21 +338,12 @@ int main(int argc, char** argv) {
   help.ShowPage(QUrl::fromLocalFile(LUMO_SOURCE_DIR "/docs/manual/index.html"), "using-this-manual");
   Save(help, "help-how-to-use");
 
-  // The library with the packaged MIDI files in it (when they are installed), the first chosen.
-  QTemporaryDir libraryFolder;
-  CRecordingFrontEnd quiet;  // a file the encoder refuses is simply left out
-  CLibraryService library(quiet, (libraryFolder.path() + "/library.sqlite").toStdString());
-  library.Open();
-  std::vector<std::string> midiFiles;
-  for (const QFileInfo& file : QDir("/usr/share/games/openttd/baseset/openmsx").entryInfoList({"*.mid"}, QDir::Files))
-    if (midiFiles.size() < 12) midiFiles.push_back(file.absoluteFilePath().toStdString());
-  std::vector<CLibraryFileAdded> added;
-  library.AddFiles(midiFiles, added);
-  CLibraryWindow libraryWindow(library, quiet, nullptr);
-  libraryWindow.resize(760, 640);
-  libraryWindow.Table()->selectRow(0);
-  Save(libraryWindow, "library");
+  SaveLibraryWindow("library");
+  CSongPictureDlg songPicture(demoSong, QString(kCaptionSong) + "1", nullptr);
+  Save(songPicture, "song-picture");
 
-  std::printf("ui_screenshots: %d pictures at scale %d in %s\n", g_written, scale, qPrintable(g_folder));
-  return g_written == 33 ? 0 : 1;
+  const size_t written = g_written.size();
+  const bool all = WroteAll(kPictures);
+  std::printf("ui_screenshots: %zu pictures at scale %d in %s\n", written, scale, qPrintable(g_folder));
+  return all ? 0 : 1;
 }

@@ -1,8 +1,11 @@
 // Builds a bulk file to start the simulated LUMO8 with: the given MIDI files as songs 1, 2, …
-// and a couple of short user styles, so a first run has something to look at.
+// and a couple of short user styles, so a first run has something to look at. `--name NAME`
+// before a file lists that song under NAME (up to the 8 characters the device shows) instead of
+// the name the file carries.
 //
-//   lumodesk-demo-memory OUT.BLK FILE.MID...
+//   lumodesk-demo-memory OUT.BLK [--name NAME] FILE.MID...
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,6 +17,7 @@
 #include "SmfEncoder.h"
 #include "SongBulkFile.h"
 #include "SongData.h"
+#include "SongHeaderLayout.h"
 
 namespace {
 
@@ -34,8 +38,29 @@ void PutListEntry(uint8_t* entry, const char* name, int size) {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: lumodesk-demo-memory OUT.BLK FILE.MID...\n");
+    std::fprintf(stderr, "usage: lumodesk-demo-memory OUT.BLK [--name NAME] FILE.MID...\n");
     return 2;
+  }
+  // A name for each file (empty: its own), checked before anything is made.
+  std::vector<std::string> files, names;
+  for (int i = 2; i < argc; ++i) {
+    std::string name;
+    if (std::strcmp(argv[i], "--name") == 0) {
+      if (i + 2 >= argc) {
+        std::fprintf(stderr, "lumodesk-demo-memory: --name needs a name and a file after it\n");
+        return 2;
+      }
+      name = argv[++i];
+      const bool printable = std::all_of(name.begin(), name.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+      if (name.empty() || name.size() > SongHeader::kNameLength || !printable) {
+        std::fprintf(stderr, "lumodesk-demo-memory: a song name is 1 to %zu plain characters: %s\n",
+                     SongHeader::kNameLength, name.c_str());
+        return 2;
+      }
+      ++i;
+    }
+    files.push_back(argv[i]);
+    names.push_back(name);
   }
   std::vector<uint8_t> image(kBulkRecordsOffset, 0);
   std::vector<uint8_t> records;
@@ -43,13 +68,14 @@ int main(int argc, char** argv) {
   int usedBlocks = 4;  // the two user styles
   // Files left out are only counted: the summary line says how many and why.
   int empty = 0, tooLarge = 0, beyondLastSong = 0;
-  for (int i = 2; i < argc; ++i) {
+  for (size_t i = 0; i < files.size(); ++i) {
     if (song == 20) {
       ++beyondLastSong;
       continue;
     }
     CSongData data;
-    EncodeSmfFile(argv[i], data);
+    EncodeSmfFile(files[i], data);
+    if (!names[i].empty()) data.SetName(names[i]);
     const std::vector<uint8_t> one = BuildSongBulkFile(data, song);
     if (one.size() <= kBulkRecordsOffset) {
       ++empty;

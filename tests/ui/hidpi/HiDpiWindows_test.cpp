@@ -6,6 +6,10 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -13,9 +17,12 @@
 #include "BitmapButton.h"
 #include "DIBitmap.h"
 #include "EntryList.h"
+#include "HelpWindow.h"
 #include "Lumo8View.h"
 #include "MainFrame.h"
 #include "MidiLight.h"
+#include "PianoRollPicture.h"
+#include "SongPictureDlg.h"
 #include "../TextFits.h"
 #include "TransferDialogs.h"
 
@@ -122,6 +129,80 @@ TEST(HiDpiWindows, ANoticeShowsItsTwiceSizeIconAndDrawsItsTextAndBarAtTheScreens
   EXPECT_EQ(icon->pixmap().devicePixelRatio(), 2.0);
   EXPECT_EQ(Plain(icon->pixmap()), Plain(sending.HiResImage()));
   EXPECT_GT(BlocksOfMoreThanOneColour(Plain(text->grab())), 20);
+}
+
+// The piano roll is painted at the screen's resolution, not a 1x picture enlarged: a dialog's
+// 960 x 540 picture has 1920 x 1080 pixels, and its texts and lines use all of them.
+TEST(HiDpiWindows, TheSongsPianoRollIsPaintedAtTheScreensResolution) {
+  CSongNotes song;
+  song.name = "DAYBREAK";
+  song.notes = {{0, 60, 100, 0, 960}, {9, 36, 100, 0, 120}};
+  song.parts = {{0, 0, 1, false}, {9, 0, 1, true}};
+  song.meters = {{0, 4, 4}};
+  song.tempos = {{0, 1200}};
+  song.lengthTicks = 1920 * 16;
+  song.figures = {2, 16, 32.0};
+  CSongPictureDlg dialog(song, "Song 1", nullptr);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  const QLabel* picture = dialog.findChild<QLabel*>("picture");
+  ASSERT_NE(picture, nullptr);
+  const QPixmap pixmap = picture->pixmap();
+  EXPECT_EQ(pixmap.devicePixelRatio(), 2.0);
+  EXPECT_EQ(pixmap.size(), QSize(2 * kPianoRollWidth, 2 * kPianoRollHeight));
+  EXPECT_EQ(picture->size(), QSize(kPianoRollWidth, kPianoRollHeight));
+  EXPECT_GT(BlocksOfMoreThanOneColour(Plain(pixmap)), 100);
+}
+
+// The manual's pictures come from their 2x files: shown in the help window, each device pixel of
+// the piano roll's picture is the 2x file's own, not a 1x pixel enlarged.
+TEST(HiDpiWindows, TheHelpWindowShowsTheManualsTwiceSizePictures) {
+  const QString manual = LUMO_SOURCE_DIR "/docs/manual/";
+  const QImage twice = Plain(QImage(manual + "song-preview@2x.png"));
+  ASSERT_EQ(twice.size(), QSize(1920, 1080));
+  CHelpWindow help;
+  help.resize(1100, 800);
+  help.ShowPage(QUrl::fromLocalFile(manual + "index.html"));
+  help.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
+  QTextBrowser* browser = help.Browser();
+  // Where the picture is: the character that holds it, scrolled to the top of the view.
+  QTextCursor at;
+  for (QTextBlock block = browser->document()->begin(); block.isValid() && at.isNull(); block = block.next()) {
+    for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+      const QTextCharFormat format = fragment.fragment().charFormat();
+      if (format.isImageFormat() && format.toImageFormat().name() == "song-preview.png") {
+        at = QTextCursor(browser->document());
+        at.setPosition(fragment.fragment().position());
+        break;
+      }
+    }
+  }
+  ASSERT_FALSE(at.isNull()) << "the manual shows song-preview.png";
+  browser->setTextCursor(at);
+  browser->verticalScrollBar()->setValue(browser->verticalScrollBar()->value() + browser->cursorRect(at).top());
+  QApplication::processEvents();
+  const QRect cursor = browser->cursorRect(at);
+  const QImage shown = Plain(browser->viewport()->grab());
+  // 300 x 200 device pixels from near the picture's top left corner, matched against the 2x file
+  // and against the 1x file enlarged, at the few offsets the cursor's place leaves open.
+  const QImage enlarged = Plain(QImage(manual + "song-preview.png")).scaled(twice.size());
+  const QPoint corner(2 * cursor.left() + 40, 2 * cursor.top() + 40);
+  ASSERT_LE(corner.y() + 200 + 8, shown.height());
+  auto bestMatch = [&](const QImage& file) {
+    int best = 0;
+    for (int dy = -6; dy <= 6; ++dy)
+      for (int dx = -6; dx <= 6; ++dx) {
+        int same = 0;
+        for (int y = 0; y < 200; ++y)
+          for (int x = 0; x < 300; ++x) same += shown.pixel(corner.x() + x, corner.y() + y) == file.pixel(40 + x + dx, 40 + y + dy);
+        best = std::max(best, same);
+      }
+    return best;
+  };
+  const int fromTwice = bestMatch(twice);
+  EXPECT_GT(fromTwice, 300 * 200 * 98 / 100);
+  EXPECT_GT(fromTwice, bestMatch(enlarged));
 }
 
 // Fonts are hinted at the screen's resolution, so a text that fits at 1x may not at 2x.
