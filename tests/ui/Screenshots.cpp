@@ -71,9 +71,9 @@ const char* const kPictures[] = {
     "main-window", "about", "port-setup", "port-setup-no-ports", "receive-ready", "send-ready", "smf-send-ready",
     "send-ready-replacing", "bulk-saved", "send-complete", "smf-created", "smf-sent", "bulk-saved-file",
     "bulk-saved-retried", "connect-notice", "send-progress", "receive-progress", "convert-notice",
-    "receive-progress-note", "control-panel-songs", "control-panel-user-styles", "send-choice", "replace-warning",
-    "bulk-list", "bulk-list-opened", "song-send", "pattern-send", "convert-select", "kq-header", "smf-send", "help",
-    "help-how-to-use", "library", "song-picture"};
+    "receive-progress-note", "send-progress-note", "control-panel-songs", "control-panel-user-styles", "send-choice",
+    "replace-warning", "bulk-list", "bulk-list-opened", "song-send", "pattern-send", "convert-select", "kq-header",
+    "smf-send", "help", "help-how-to-use", "library", "song-picture"};
 // The manual's own: the library window and a demo song's piano roll.
 const char* const kManualPictures[] = {"library-window", "song-preview"};
 
