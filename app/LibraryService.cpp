@@ -20,6 +20,7 @@
 #include "PathText.h"
 #include "PlatformFile.h"
 #include "ShownNumber.h"
+#include "SilentFrontEnd.h"
 #include "SmfEncoder.h"
 #include "SongBlocks.h"
 #include "SongData.h"
@@ -421,6 +422,41 @@ bool CLibraryService::Build(const std::string& path, const std::vector<CLibraryB
     systemBlocks = std::move(contents.systemBlocks);
   }
   return WriteVerifiedBulkFile(path, ComposeBulkFile(items, systemBlocks), placed);
+}
+
+bool CLibraryService::PictureNotes(int64_t id, CSongNotes& notes, std::string& whyNot) {
+  whyNot.clear();
+  CLibraryItem item;
+  std::vector<CLibrarySource> sources;
+  if (!Show(id, item, sources)) return false;
+  if (item.kind != ELibraryKind::Song) {
+    whyNot = kHintStyleHasNoNotes;
+    return false;
+  }
+  CItemBlocks blocks;
+  std::string error;
+  bool found = false;
+  if (!library_.Blocks(id, blocks, found, error)) {
+    Fail(error);
+    return false;
+  }
+  if (!found) {
+    Fail(kMessageNoLibraryItem + LibraryItemLabel(id) + kMessageNoLibraryItemEnd);
+    return false;
+  }
+  if (const std::string damage = ItemDamage(item.kind, blocks); !damage.empty()) {
+    whyNot = Printable(kHintSongDamaged + damage + kHintSongDamagedEnd);
+    return false;
+  }
+  // The decoder's only word when it gives up is "Not enough memory.", which says nothing about
+  // this song: the picture's place says that it could not be decoded instead.
+  CSilentFrontEnd silent;
+  IFrontEnd& previous = CurrentFrontEnd();
+  SetCurrentFrontEnd(&silent);
+  const bool decoded = DecodeSongNotes(blocks, notes);
+  SetCurrentFrontEnd(&previous);
+  if (!decoded) whyNot = kHintSongNotDecoded;
+  return decoded;
 }
 
 bool CLibraryService::SongNotes(int64_t id, CSongNotes& notes) {

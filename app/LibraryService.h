@@ -83,6 +83,10 @@ class CLibraryService {
   bool Build(const std::string& path, const std::vector<CLibraryBuildSlot>& slots, const std::string& systemFrom = {});
   // The song's notes for its picture; false after a message (not a song, not there).
   bool SongNotes(int64_t id, CSongNotes& notes);
+  // The same for the library window's picture, which says in its place why there is none: false
+  // with `whyNot` set (a style, a damaged song, one the decoder gave up on) and no message; false
+  // with `whyNot` empty after a message (the library could not be read, the item is gone).
+  bool PictureNotes(int64_t id, CSongNotes& notes, std::string& whyNot);
 
  private:
   bool AddFile(const std::string& path, CLibraryFileAdded& added);

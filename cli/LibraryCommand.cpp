@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -16,6 +15,7 @@
 #include "DeviceSession.h"
 #include "ImportReportText.h"
 #include "JsonText.h"
+#include "LibraryItemTexts.h"
 #include "LibraryService.h"
 #include "MessageTexts.h"
 #include "NumberArgument.h"
@@ -26,13 +26,6 @@
 #include "TerminalText.h"
 
 namespace {
-
-std::string TimeText(int64_t seconds) {
-  const std::tm parts = UtcTime(seconds);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &parts);
-  return text;
-}
 
 std::string SlotText(ELibraryKind kind, int slot) {
   if (slot == 0) return "";
@@ -185,7 +178,7 @@ void AddList(CLI::App& library, CCliContext& context) {
                     LibraryKindName(item.kind), LibraryItemShownName(item.name).c_str(), static_cast<int>(item.blocks),
                     static_cast<int>(item.sourceCount), item.sourceCount == 1 ? " " : "s");
       std::printf("%s\n", PrintableText(line + item.newestSource.path + SlotText(item.kind, item.newestSource.slot) +
-                                        ", added " + TimeText(item.newestSource.addedTime) +
+                                        ", added " + LibraryTimeText(item.newestSource.addedTime) +
                                         (item.damage.empty() ? "" : kNoticeItemDamaged + item.damage))
                               .c_str());
     }
@@ -220,9 +213,7 @@ void AddShow(CLI::App& library, CCliContext& context) {
     if (!item.damage.empty()) std::printf("%s\n", PrintableText("damaged  " + item.damage).c_str());
     std::printf("sources  %zu\n", sources.size());
     for (const CLibrarySource& source : sources) {
-      std::printf("%s\n", PrintableText("  " + source.path + SlotText(item.kind, source.slot) + ", file of " +
-                                        TimeText(source.fileTime) + ", added " + TimeText(source.addedTime))
-                              .c_str());
+      std::printf("%s\n", PrintableText("  " + LibrarySourceText(item.kind, source)).c_str());
     }
     run.Done(true);
   });

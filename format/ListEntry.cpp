@@ -16,11 +16,18 @@ std::string ListEntry::Name() const {
 }
 
 std::string FormatListLine(const char* label, int number, const ListEntry& entry) {
-  const int32_t size = entry.Size();
   char line[64];
-  std::snprintf(line, sizeof line, "%s%02d  %8s  %3d.%1d%%", label, number, entry.Name().c_str(),
-                static_cast<int>(size / 10), static_cast<int>(size % 10));
+  std::snprintf(line, sizeof line, "%s%02d  %8s  %6s", label, number, entry.Name().c_str(),
+                FormatSizePercent(entry.Size()).c_str());
   return line;
+}
+
+std::string FormatSizePercent(int32_t blocks) {
+  // The device's memory is 1000 blocks, so a block is a tenth of a percent.
+  static_assert(kDeviceMemoryBlocks == 1000);
+  char text[24];
+  std::snprintf(text, sizeof text, "%d.%d%%", static_cast<int>(blocks / 10), static_cast<int>(blocks % 10));
+  return text;
 }
 
 int32_t FreeBlocksLeftBy(const uint8_t* songList320, const uint8_t* patternList1024) {

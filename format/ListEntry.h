@@ -23,5 +23,8 @@ struct ListEntry {
 // label is "song" or "ptrn"; number counts from 1.
 std::string FormatListLine(const char* label, int number, const ListEntry& entry);
 
+// A size in blocks as those lines show it: tenths of a percent of the device's memory, "12.5%".
+std::string FormatSizePercent(int32_t blocks);
+
 // Blocks the 20 songs and 64 patterns leave free of the device's 1000, never below 0.
 int32_t FreeBlocksLeftBy(const uint8_t* songList320, const uint8_t* patternList1024);

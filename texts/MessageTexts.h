@@ -256,6 +256,10 @@ inline constexpr const char kMessageItemIsNotA[] = ", not a ";
 inline constexpr const char kMessageItemsTake[] = "The songs and styles take ";
 inline constexpr const char kMessageItemsTakeMore[] = " more than the LUMO8's memory of ";
 inline constexpr const char kShownBlocks[] = " blocks";
+// Where an item was seen, as library show and the library window list it:
+// "/home/me/backup.BLK song 3, file of 2026-12-29 18:04 UTC, added 2026-12-30 03:00 UTC".
+inline constexpr const char kShownFileOf[] = ", file of ";
+inline constexpr const char kShownAdded[] = ", added ";
 
 // What a check of a bulk file finds in it, one finding a line: "record 3 (offset 1792): checksum
 // 0x12 where the bytes give 0x13", "offset 16: song02 "Verse": the list counts 4 blocks, the
@@ -435,7 +439,21 @@ inline constexpr const char kCaptionColumnName[] = "Name";
 inline constexpr const char kCaptionColumnKind[] = "Kind";
 inline constexpr const char kCaptionColumnSize[] = "Size";
 inline constexpr const char kCaptionColumnSources[] = "Sources";
-inline constexpr const char kCaptionExportSmf[] = "Export SMF";
+inline constexpr const char kCaptionExport[] = "Export";
+inline constexpr const char kCaptionSourcesOfItem[] = "Seen in";
+// The columns of the chosen item's sources.
+inline constexpr const char kCaptionColumnFile[] = "File";
+inline constexpr const char kCaptionColumnSlot[] = "As";
+inline constexpr const char kCaptionColumnFileTime[] = "File of";
+inline constexpr const char kCaptionColumnAdded[] = "Added";
+inline constexpr const char kCaptionColumnFolder[] = "Folder";
+// Where the library window has no piano roll to show, and why.
+inline constexpr const char kHintChooseSong[] = "Choose a song to see its piano roll.";
+inline constexpr const char kHintStyleHasNoNotes[] = "A user style holds no notes; only songs have a piano roll.";
+inline constexpr const char kHintSongNotDecoded[] = "This song could not be decoded, so it has no piano roll.";
+// "This song is damaged (block 14 of 14: the block ends after 100 of 158 bytes), so it has no piano roll."
+inline constexpr const char kHintSongDamaged[] = "This song is damaged (";
+inline constexpr const char kHintSongDamagedEnd[] = "), so it has no piano roll.";
 // "Song 3", the piano roll's window.
 inline constexpr const char kCaptionSong[] = "Song ";
 inline constexpr const char kCaptionBulkData[] = "LUMO bulk data";
@@ -505,7 +523,7 @@ inline constexpr const char kButtonUserStyleClear[] = "USER STYLE CLEAR";
 inline constexpr const char kButtonAllSongClear[] = "ALL SONG CLEAR";
 inline constexpr const char kButtonAllUserStyleClear[] = "ALL USER STYLE CLEAR";
 inline constexpr const char kButtonSendToLumo8[] = "Send to LUMO8...";
-inline constexpr const char kButtonExportSmf[] = "Export SMF...";
+inline constexpr const char kButtonExport[] = "Export...";
 inline constexpr const char kButtonRemove[] = "Remove";
 inline constexpr const char kButtonSendAllData[] = "ALL(All data in the LUMO bulk file)";
 inline constexpr const char kButtonSendOneSong[] = "One Song";

@@ -5,6 +5,7 @@
 const char* SimHostUsage() {
   return "usage: lumo8-sim [--name NAME] [--system-port] [--memory FILE.BLK] [--save-memory FILE.BLK]\n"
          "                 [--stats FILE.json] [--baud N] [--active-sensing] [--fault KIND]...\n"
+         "                 [--parent PID]\n"
          "\n"
          "A simulated LUMO8 on a socket MIDI port. It listens on <dir>/<NAME>.sock, where <dir> is\n"
          "$LUMO_MIDI_SOCKET_DIR, else $XDG_RUNTIME_DIR/lumodesk-midi, else /tmp/lumodesk-midi-<uid>,\n"
@@ -33,6 +34,8 @@ const char* SimHostUsage() {
          "                         lose-sent:N    the Nth block of the first dump never leaves\n"
          "                         lose-received:N  the Nth block of the first send never arrives\n"
          "                                        (the first send: its blocks up to the next command)\n"
+         "  --parent PID         end, as on SIGTERM, when the process PID ends (the program that\n"
+         "                       started it, so that it never outlives that program)\n"
          "  --help               show this text\n"
          "  --version            print the version and exit\n";
 }
@@ -76,6 +79,15 @@ bool ParseSimHostOptions(const std::vector<std::string>& args, CSimHostOptions& 
         return false;
       }
       options.device.baud = baud;
+    } else if (arg == "--parent") {
+      if (!value(text)) return false;
+      long long pid = 0;
+      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), pid);
+      if (ec != std::errc() || end != text.data() + text.size() || pid <= 0) {
+        error = "--parent needs a process id";
+        return false;
+      }
+      options.parentPid = pid;
     } else if (arg == "--active-sensing") {
       options.device.activeSensing = true;
     } else if (arg == "--fault") {

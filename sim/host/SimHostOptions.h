@@ -1,6 +1,7 @@
 #pragma once
 // The command line of lumo8-sim.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ struct CSimHostOptions {
   std::string statsFile;       // JSON written at the end
   sim::CLumo8Options device;
   bool systemPort = false;   // virtual ports on JACK or the ALSA sequencer instead of a socket
+  long long parentPid = 0;   // ends when this process ends (0: runs until stopped)
   bool help = false;
   bool version = false;
 };

@@ -10,6 +10,7 @@
 #include "Lumo8Device.h"
 #include "LumoVersion.h"
 #include "PlatformFile.h"
+#include "ProcessWatch.h"
 #include "SimHostCables.h"
 #include "SimHostOptions.h"
 
@@ -59,6 +60,11 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Watched from the start: a program killed while the simulator loads must not leave it behind.
+  CProcessWatch parent;
+  if (options.parentPid && !parent.Watch(options.parentPid))
+    return Fail("no process " + std::to_string(options.parentPid) + " to end with", 1);
+
   SimWakeHandle wake{};
   if (!InstallStopWake(wake, error)) return Fail(error, 1);
 
@@ -74,8 +80,14 @@ int main(int argc, char** argv) {
   const auto nowUs = [start] {
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
   };
+  std::int64_t parentCheckedUs = 0;
   for (;;) {
     const std::int64_t now = nowUs();
+    if (options.parentPid && now - parentCheckedUs >= 100'000) {
+      // As a stop: the memory and counters are written and the socket is removed.
+      if (parent.Ended()) break;
+      parentCheckedUs = now;
+    }
     port.Send(device.AdvanceToUs(now));
     const auto next = device.NextActivityUs();
     const int timeoutMs = next ? static_cast<int>(std::clamp<std::int64_t>((*next - now + 999) / 1000, 0, 100)) : 100;

@@ -109,4 +109,35 @@ TEST(DemoMode, TheProgramTalksToASimulatorWithTheDemoMemoryThatEndsWithIt) {
   fs::remove_all(folder);
 }
 
+// Killed outright, the program cannot stop its simulator; the simulator sees it gone and ends by
+// itself, removing its socket.
+TEST(DemoMode, TheSimulatorEndsWhenTheProgramIsKilled) {
+  char folderTemplate[] = "/tmp/lumodesk-demo-test-XXXXXX";
+  ASSERT_NE(mkdtemp(folderTemplate), nullptr);
+  const fs::path folder = folderTemplate;
+  fs::create_directories(folder / "runtime");
+  fs::permissions(folder / "runtime", fs::perms::owner_all);
+  // The run folder the killed program leaves behind goes into this test's own.
+  const Environment env{{"LUMODESK_SETTINGS", (folder / "user.ini").string()},
+                        {"XDG_RUNTIME_DIR", (folder / "runtime").string()},
+                        {"TMPDIR", folder.string()},
+                        {"QT_QPA_PLATFORM", "offscreen"}};
+  CBackgroundProcess program;
+  ASSERT_TRUE(program.Start(std::string(LUMO_BIN_DIR) + "/lumodesk", {"--demo", "--print-ready"}, env, "ready", 30000,
+                            ErrorOutput::Shown));
+  const std::vector<pid_t> children = Children(program.Pid());
+  ASSERT_EQ(children.size(), 1u);
+  const pid_t simulator = children.front();
+  std::string sockets;
+  for (const std::string& variable : NulSeparated("/proc/" + std::to_string(simulator) + "/environ"))
+    if (variable.rfind("LUMO_MIDI_SOCKET_DIR=", 0) == 0) sockets = variable.substr(21);
+  const fs::path socket = fs::path(sockets) / "LUMO8 Demo.sock";
+  ASSERT_TRUE(fs::exists(socket));
+
+  program.Signal(SIGKILL);
+  EXPECT_TRUE(Ended(simulator));
+  EXPECT_FALSE(fs::exists(socket));
+  fs::remove_all(folder);
+}
+
 }  // namespace

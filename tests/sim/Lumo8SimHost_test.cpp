@@ -26,7 +26,9 @@ const std::string kSimulator = std::string(LUMO_BIN_DIR) + "/lumo8-sim";
 // The simulator started with its socket folder in a temporary folder; killed if still running.
 class CSimProcess {
  public:
-  CSimProcess(const std::string& socketFolder, std::vector<std::string> args) {
+  // underShell: started by a shell that waits for it, so that the test can kill the simulator's
+  // parent; Signal and Wait then act on the shell.
+  CSimProcess(const std::string& socketFolder, std::vector<std::string> args, bool underShell = false) {
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0) return;
     pid_ = fork();
@@ -36,10 +38,13 @@ class CSimProcess {
       close(out[0]);
       close(err[0]);
       setenv("LUMO_MIDI_SOCKET_DIR", socketFolder.c_str(), 1);
-      std::vector<char*> argv{const_cast<char*>(kSimulator.c_str())};
+      std::string shell = "/bin/sh", dashC = "-c", script = "\"$0\" \"$@\" --parent $$ & wait";
+      std::vector<char*> argv;
+      if (underShell) argv = {shell.data(), dashC.data(), script.data()};
+      argv.push_back(const_cast<char*>(kSimulator.c_str()));
       for (auto& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);
-      execv(kSimulator.c_str(), argv.data());
+      execv(argv[0], argv.data());
       _exit(127);
     }
     close(out[1]);
@@ -65,6 +70,16 @@ class CSimProcess {
     return line;
   }
   std::string RestOfOutput() { return ReadAll(out_); }
+  // True once every process holding its stdout has ended (the simulator last), within timeoutMs.
+  bool OutputClosedWithin(int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    char buffer[256];
+    while (std::chrono::steady_clock::now() < deadline) {
+      pollfd p{out_, POLLIN, 0};
+      if (poll(&p, 1, 50) > 0 && read(out_, buffer, sizeof buffer) == 0) return true;
+    }
+    return false;
+  }
   std::string Errors() { return ReadAll(err_); }
 
   // Exit code, or -1 when it did not end within 10 s.
@@ -208,10 +223,47 @@ TEST(Lumo8SimHost, SigintStopsItTooAndAStaleSocketIsReplaced) {
   EXPECT_FALSE(std::filesystem::exists(temp / "sockets/LUMO8 Simulator.sock"));
 }
 
+// With --parent it never outlives the program that started it: when that program is killed
+// outright (or any other process it was given ends), it stops as on SIGTERM, writing its memory
+// and removing its socket, within a moment.
+TEST(Lumo8SimHost, EndsAsOnSigtermOnceTheProcessGivenAsItsParentEnds) {
+  for (const bool itsOwnParent : {true, false}) {
+    SCOPED_TRACE(itsOwnParent ? "its own parent" : "another process");
+    CTempFolder temp;
+    std::vector<std::string> args{"--name", "Kept", "--save-memory", temp / "memory.blk"};
+    pid_t other = -1;
+    if (!itsOwnParent) {
+      other = fork();
+      if (other == 0) {
+        execl("/bin/sleep", "sleep", "60", static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      args.insert(args.end(), {"--parent", std::to_string(other)});
+    }
+    CSimProcess sim(temp / "sockets", args, itsOwnParent);
+    const std::string socketPath = temp / "sockets/Kept.sock";
+    ASSERT_EQ(sim.FirstLine(), "listening " + socketPath);
+    if (itsOwnParent) {
+      sim.Signal(SIGKILL);
+      EXPECT_EQ(sim.Wait(), 128 + SIGKILL);
+    } else {
+      kill(other, SIGKILL);
+      waitpid(other, nullptr, 0);
+    }
+    EXPECT_TRUE(sim.OutputClosedWithin(3000));
+    EXPECT_FALSE(std::filesystem::exists(socketPath));
+    EXPECT_TRUE(std::filesystem::exists(temp / "memory.blk"));
+    if (!itsOwnParent) {
+      EXPECT_EQ(sim.Wait(), 0);
+    }
+  }
+}
+
 TEST(Lumo8SimHost, BadOptionsEndWithAMessageAndHelpDescribesThem) {
   CTempFolder temp;
   const std::vector<std::vector<std::string>> bad = {
       {"--fault", "loud"}, {"--baud", "fast"}, {"--name"}, {"--color"}, {"--memory", temp / "missing.blk"},
+      {"--parent", "0"}, {"--parent", "12x"},
   };
   for (const auto& args : bad) {
     CSimProcess sim(temp / "sockets", args);
@@ -219,10 +271,14 @@ TEST(Lumo8SimHost, BadOptionsEndWithAMessageAndHelpDescribesThem) {
     EXPECT_EQ(sim.Errors().rfind("lumo8-sim: ", 0), 0u) << args[0];
     EXPECT_EQ(sim.RestOfOutput(), "") << args[0];
   }
+  // A parent that has ended already: nothing to run for.
+  CSimProcess orphan(temp / "sockets", {"--parent", "1073741824"});
+  EXPECT_EQ(orphan.Wait(), 1);
+  EXPECT_EQ(orphan.Errors(), "lumo8-sim: no process 1073741824 to end with\n");
   CSimProcess help(temp / "sockets", {"--help"});
   EXPECT_EQ(help.Wait(), 0);
   const std::string usage = help.RestOfOutput();
-  for (const char* word : {"--memory", "--save-memory", "--stats", "--baud", "--active-sensing", "drop-after:N", "endless-dump"}) {
+  for (const char* word : {"--memory", "--save-memory", "--stats", "--baud", "--active-sensing", "--parent", "drop-after:N", "endless-dump"}) {
     EXPECT_NE(usage.find(word), std::string::npos) << word;
   }
 }

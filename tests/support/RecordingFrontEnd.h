@@ -19,6 +19,7 @@ class CRecordingFrontEnd : public IFrontEnd {
   // The SetRange and SetPos calls of every notice, in order.
   std::vector<std::pair<int32_t, int32_t>> ranges;
   std::vector<int32_t> positions;
+  std::vector<CompletionNotice> completions;
   bool ready = true;
 
   // Forgets everything recorded (a front end kept for many runs).
@@ -29,6 +30,7 @@ class CRecordingFrontEnd : public IFrontEnd {
     events.clear();
     ranges.clear();
     positions.clear();
+    completions.clear();
   }
 
   void ShowMessage(std::string_view text, std::string_view) override {
@@ -40,7 +42,7 @@ class CRecordingFrontEnd : public IFrontEnd {
     events.push_back(cursor == CursorKind::Wait ? "cursor wait" : "cursor arrow");
   }
   bool AskReady(ReadyQuestion) override { return ready; }
-  void ShowCompletion(CompletionNotice) override {}
+  void ShowCompletion(CompletionNotice notice) override { completions.push_back(notice); }
   void ShowTransferNote(std::string_view note) override { notes.emplace_back(note); }
   void AddCompletionRemark(std::string_view remark) override { notes.push_back("remark " + std::string(remark)); }
   std::unique_ptr<CNotice> ShowNotice(NoticeKind kind) override {

@@ -147,7 +147,7 @@ void SaveLibraryWindow(const QString& name) {
   std::vector<CLibraryFileAdded> added;
   library.AddFiles(midiFiles, added);
   CLibraryWindow libraryWindow(library, quiet, nullptr);
-  libraryWindow.resize(760, 640);
+  libraryWindow.resize(760, 700);
   libraryWindow.Table()->selectRow(0);
   Save(libraryWindow, name);
 }

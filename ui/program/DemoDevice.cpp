@@ -1,5 +1,6 @@
 #include "DemoDevice.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,14 +28,15 @@ std::string CDemoDevice::Start(const QString& programFolder) {
   if (!QFileInfo(simulator).isExecutable()) return kMessageDemoNoSimulator + simulator.toStdString();
   const QString memory = DemoMemoryPath(programFolder);
   if (memory.isEmpty()) return kMessageDemoNoMemory;
-  if (!run_.isValid()) return kMessageDemoNoFolder + run_.errorString().toStdString();
+  run_ = std::make_unique<QTemporaryDir>();
+  if (!run_->isValid()) return kMessageDemoNoFolder + run_->errorString().toStdString();
 
-  const QString sockets = run_.path() + "/sockets";
+  const QString sockets = run_->path() + "/sockets";
   QDir().mkpath(sockets);
   qputenv("LUMO_MIDI_SOCKET_DIR", QFile::encodeName(sockets));
   // The user's settings, ports aside, as they are; what this run changes goes to the copy.
   const std::string userSettings = DefaultSettingsPath();
-  const QString copy = run_.path() + "/lumodesk.ini";
+  const QString copy = run_->path() + "/lumodesk.ini";
   QFile::copy(QString::fromStdString(userSettings), copy);
   QFile(copy).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   qputenv("LUMODESK_SETTINGS", QFile::encodeName(copy));
@@ -46,7 +48,9 @@ std::string CDemoDevice::Start(const QString& programFolder) {
   if (!settings.Save()) return kMessageDemoNoFolder + copy.toStdString();
 
   simulator_.setProgram(simulator);
-  simulator_.setArguments({"--name", kPortName, "--memory", memory});
+  // It ends with this program even when this one is killed and never gets to stop it.
+  simulator_.setArguments({"--name", kPortName, "--memory", memory, "--parent",
+                           QString::number(QCoreApplication::applicationPid())});
   simulator_.setProcessChannelMode(QProcess::MergedChannels);
   simulator_.start();
   QByteArray said;

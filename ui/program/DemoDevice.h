@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <string>
 
 class CDemoDevice {
@@ -24,7 +25,8 @@ class CDemoDevice {
   static constexpr const char* kPortName = "LUMO8 Demo";
 
  private:
-  QTemporaryDir run_;
+  // Made by Start only: a program started without --demo leaves no folder of its own about.
+  std::unique_ptr<QTemporaryDir> run_;
   QProcess simulator_;
 };
 

@@ -158,7 +158,7 @@ void CDesktopApp::OnLibrary() {
   window.onSend = [this](const std::string& path, ELibraryKind kind) {
     commands_.OnSendBulkItemFile(path, kind == ELibraryKind::Song ? EntryKind::Songs : EntryKind::Patterns);
   };
-  window.resize(760, 640);
+  window.resize(760, 700);
   window.exec();
 }
 
