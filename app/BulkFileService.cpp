@@ -43,10 +43,10 @@ bool CBulkFileService::ReadLists(const std::string& path, CBulkFileLists& lists)
 }
 
 bool CBulkFileService::Verify(const std::string& path, CBulkFileVerdict& verdict) {
-  if (RegularFileSize(path) > kMaxBulkFileBytes) return Fail(kMessageBulkFileTooLarge);
+  if (RegularFileSize(path) > kMaxBulkFileBytes) return Fail(Tr(kMessageBulkFileTooLarge));
   CFileError error;
   if (!VerifyBulkFile(path, verdict, &error)) {
-    ShowFileMessage(frontEnd_, kMessageCannotOpenFile, path, error.reason);
+    ShowFileMessage(frontEnd_, Tr(kMessageCannotOpenFile), path, error.reason);
     return false;
   }
   return true;
@@ -56,13 +56,13 @@ bool CBulkFileService::Diff(const std::string& pathA, const std::string& pathB, 
   CBulkFileContents a, b;
   auto load = [this](const std::string& path, CBulkFileContents& contents) {
     std::vector<uint8_t> bytes;
-    if (RegularFileSize(path) > kMaxBulkFileBytes) return Fail(path + ": " + kMessageBulkFileTooLarge);
+    if (RegularFileSize(path) > kMaxBulkFileBytes) return Fail(path + ": " + Tr(kMessageBulkFileTooLarge));
     CFileError error;
     if (!ReadWholeFile(path, bytes, &error)) {
-      ShowFileMessage(frontEnd_, kMessageCannotOpenFile, path, error.reason);
+      ShowFileMessage(frontEnd_, Tr(kMessageCannotOpenFile), path, error.reason);
       return false;
     }
-    if (!ReadBulkFileContents(bytes, contents)) return Fail(path + ": " + kMessageBulkFileError);
+    if (!ReadBulkFileContents(bytes, contents)) return Fail(Format(kMessageAboutFile, {{"file", path}, {"message", Tr(kMessageBulkFileError)}}));
     return true;
   };
   if (!load(pathA, a) || !load(pathB, b)) return false;
@@ -77,7 +77,7 @@ bool CBulkFileService::WriteSongSmf(const std::string& bulkPath, int song, bool 
 
   CBulkRecordReader reader;
   if (!reader.Open(bulkPath)) {
-    ShowFileMessage(frontEnd_, kMessageCannotOpenFile, bulkPath, reader.LastError().reason);
+    ShowFileMessage(frontEnd_, Tr(kMessageCannotOpenFile), bulkPath, reader.LastError().reason);
     return false;
   }
   CSongData image;
@@ -87,8 +87,8 @@ bool CBulkFileService::WriteSongSmf(const std::string& bulkPath, int song, bool 
     image.AddBlock(reader.Record().data(), reader.Record().size());
     ++blocks;
   }
-  if (blocks == 0) return Fail(kNoDataToBeConverted);
-  if (blocks < ListEntry::At(songs.data(), song).Size()) return Fail(kMessageBulkFileError);
+  if (blocks == 0) return Fail(Tr(kNoDataToBeConverted));
+  if (blocks < ListEntry::At(songs.data(), song).Size()) return Fail(Tr(kMessageBulkFileError));
 
   std::vector<uint8_t> smf;
   if (!ConvertSongToSmf(image, kqHeader ? 1 : 0, smf)) return false;  // it said why
@@ -105,18 +105,18 @@ bool CBulkFileService::ReadContents(const std::string& path, CBulkFileContents& 
   std::vector<uint8_t> bytes;
   CFileError error;
   if (!ReadWholeFile(path, bytes, &error)) {
-    ShowFileMessage(frontEnd_, kMessageCannotOpenFile, path, error.reason);
+    ShowFileMessage(frontEnd_, Tr(kMessageCannotOpenFile), path, error.reason);
     return false;
   }
-  if (!ReadBulkFileContents(bytes, contents)) return Fail(kMessageCannotOpenFile);
+  if (!ReadBulkFileContents(bytes, contents)) return Fail(Tr(kMessageCannotOpenFile));
   return true;
 }
 
 bool CBulkFileService::SongNotes(const std::string& bulkPath, int song, CSongNotes& notes) {
   CBulkFileContents contents;
   if (!ReadContents(bulkPath, contents)) return false;
-  if (song < 0 || static_cast<size_t>(song) >= contents.songs.size()) return Fail(kMessageCannotOpenFile);
+  if (song < 0 || static_cast<size_t>(song) >= contents.songs.size()) return Fail(Tr(kMessageCannotOpenFile));
   const auto& blocks = contents.songs[static_cast<size_t>(song)].blocks;
-  if (blocks.empty()) return Fail(kNoDataToBeConverted);
+  if (blocks.empty()) return Fail(Tr(kNoDataToBeConverted));
   return DecodeSongNotes(blocks, notes);  // the decoder says why not
 }

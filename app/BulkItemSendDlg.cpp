@@ -18,21 +18,21 @@ bool CBulkItemSendDlg::Send() {
   const int32_t destinationSize = EntrySize(DeviceTable(state_, kind_), destinationIndex_);
   const int32_t sourceSize = EntrySize(FileTable(state_, kind_), sourceIndex_);
   if (sourceSize == 0) {
-    frontEnd_.ShowMessage(kNoDataToBeSent, kCaptionQuery);
+    frontEnd_.ShowMessage(Tr(kNoDataToBeSent), Tr(kCaptionQuery));
     return false;
   }
   // The entry now in the slot is replaced, so its size counts as free.
   if (sourceSize > destinationSize + freeMemory_) {
-    frontEnd_.ShowMessage(kDataSizeTooLarge, kCaptionQuery);
+    frontEnd_.ShowMessage(Tr(kDataSizeTooLarge), Tr(kCaptionQuery));
     return false;
   }
   // The slot's old contents are gone with the send's first block. A front end without a ready
   // window asks ConfirmReplace; the window names the slot in its ready question instead.
   if (destinationSize > 0 &&
-      !frontEnd_.ConfirmReplace((kind_ == EntryKind::Songs ? kWordSongStart : kWordStyleStart) +
-                                std::to_string(ShownNumber(destinationIndex_)) + kMessageOfTheLumo8Holds + "\"" +
-                                DestinationName() + "\" (" + std::to_string(destinationSize) +
-                                kQuestionReplaceSlotEnd))
+      !frontEnd_.ConfirmReplace(Format(kind_ == EntryKind::Songs ? kQuestionReplaceSong : kQuestionReplaceStyle,
+                                       {{"number", ShownNumber(destinationIndex_)},
+                                        {"name", DestinationName()},
+                                        {"blocks", destinationSize}})))
     return false;
   const bool ready = destinationSize == 0
                          ? frontEnd_.AskReady(ReadyQuestion::Send)

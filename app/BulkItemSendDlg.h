@@ -32,7 +32,7 @@ class CBulkItemSendDlg {
   std::string SourceName() const { return EntryName(FileTable(state_, kind_), sourceIndex_); }
   std::string DestinationName() const { return EntryName(DeviceTable(state_, kind_), destinationIndex_); }
   int32_t FreeMemory() const { return freeMemory_; }
-  const char* SendButtonLabel() const { return kind_ == EntryKind::Songs ? kButtonSendEntry : kButtonSendOn; }
+  const char* SendButtonLabel() const { return kind_ == EntryKind::Songs ? Tr(kButtonSendEntry) : Tr(kButtonSendOn); }
 
  protected:
   CBulkItemSendDlg(EntryKind kind, std::string path, CAppState& state, IDeviceOperations& device,

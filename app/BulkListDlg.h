@@ -19,7 +19,7 @@ class CBulkListDlg {
   int SelectedIndex() const { return selectedIndex_; }
   const CEntryListModel& List() const { return list_; }
   std::string SelectedName() const { return EntryName(FileTable(state_, mode_), selectedIndex_); }
-  const char* ModeButtonLabel() const { return mode_ == EntryKind::Songs ? kButtonUserStyles : kButtonSongs; }
+  const char* ModeButtonLabel() const { return mode_ == EntryKind::Songs ? Tr(kButtonUserStyles) : Tr(kButtonSongs); }
 
  private:
   const CAppState& state_;

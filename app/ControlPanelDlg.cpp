@@ -11,13 +11,13 @@ CControlPanelDlg::CControlPanelDlg(CAppState& state, IDeviceOperations& device, 
 std::string CControlPanelDlg::SelectedName() const { return EntryName(DeviceTable(state_, mode_), selectedIndex_); }
 
 const char* CControlPanelDlg::ModeButtonLabel() const {
-  return mode_ == EntryKind::Songs ? kButtonUserStyles : kButtonSongs;
+  return mode_ == EntryKind::Songs ? Tr(kButtonUserStyles) : Tr(kButtonSongs);
 }
 const char* CControlPanelDlg::ClearOneLabel() const {
-  return mode_ == EntryKind::Songs ? kButtonSongClear : kButtonUserStyleClear;
+  return mode_ == EntryKind::Songs ? Tr(kButtonSongClear) : Tr(kButtonUserStyleClear);
 }
 const char* CControlPanelDlg::ClearAllLabel() const {
-  return mode_ == EntryKind::Songs ? kButtonAllSongClear : kButtonAllUserStyleClear;
+  return mode_ == EntryKind::Songs ? Tr(kButtonAllSongClear) : Tr(kButtonAllUserStyleClear);
 }
 
 int CControlPanelDlg::RequestCurrentList() {
@@ -27,7 +27,7 @@ int CControlPanelDlg::RequestCurrentList() {
 
 void CControlPanelDlg::ClearOne() {
   if (EntrySize(DeviceTable(state_, mode_), selectedIndex_) == 0) {
-    frontEnd_.ShowMessage(kNoDataToBeCleared, kCaptionQuery);
+    frontEnd_.ShowMessage(Tr(kNoDataToBeCleared), Tr(kCaptionQuery));
     return;
   }
   if (!frontEnd_.ShowClearQuestionDlg(ClearOneQuestion(mode_, selectedIndex_, SelectedName()))) return;
@@ -43,7 +43,7 @@ void CControlPanelDlg::ClearOne() {
 void CControlPanelDlg::ClearAll() {
   const int32_t count = EntryCount(mode_);
   if (TableSizeSum(DeviceTable(state_, mode_), count) == 0) {
-    frontEnd_.ShowMessage(kNoDataToBeCleared, kCaptionQuery);
+    frontEnd_.ShowMessage(Tr(kNoDataToBeCleared), Tr(kCaptionQuery));
     return;
   }
   if (!frontEnd_.ShowClearQuestionDlg(ClearAllQuestion(mode_))) return;

@@ -9,6 +9,6 @@ CConvertSelectDlg::CConvertSelectDlg(const CAppState& state, IFrontEnd& frontEnd
 
 bool CConvertSelectDlg::Convert() {
   if (EntrySize(state_.DeviceSongList.data(), selectedIndex_) != 0) return true;
-  frontEnd_.ShowMessage(kNoDataToBeConverted, kCaptionError);
+  frontEnd_.ShowMessage(Tr(kNoDataToBeConverted), Tr(kCaptionError));
   return false;
 }

@@ -5,33 +5,30 @@
 #include "ShownNumber.h"
 
 std::string FreeMemoryText(int32_t freeMemory) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%s%.1f%%", kCaptionFreeMemory, freeMemory * 0.1);
-  return text;
+  char percent[24];
+  std::snprintf(percent, sizeof percent, "%.1f", freeMemory * 0.1);
+  return Format(kCaptionFreeMemory, {{"percent", std::string_view(percent)}});
 }
 
 namespace {
 
-// "8 (5432Gone)": the number people see and the slot's name, when it has one.
-std::string NumberAndName(int32_t index, const std::string& name) {
-  std::string text = std::to_string(ShownNumber(index));
-  if (!name.empty()) text += " (" + name + ")";
-  return text;
+// The sentence that names the slot, or the one without the brackets for a slot without a name.
+std::string AboutSlot(const char* named, const char* unnamed, int32_t index, const std::string& name) {
+  return Format(name.empty() ? unnamed : named, {{"number", ShownNumber(index)}, {"name", name}});
 }
 
 }  // namespace
 
 std::string ClearOneQuestion(EntryKind kind, int32_t index, const std::string& name) {
-  return (kind == EntryKind::Songs ? kQuestionClearSong : kQuestionClearStyle) + NumberAndName(index, name) +
-         kQuestionClearEnd;
+  return kind == EntryKind::Songs ? AboutSlot(kQuestionClearSong, kQuestionClearUnnamedSong, index, name)
+                                  : AboutSlot(kQuestionClearStyle, kQuestionClearUnnamedStyle, index, name);
 }
 
 std::string ClearAllQuestion(EntryKind kind) {
-  return kQuestionClearAll + std::to_string(EntryCount(kind)) +
-         (kind == EntryKind::Songs ? kQuestionClearAllSongsEnd : kQuestionClearAllStylesEnd) + kQuestionClearEnd;
+  return Format(kind == EntryKind::Songs ? kQuestionClearEverySong : kQuestionClearEveryStyle, {{"count", EntryCount(kind)}});
 }
 
 std::string ReplacesNotice(EntryKind kind, int32_t index, const std::string& name) {
-  return (kind == EntryKind::Songs ? kNoticeReplacesSong : kNoticeReplacesStyle) + NumberAndName(index, name) +
-         kNoticeReplacesEnd;
+  return kind == EntryKind::Songs ? AboutSlot(kNoticeReplacesSong, kNoticeReplacesUnnamedSong, index, name)
+                                  : AboutSlot(kNoticeReplacesStyle, kNoticeReplacesUnnamedStyle, index, name);
 }

@@ -17,13 +17,15 @@ std::string LibraryTimeText(int64_t seconds) {
 }
 
 std::string LibrarySourceText(ELibraryKind kind, const CLibrarySource& source) {
-  std::string text = source.path;
-  if (source.slot != 0) text += std::string(" ") + LibraryKindName(kind) + " " + std::to_string(source.slot);
-  return text + kShownFileOf + LibraryTimeText(source.fileTime) + kShownAdded + LibraryTimeText(source.addedTime);
+  return Format(source.slot != 0 ? kShownSourceSlot : kShownSource, {{"path", source.path},
+                                                                     {"kind", LibraryKindName(kind)},
+                                                                     {"slot", source.slot},
+                                                                     {"filed", LibraryTimeText(source.fileTime)},
+                                                                     {"added", LibraryTimeText(source.addedTime)}});
 }
 
 std::string LibrarySizeText(int32_t blocks) {
-  return std::to_string(blocks) + kShownBlocks + " (" + FormatSizePercent(blocks) + ")";
+  return Format(kShownSize, {{"blocks", blocks}, {"percent", FormatSizePercent(blocks)}});
 }
 
 std::string SafeFileName(std::string_view name) {

@@ -15,6 +15,7 @@
 #include "LibraryCandidates.h"
 #include "LibraryPath.h"
 #include "MessageTexts.h"
+#include "PrintableText.h"
 #include "ListEntry.h"
 #include "MessageWatch.h"
 #include "PathText.h"
@@ -89,7 +90,7 @@ std::map<CItemKey, std::vector<std::string>> ItemFindings(std::span<const uint8_
 std::string FirstOf(const std::vector<std::string>& reasons) {
   if (reasons.empty()) return {};
   std::string text = reasons.front();
-  if (reasons.size() > 1) text += kMessageAndMore + std::to_string(reasons.size() - 1) + kMessageMoreFindings;
+  if (reasons.size() > 1) text = Format(kMessageAndMore, {{"finding", text}, {"more", reasons.size() - 1}});
   return text;
 }
 
@@ -101,17 +102,12 @@ std::string Quoted(const std::string& name) {
 }
 
 // A message that quotes names: one read from a file may hold any byte, and messages reach
-// terminals, so what is not printable ASCII shows as '?'.
-std::string Printable(std::string text) {
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) c = '?';
-  }
-  return text;
-}
+// terminals.
+std::string Printable(const std::string& text) { return PrintableText(text); }
 
 }  // namespace
 
-std::string LibraryItemLabel(int64_t id) { return kShownLibraryItem + std::to_string(id); }
+std::string LibraryItemLabel(int64_t id) { return Format(kShownLibraryItem, {{"id", id}}); }
 
 CLibraryService::CLibraryService(IFrontEnd& frontEnd, std::string path)
     : frontEnd_(frontEnd), path_(path.empty() ? DefaultLibraryPath() : std::move(path)) {}
@@ -143,7 +139,7 @@ bool CLibraryService::AddSavedBackup(const std::string& path) {
   std::vector<CLibraryFileAdded> added;
   if (Open() && AddFiles({path}, added)) return true;
   // Items refused for damage were named one by one, and the file's others are in the library.
-  if (added.empty()) Fail(kMessageBackupKept + path + kMessageBackupKeptEnd);
+  if (added.empty()) Fail(Format(kMessageBackupKept, {{"file", path}}));
   return false;
 }
 
@@ -152,7 +148,7 @@ bool CLibraryService::AddFile(const std::string& path, CLibraryFileAdded& added)
   std::vector<uint8_t> bytes;
   CFileError readError;
   if (!ReadWholeFile(path, bytes, &readError) || bytes.empty()) {
-    watch.ShowMessage(kMessageCannotOpenFile, {});
+    watch.ShowMessage(Tr(kMessageCannotOpenFile), {});
     // The command line names the system's reason, as for every other file it cannot open.
     if (readError.Failed()) watch.ShowMessageDetail(path + ": " + readError.reason);
     return false;
@@ -168,16 +164,16 @@ bool CLibraryService::AddFile(const std::string& path, CLibraryFileAdded& added)
     const int encoded = EncodeSmfFile(path, song, &added.report);
     SetCurrentFrontEnd(&previous);
     if (!encoded) {
-      if (!watch.Shown()) watch.ShowMessage(kMessageCannotOpenFile, {});
+      if (!watch.Shown()) watch.ShowMessage(Tr(kMessageCannotOpenFile), {});
       return false;
     }
     const int32_t size = CountSongBlocks(song);
     if (size == 0) {
-      watch.ShowMessage(kNoDataToBeSent, {});
+      watch.ShowMessage(Tr(kNoDataToBeSent), {});
       return false;
     }
     if (size > kDeviceMemoryBlocks) {
-      watch.ShowMessage(kFileSizeTooLarge, {});
+      watch.ShowMessage(Tr(kFileSizeTooLarge), {});
       return false;
     }
     CItemBlocks blocks;
@@ -209,8 +205,8 @@ bool CLibraryService::AddFile(const std::string& path, CLibraryFileAdded& added)
         added.refused.push_back({key.first, item.name, ShownNumber(key.second), FirstOf(reasons)});
     }
     for (const CLibraryRefusedItem& item : added.refused) {
-      watch.ShowMessage(Printable(std::string(LibraryKindName(item.kind)) + " " + std::to_string(item.slot) +
-                                  Quoted(item.name) + kMessageItemNotAdded + item.reason),
+      watch.ShowMessage(Format(item.kind == ELibraryKind::Song ? kMessageSongNotAdded : kMessageStyleNotAdded,
+                               {{"number", item.slot}, {"name", Printable(Quoted(item.name))}, {"reason", Printable(item.reason)}}),
                         {});
     }
     candidates = std::move(sound);
@@ -244,7 +240,7 @@ bool CLibraryService::Show(int64_t id, CLibraryItem& item, std::vector<CLibraryS
     Fail(error);
     return false;
   }
-  if (!found) Fail(kMessageNoLibraryItem + LibraryItemLabel(id) + kMessageNoLibraryItemEnd);
+  if (!found) Fail(Format(kMessageNoLibraryItem, {{"id", id}}));
   return found;
 }
 
@@ -261,7 +257,7 @@ bool CLibraryService::Remove(int64_t id) {
     Fail(error);
     return false;
   }
-  if (!found) Fail(kMessageNoLibraryItem + LibraryItemLabel(id) + kMessageNoLibraryItemEnd);
+  if (!found) Fail(Format(kMessageNoLibraryItem, {{"id", id}}));
   return found;
 }
 
@@ -275,12 +271,12 @@ bool CLibraryService::ItemBlocks(int64_t id, CLibraryItem& item, CItemBlocks& bl
     return false;
   }
   if (!found) {
-    Fail(kMessageNoLibraryItem + LibraryItemLabel(id) + kMessageNoLibraryItemEnd);
+    Fail(Format(kMessageNoLibraryItem, {{"id", id}}));
     return false;
   }
   // An older version took in items that are not whole; none of them leaves the library.
   if (const std::string damage = ItemDamage(item.kind, blocks); !damage.empty()) {
-    Fail(Printable(LibraryItemLabel(id) + Quoted(item.name) + kMessageItemIsDamaged + damage + kMessageItemCannotBeUsed));
+    Fail(Format(kMessageItemIsDamaged, {{"id", id}, {"name", Printable(Quoted(item.name))}, {"damage", Printable(damage)}}));
     return false;
   }
   return true;
@@ -291,17 +287,22 @@ bool CLibraryService::PassesVerify(const std::string& label, const std::vector<u
   const CBulkFileVerdict verdict = VerifyBulkImage(bytes);
   if (verdict.Clean()) return true;
   const CBulkFinding& finding = verdict.findings.front();
-  std::string about;
+  const std::string described = Printable(finding.Describe());
   CItemKey key;
   if (FindingItem(bytes, finding, key)) {
     for (const CPlacedItem& placed : items) {
       if (placed.slot.kind == key.first && IndexOfShownNumber(placed.slot.number) == key.second) {
-        about = LibraryItemLabel(placed.slot.id) + Quoted(placed.name) + kMessageItemAs + LibraryKindName(key.first) +
-                " " + std::to_string(placed.slot.number) + ": ";
+        Fail(Format(key.first == ELibraryKind::Song ? kMessageWouldNotVerifySong : kMessageWouldNotVerifyStyle,
+                    {{"file", Printable(label)},
+                     {"id", placed.slot.id},
+                     {"name", Printable(Quoted(placed.name))},
+                     {"number", placed.slot.number},
+                     {"finding", described}}));
+        return false;
       }
     }
   }
-  Fail(Printable(label + kMessageWouldNotVerify + about + finding.Describe() + kMessageNothingWritten));
+  Fail(Format(kMessageWouldNotVerify, {{"file", Printable(label)}, {"finding", described}}));
   return false;
 }
 
@@ -310,7 +311,7 @@ bool CLibraryService::WriteVerifiedBulkFile(const std::string& path, const std::
   // What is checked is what the disk gives back, before the rename puts it in place.
   CAtomicFileWriter writer(path);
   if (!writer.Open()) {
-    ShowFileMessage(frontEnd_, kMessageCannotOpenFile, path, writer.LastError().reason);
+    ShowFileMessage(frontEnd_, Tr(kMessageCannotOpenFile), path, writer.LastError().reason);
     return false;
   }
   std::vector<uint8_t> written;
@@ -318,7 +319,7 @@ bool CLibraryService::WriteVerifiedBulkFile(const std::string& path, const std::
       !ReadWholeFile(writer.TemporaryPath(), written)) {
     const std::string reason = writer.LastError().reason;
     writer.Abandon();
-    ShowFileMessage(frontEnd_, kMessageCannotWriteFile, path, reason);
+    ShowFileMessage(frontEnd_, Tr(kMessageCannotWriteFile), path, reason);
     return false;
   }
   if (!PassesVerify(path, written, items)) {
@@ -326,7 +327,7 @@ bool CLibraryService::WriteVerifiedBulkFile(const std::string& path, const std::
     return false;
   }
   if (!writer.Commit()) {
-    ShowFileMessage(frontEnd_, kMessageCannotWriteFile, path, writer.LastError().reason);
+    ShowFileMessage(frontEnd_, Tr(kMessageCannotWriteFile), path, writer.LastError().reason);
     return false;
   }
   return true;
@@ -345,7 +346,7 @@ bool CLibraryService::ExportSmf(int64_t id, const std::string& path, bool kqHead
   CItemBlocks blocks;
   if (!ItemBlocks(id, item, blocks)) return false;
   if (item.kind != ELibraryKind::Song) {
-    Fail(LibraryItemLabel(id) + kMessageStyleIsNoSmf);
+    Fail(Format(kMessageStyleIsNoSmf, {{"id", id}}));
     return false;
   }
   CSongData song;
@@ -379,22 +380,22 @@ bool CLibraryService::Build(const std::string& path, const std::vector<CLibraryB
   std::vector<CPlacedItem> placed;
   std::set<std::pair<ELibraryKind, int>> taken;
   for (const CLibraryBuildSlot& slot : slots) {
-    const char* kind = LibraryKindName(slot.kind);
-    const int most = slot.kind == ELibraryKind::Song ? kSongCount : kPatternCount;
+    const bool song = slot.kind == ELibraryKind::Song;
+    const int most = song ? kSongCount : kPatternCount;
     if (slot.number < 1 || slot.number > most) {
-      Fail(std::string(kind) + " " + std::to_string(slot.number) + ": " + kind + kMessageSlotsAreNumbered +
-           std::to_string(most) + ".");
+      Fail(Format(song ? kMessageSongSlotsAreNumbered : kMessageStyleSlotsAreNumbered,
+                  {{"number", slot.number}, {"count", most}}));
       return false;
     }
     if (!taken.insert({slot.kind, slot.number}).second) {
-      Fail(std::string(kind) + " " + std::to_string(slot.number) + kMessageSlotGivenTwice);
+      Fail(Format(song ? kMessageSongGivenTwice : kMessageStyleGivenTwice, {{"number", slot.number}}));
       return false;
     }
     CComposedItem composed;
     CLibraryItem item;
     if (!ItemBlocks(slot.id, item, composed.blocks)) return false;
     if (item.kind != slot.kind) {
-      Fail(LibraryItemLabel(slot.id) + kMessageItemIsA + LibraryKindName(item.kind) + kMessageItemIsNotA + kind + ".");
+      Fail(Format(song ? kMessageItemIsAStyleNotASong : kMessageItemIsASongNotAStyle, {{"id", slot.id}}));
       return false;
     }
     composed.kind = slot.kind;
@@ -405,8 +406,7 @@ bool CLibraryService::Build(const std::string& path, const std::vector<CLibraryB
   }
   const int32_t used = ComposedBlocks(items);
   if (used > kDeviceMemoryBlocks) {
-    Fail(kMessageItemsTake + std::to_string(used) + kShownBlocks + ", " + std::to_string(used - kDeviceMemoryBlocks) +
-         kMessageItemsTakeMore + std::to_string(kDeviceMemoryBlocks) + kShownBlocks + ".");
+    Fail(Format(kMessageItemsTake, {{"used", used}, {"over", used - kDeviceMemoryBlocks}, {"memory", kDeviceMemoryBlocks}}));
     return false;
   }
   CItemBlocks systemBlocks;
@@ -416,7 +416,7 @@ bool CLibraryService::Build(const std::string& path, const std::vector<CLibraryB
     CBulkFileContents contents;
     if (!CheckBulkFile(watch, systemFrom)) return false;
     if (!ReadWholeFile(systemFrom, bytes) || !ReadBulkFileContents(bytes, contents)) {
-      watch.ShowMessage(kMessageCannotOpenFile, {});
+      watch.ShowMessage(Tr(kMessageCannotOpenFile), {});
       return false;
     }
     systemBlocks = std::move(contents.systemBlocks);
@@ -430,7 +430,7 @@ bool CLibraryService::PictureNotes(int64_t id, CSongNotes& notes, std::string& w
   std::vector<CLibrarySource> sources;
   if (!Show(id, item, sources)) return false;
   if (item.kind != ELibraryKind::Song) {
-    whyNot = kHintStyleHasNoNotes;
+    whyNot = Tr(kHintStyleHasNoNotes);
     return false;
   }
   CItemBlocks blocks;
@@ -441,11 +441,11 @@ bool CLibraryService::PictureNotes(int64_t id, CSongNotes& notes, std::string& w
     return false;
   }
   if (!found) {
-    Fail(kMessageNoLibraryItem + LibraryItemLabel(id) + kMessageNoLibraryItemEnd);
+    Fail(Format(kMessageNoLibraryItem, {{"id", id}}));
     return false;
   }
   if (const std::string damage = ItemDamage(item.kind, blocks); !damage.empty()) {
-    whyNot = Printable(kHintSongDamaged + damage + kHintSongDamagedEnd);
+    whyNot = Format(kHintSongDamaged, {{"damage", Printable(damage)}});
     return false;
   }
   // The decoder's only word when it gives up is "Not enough memory.", which says nothing about
@@ -455,7 +455,7 @@ bool CLibraryService::PictureNotes(int64_t id, CSongNotes& notes, std::string& w
   SetCurrentFrontEnd(&silent);
   const bool decoded = DecodeSongNotes(blocks, notes);
   SetCurrentFrontEnd(&previous);
-  if (!decoded) whyNot = kHintSongNotDecoded;
+  if (!decoded) whyNot = Tr(kHintSongNotDecoded);
   return decoded;
 }
 
@@ -464,7 +464,7 @@ bool CLibraryService::SongNotes(int64_t id, CSongNotes& notes) {
   CItemBlocks blocks;
   if (!ItemBlocks(id, item, blocks)) return false;
   if (item.kind != ELibraryKind::Song) {
-    Fail(LibraryItemLabel(id) + kMessageStyleHasNoPianoRoll);
+    Fail(Format(kMessageStyleHasNoPianoRoll, {{"id", id}}));
     return false;
   }
   return DecodeSongNotes(blocks, notes);  // the decoder said why when it gave up

@@ -32,5 +32,5 @@ bool CPortLocks::Acquire(const CPortSelection& ports, std::string& busyPort) {
 }
 
 std::string PortInUseMessage(const std::string& portName) {
-  return kMessagePortInUse + portName + kMessagePortInUseEnd;
+  return Format(kMessagePortInUse, {{"name", portName}});
 }

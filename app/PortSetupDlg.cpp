@@ -60,7 +60,7 @@ bool CPortSetupDlg::Detect() {
   const std::optional<CDetectedPorts> found = device_->DetectPorts(ports_);
   frontEnd_->SetCursor(CursorKind::Arrow);
   if (!found) {
-    frontEnd_->ShowMessage(kMessageNoLumo8Answered);
+    frontEnd_->ShowMessage(Tr(kMessageNoLumo8Answered));
     return false;
   }
   SelectIn(found->inIndex);

@@ -29,9 +29,9 @@ std::string CSmfSendDlg::FileName() const {
 }
 
 std::string CSmfSendDlg::FileSizeText() const {
-  char text[32];
-  std::snprintf(text, sizeof text, "%s%.1f%%", kCaptionFileSize, songSize_ * 0.1);
-  return text;
+  char percent[24];
+  std::snprintf(percent, sizeof percent, "%.1f", songSize_ * 0.1);
+  return Format(kCaptionFileSize, {{"percent", std::string_view(percent)}});
 }
 
 void CSmfSendDlg::FileSelect() {
@@ -56,17 +56,18 @@ void CSmfSendDlg::LumoControl() {
 
 bool CSmfSendDlg::SendSmfSong() {
   if (songSize_ == 0) {
-    frontEnd_.ShowMessage(kNoDataToBeSent, kCaptionQuery);
+    frontEnd_.ShowMessage(Tr(kNoDataToBeSent), Tr(kCaptionQuery));
     return false;
   }
   // The song now in the slot gives its memory back.
   const int32_t room = FreeMemory() + EntrySize(state_.DeviceSongList.data(), selectedSong_);
   if (songSize_ > room) {
-    frontEnd_.ShowMessage(kFileSizeTooLarge, kCaptionQuery);
+    frontEnd_.ShowMessage(Tr(kFileSizeTooLarge), Tr(kCaptionQuery));
     // The MIDI file itself may be small: what does not fit is the song made of it.
-    frontEnd_.ShowMessageDetail(kMessageSongNeeds + std::to_string(songSize_) + kMessageBlocksTheLumo8Holds +
-                                std::to_string(kDeviceMemoryBlocks) + kShownBlocks + ", " + std::to_string(room) +
-                                kMessageOfThemFreeForSong + std::to_string(ShownNumber(selectedSong_)));
+    frontEnd_.ShowMessageDetail(Format(kMessageSongNeedsFree, {{"needed", songSize_},
+                                                                {"memory", kDeviceMemoryBlocks},
+                                                                {"free", room},
+                                                                {"number", ShownNumber(selectedSong_)}}));
     return false;
   }
   const int32_t replacedSize = EntrySize(state_.DeviceSongList.data(), selectedSong_);
@@ -93,15 +94,14 @@ bool CSmfSendDlg::SendSmfSong() {
         if (counter > 1) {
           progress.reset();
           device_.ClearSong(selectedSong_);
-          frontEnd_.ShowMessage(kMessageStoppedCleared + std::string(kWordSong) +
-                                std::to_string(ShownNumber(selectedSong_)) + kMessageStoppedClearedSmf);
+          frontEnd_.ShowMessage(Format(kMessageStoppedClearedSmf, {{"number", ShownNumber(selectedSong_)}}));
         }
         return false;
       }
       // A port that refused a block has lost the song: nothing after it can make it whole.
       if (!device_.SendSysEx(block)) {
         frontEnd_.SetCursor(CursorKind::Arrow);
-        frontEnd_.ShowMessage(kMessageNoIdentityReply);
+        frontEnd_.ShowMessage(Tr(kMessageNoIdentityReply));
         return false;
       }
       device_.DelayMs(60);

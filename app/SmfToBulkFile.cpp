@@ -20,11 +20,11 @@ bool CSmfToBulkFile::Fail(const char* text) {
 bool CSmfToBulkFile::CheckReadable(const std::string& midiPath) {
   CPlatformFile file;
   if (!file.OpenForReading(midiPath)) {
-    ShowFileMessage(frontEnd_, kMessageCannotOpenFile, midiPath, file.LastError().reason);
+    ShowFileMessage(frontEnd_, Tr(kMessageCannotOpenFile), midiPath, file.LastError().reason);
     return false;
   }
   if (file.Size() > 0) return true;
-  ShowFileMessage(frontEnd_, kMessageCannotOpenFile, midiPath, kReasonFileIsEmpty);
+  ShowFileMessage(frontEnd_, Tr(kMessageCannotOpenFile), midiPath, Tr(kReasonFileIsEmpty));
   return false;
 }
 
@@ -38,17 +38,17 @@ bool CSmfToBulkFile::Encode(const std::string& midiPath, CSmfImportReport* repor
   SetCurrentFrontEnd(&previous);
   if (report) *report = report_;
   if (encoded) return true;
-  return watch.Shown() ? false : Fail(kMessageCannotOpenFile);
+  return watch.Shown() ? false : Fail(Tr(kMessageCannotOpenFile));
 }
 
 bool CSmfToBulkFile::FailEmptySong() {
   // Nothing is sent here, so "No data to be sent." would not say what happened.
   if (!BeginsAsMidiFile(midiPath_)) {
-    ShowFileMessage(frontEnd_, kMessageNotAMidiFile, midiPath_, kReasonNoMidiHeader);
+    ShowFileMessage(frontEnd_, Tr(kMessageNotAMidiFile), midiPath_, Tr(kReasonNoMidiHeader));
     return false;
   }
-  if (!report_.readFlaws.Any()) return Fail(kNoDataToBeConverted);
-  frontEnd_.ShowMessage(kMessageMidiFileDamaged);
+  if (!report_.readFlaws.Any()) return Fail(Tr(kNoDataToBeConverted));
+  frontEnd_.ShowMessage(Tr(kMessageMidiFileDamaged));
   frontEnd_.ShowMessageDetail(midiPath_);
   for (const std::string& line : report_.Lines()) frontEnd_.ShowMessageDetail(line);
   return false;
@@ -59,9 +59,8 @@ bool CSmfToBulkFile::WriteBulkFile(int song, const std::string& bulkPath) {
   if (size == 0) return FailEmptySong();
   if (size > kDeviceMemoryBlocks) {
     // The MIDI file itself may be small: what does not fit is the song made of it.
-    frontEnd_.ShowMessage(kFileSizeTooLarge);
-    frontEnd_.ShowMessageDetail(kMessageSongNeeds + std::to_string(size) + kMessageBlocksTheLumo8Holds +
-                                std::to_string(kDeviceMemoryBlocks) + kShownBlocks);
+    frontEnd_.ShowMessage(Tr(kFileSizeTooLarge));
+    frontEnd_.ShowMessageDetail(Format(kMessageSongNeeds, {{"needed", size}, {"memory", kDeviceMemoryBlocks}}));
     return false;
   }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "HelpTexts.h"
 #include "BulkFileService.h"
 #include "CliContext.h"
 #include "NumberArgument.h"
@@ -31,14 +32,14 @@ int RunBlk2Smf(const CBlk2SmfArguments& arguments, CCliContext& context) {
 }  // namespace
 
 void AddBlk2SmfCommand(CLI::App& app, CCliContext& context) {
-  auto* command = app.add_subcommand("blk2smf", "Convert one song of a bulk file into a Standard MIDI File (format 0, 480 ticks a quarter)");
+  auto* command = app.add_subcommand("blk2smf", Tr(kHelpBlk2smf));
   auto arguments = std::make_shared<CBlk2SmfArguments>();
-  command->add_option("FILE.BLK", arguments->bulkFile, "A bulk file saved from the LUMO8")->required();
-  AddNumberOption(*command, "N", arguments->songNumber, kSongNumbers, "The song number, 1-20, as the lists number them")
+  command->add_option("FILE.BLK", arguments->bulkFile, Tr(kHelpBlk2smfFileBlk))->required();
+  AddNumberOption(*command, "N", arguments->songNumber, kSongNumbers, Tr(kHelpBlk2smfN))
       ->required();
-  command->add_option("OUT.MID", arguments->midiFile, "The MIDI file to write; an existing one is replaced only with --yes, and only on success")
+  command->add_option("OUT.MID", arguments->midiFile, Tr(kHelpBlk2smfOutMid))
       ->required();
   command->add_flag("--kq-header", arguments->kqHeader,
-                    "Begin the file with the KQ voice data header that sets up the tone generator");
+                    Tr(kHelpBlk2smfKqHeader));
   command->callback([&context, arguments] { context.exitCode = RunBlk2Smf(*arguments, context); });
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "HelpTexts.h"
 #include "CliContext.h"
 #include "NumberArgument.h"
 #include "ControlPanelDlg.h"
@@ -31,7 +32,7 @@ int RunClear(const CClearRequest& request, CCliContext& context) {
     // The panel itself asks nothing before clearing everything; a command line should, unless
     // there is nothing to clear, which the panel says itself.
     const bool empty = TableSizeSum(DeviceTable(session.state, request.kind), EntryCount(request.kind)) == 0;
-    const char* question = request.kind == EntryKind::Songs ? kQuestionClearAllSongs : kQuestionClearAllStyles;
+    const char* question = request.kind == EntryKind::Songs ? Tr(kQuestionClearAllSongs) : Tr(kQuestionClearAllStyles);
     if (empty || session.frontEnd.Confirm(question)) panel.ClearAll();
   };
   session.commands.OnLumoControl();
@@ -39,9 +40,9 @@ int RunClear(const CClearRequest& request, CCliContext& context) {
   if (exitCode == kExitOk && !context.options.quiet) {
     const bool songs = request.kind == EntryKind::Songs;
     if (request.all)
-      std::printf("%s\n", songs ? kNoticeAllSongsCleared : kNoticeAllStylesCleared);
+      std::printf("%s\n", songs ? Tr(kNoticeAllSongsCleared) : Tr(kNoticeAllStylesCleared));
     else
-      std::printf("%s%d%s\n", songs ? kNoticeSongCleared : kNoticeStyleCleared, request.number, kNoticeClearedEnd);
+      std::printf("%s\n", Format(songs ? kNoticeSongCleared : kNoticeStyleCleared, {{"number", request.number}}).c_str());
   }
   return exitCode;
 }
@@ -49,32 +50,32 @@ int RunClear(const CClearRequest& request, CCliContext& context) {
 }  // namespace
 
 void AddClearCommand(CLI::App& app, CCliContext& context) {
-  auto* clear = app.add_subcommand("clear", "LUMO Control: clear one or all songs or user styles of the LUMO8");
+  auto* clear = app.add_subcommand("clear", Tr(kHelpClear));
   clear->require_subcommand(1);
   auto request = std::make_shared<CClearRequest>();
 
-  auto* song = clear->add_subcommand("song", "SONG CLEAR: clear song N (1-20)");
-  AddNumberOption(*song, "N", request->number, kSongNumbers, "The song number, 1-20")->required();
+  auto* song = clear->add_subcommand("song", Tr(kHelpClearSong));
+  AddNumberOption(*song, "N", request->number, kSongNumbers, Tr(kHelpClearSongN))->required();
   song->callback([&context, request] {
     request->kind = EntryKind::Songs;
     context.exitCode = RunClear(*request, context);
   });
 
-  auto* style = clear->add_subcommand("style", "USER STYLE CLEAR: clear user style N (1-64)");
-  AddNumberOption(*style, "N", request->number, kStyleNumbers, "The user style number, 1-64")->required();
+  auto* style = clear->add_subcommand("style", Tr(kHelpClearStyle));
+  AddNumberOption(*style, "N", request->number, kStyleNumbers, Tr(kHelpClearStyleN))->required();
   style->callback([&context, request] {
     request->kind = EntryKind::Patterns;
     context.exitCode = RunClear(*request, context);
   });
 
-  auto* allSongs = clear->add_subcommand("all-songs", "ALL SONG CLEAR: clear every song (asks unless --yes)");
+  auto* allSongs = clear->add_subcommand("all-songs", Tr(kHelpClearAllSongs));
   allSongs->callback([&context, request] {
     request->kind = EntryKind::Songs;
     request->all = true;
     context.exitCode = RunClear(*request, context);
   });
 
-  auto* allStyles = clear->add_subcommand("all-styles", "ALL USER STYLE CLEAR: clear every user style (asks unless --yes)");
+  auto* allStyles = clear->add_subcommand("all-styles", Tr(kHelpClearAllStyles));
   allStyles->callback([&context, request] {
     request->kind = EntryKind::Patterns;
     request->all = true;

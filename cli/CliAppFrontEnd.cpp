@@ -34,12 +34,12 @@ std::unique_ptr<CNotice> CCliAppFrontEnd::ShowNotice(NoticeKind kind) {
 bool CCliAppFrontEnd::Confirm(const std::string& question) {
   if (context_.Confirmed(question)) return true;
   // Stopped at the question: the command ends as the signal says, with no advice to add --yes.
-  if (CStopSignals::Caught() == 0) ShowMessage(kMessageNotConfirmed);
+  if (CStopSignals::Caught() == 0) ShowMessage(Tr(kMessageNotConfirmed));
   return false;
 }
 
 bool CCliAppFrontEnd::ShowReplaceWarningDlg(const CAppState&) {
-  return Confirm(kQuestionReplaceAllData);
+  return Confirm(Tr(kQuestionReplaceAllData));
 }
 
 std::optional<std::string> CCliAppFrontEnd::ChooseFile(const CFileChooser& chooser) {
@@ -54,12 +54,12 @@ std::optional<std::string> CCliAppFrontEnd::ChooseFile(const CFileChooser& choos
     CFileError error;
     if (!IsReplaceableTarget(path, &error)) {
       if (error.Failed())
-        ShowFileMessage(*this, kMessageCannotOpenFile, path, error.reason);
+        ShowFileMessage(*this, Tr(kMessageCannotOpenFile), path, error.reason);
       else
-        ShowMessage(PrintableText(path) + kMessageIsNotARegularFile);
+        ShowMessage(Format(kMessageIsNotARegularFile, {{"file", PrintableText(path)}}));
       return std::nullopt;
     }
-    if (chooser.promptOverwrite && FileExists(path) && !Confirm(PrintableText(path) + kQuestionFileExists))
+    if (chooser.promptOverwrite && FileExists(path) && !Confirm(Format(kQuestionFileExists, {{"file", PrintableText(path)}})))
       return std::nullopt;
   }
   return path;

@@ -20,7 +20,7 @@ bool ReadAnswerLine(std::string& line) {
 bool CCliContext::Confirmed(const std::string& question) {
   if (options.yes) return true;
   if (StandardInputIsTerminal() && StandardErrorIsTerminal()) {
-    std::fprintf(stderr, "%s%s", question.c_str(), kQuestionTypeYes);
+    std::fprintf(stderr, "%s", Format(kQuestionTypeYes, {{"question", question}}).c_str());
     std::fflush(stderr);
     std::string answer;
     if (ReadAnswerLine(answer)) return answer == "yes";
@@ -32,7 +32,7 @@ bool CCliContext::Confirmed(const std::string& question) {
 
 bool CCliContext::IsNoMidiFile(const std::string& bulkFile) {
   if (!BeginsAsMidiFile(bulkFile)) return true;
-  Fail(PrintableText(bulkFile) + kMessageIsAMidiFile);
+  Fail(Format(kMessageIsAMidiFile, {{"file", PrintableText(bulkFile)}}));
   return false;
 }
 
@@ -41,7 +41,7 @@ bool CCliContext::MayWriteOutput(const std::string& output, std::initializer_lis
   for (const std::string& input : inputs) {
     // By inode, so another name or a link to the input is caught too; --yes does not help here.
     if (SameFile(input, output)) {
-      Fail(shown + kMessageIsTheInputFile);
+      Fail(Format(kMessageIsTheInputFile, {{"file", shown}}));
       return false;
     }
   }
@@ -49,15 +49,15 @@ bool CCliContext::MayWriteOutput(const std::string& output, std::initializer_lis
   if (!IsReplaceableTarget(output, &error)) {
     // A name the system cannot look up has its own reason; only a device, FIFO or folder is no regular file.
     if (error.Failed()) {
-      ShowFileMessage(frontEnd, kMessageCannotOpenFile, output, error.reason);
+      ShowFileMessage(frontEnd, Tr(kMessageCannotOpenFile), output, error.reason);
       exitCode = kExitFailed;
     } else {
-      Fail(shown + kMessageIsNotARegularFile);
+      Fail(Format(kMessageIsNotARegularFile, {{"file", shown}}));
     }
     return false;
   }
-  if (FileExists(output) && !Confirmed(shown + kQuestionFileExists)) {
-    Fail(kMessageNotConfirmed);
+  if (FileExists(output) && !Confirmed(Format(kQuestionFileExists, {{"file", shown}}))) {
+    Fail(Tr(kMessageNotConfirmed));
     return false;
   }
   return true;

@@ -62,10 +62,10 @@ void CConsoleFrontEnd::ShowCompletion(CompletionNotice notice) {
   if (quiet_) return;
   const char* text = "";
   switch (notice) {
-    case CompletionNotice::BulkSaved: text = kNoticeBulkFileCreated; break;
-    case CompletionNotice::SendComplete: text = kNoticeTransmissionComplete; break;
-    case CompletionNotice::SmfCreated: text = kNoticeSmfCreated; break;
-    case CompletionNotice::SmfSent: text = kNoticeTransmissionComplete; break;
+    case CompletionNotice::BulkSaved: text = Tr(kNoticeBulkFileCreated); break;
+    case CompletionNotice::SendComplete: text = Tr(kNoticeTransmissionComplete); break;
+    case CompletionNotice::SmfCreated: text = Tr(kNoticeSmfCreated); break;
+    case CompletionNotice::SmfSent: text = Tr(kNoticeTransmissionComplete); break;
   }
   std::printf("%s%s%s\n", text, remark_.empty() ? "" : " ", remark_.c_str());
   remark_.clear();
@@ -87,8 +87,8 @@ void CConsoleFrontEnd::AddCompletionRemark(std::string_view remark) {
 std::unique_ptr<CNotice> CConsoleFrontEnd::ShowNotice(NoticeKind kind) {
   if (quiet_) return std::make_unique<CSilentNotice>();
   switch (kind) {
-    case NoticeKind::SendProgress: return std::make_unique<CConsoleProgress>(kNoticeSending, kind);
-    case NoticeKind::ReceiveProgress: return std::make_unique<CConsoleProgress>(kNoticeReceiving, kind);
+    case NoticeKind::SendProgress: return std::make_unique<CConsoleProgress>(Tr(kNoticeSending), kind);
+    case NoticeKind::ReceiveProgress: return std::make_unique<CConsoleProgress>(Tr(kNoticeReceiving), kind);
     default: return std::make_unique<CSilentNotice>();
   }
 }

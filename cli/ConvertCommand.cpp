@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "HelpTexts.h"
 #include "CliContext.h"
 #include "NumberArgument.h"
 #include "ConvertSelectDlg.h"
@@ -21,13 +22,13 @@ struct CConvertRequest {
 
 void AddConvertCommand(CLI::App& app, CCliContext& context) {
   auto* command = app.add_subcommand(
-      "convert", "Convert to SMF: receive song N (1-20) from the LUMO8 and write it as a Standard MIDI File");
+      "convert", Tr(kHelpConvert));
   auto request = std::make_shared<CConvertRequest>();
-  AddNumberOption(*command, "N", request->song, kSongNumbers, "The song number, 1-20")->required();
-  command->add_option("OUT.MID", request->path, "The MIDI file to write; an existing one is replaced only with --yes")
+  AddNumberOption(*command, "N", request->song, kSongNumbers, Tr(kHelpConvertN))->required();
+  command->add_option("OUT.MID", request->path, Tr(kHelpConvertOutMid))
       ->required();
   command->add_flag("--kq-header", request->kqHeader,
-                    "Add the KQ voice data header that sets up the tone generator to the file");
+                    Tr(kHelpConvertKqHeader));
   command->callback([&context, request] {
     CDeviceSession session(context);
     if (!session.Open()) {

@@ -5,6 +5,7 @@
 #include "CliContext.h"
 #include "DetectLumo8.h"
 #include "DeviceSession.h"
+#include "HelpTexts.h"
 #include "MessageTexts.h"
 #include "TerminalText.h"
 
@@ -16,18 +17,18 @@ int RunDetect(CCliContext& context) {
   if (!session.Open(false)) return kExitFailed;
   std::optional<CDetectedPorts> found = DetectLumo8(session.link.Link(), session.ports);
   if (!found) {
-    session.frontEnd.ShowMessage(kMessageNoLumo8Answered);
+    session.frontEnd.ShowMessage(Tr(kMessageNoLumo8Answered));
     return kExitFailed;
   }
   CPortSelection detected{session.ports.InName(found->inIndex).value_or(""), found->inIndex,
                           session.ports.OutName(found->outIndex).value_or(""), found->outIndex};
   if (!context.options.quiet)
-    std::printf("%s: %s\n%s: %s\n", kCaptionMidiInPort, PrintableText(detected.inName).c_str(), kCaptionMidiOutPort,
+    std::printf("%s: %s\n%s: %s\n", Tr(kCaptionMidiInPort), PrintableText(detected.inName).c_str(), Tr(kCaptionMidiOutPort),
                 PrintableText(detected.outName).c_str());
   if (!context.options.yes) return kExitOk;
   WritePortNames(session.settings, detected);
-  if (!session.settings.Save()) return context.Fail(kMessageCannotWriteSettings + session.settings.Path() + ".");
-  if (!context.options.quiet) std::printf("%s%s.\n", kNoticePortsStored, session.settings.Path().c_str());
+  if (!session.settings.Save()) return context.Fail(Format(kMessageCannotWriteSettings, {{"file", session.settings.Path()}}));
+  if (!context.options.quiet) std::printf("%s\n", Format(kNoticePortsStored, {{"file", session.settings.Path()}}).c_str());
   return kExitOk;
 }
 
@@ -35,7 +36,6 @@ int RunDetect(CCliContext& context) {
 
 void AddDetectCommand(CLI::App& app, CCliContext& context) {
   auto* command = app.add_subcommand(
-      "detect", "Find the MIDI IN and OUT ports a LUMO8 answers on (Identity Request on every port); --yes stores "
-                "them as Device Setup does");
+      "detect", Tr(kHelpDetect));
   command->callback([&context] { context.exitCode = RunDetect(context); });
 }

@@ -20,7 +20,7 @@ CDeviceSession::~CDeviceSession() {
 int CDeviceSession::Open(bool holdPorts) {
   CLumo8App app(state, link, settings);
   if (!app.StartUp(ports)) {
-    frontEnd.ShowMessage(kMessageCannotLoadPortLibrary + CDeviceLink::PortLibraryPath() + ".");
+    frontEnd.ShowMessage(Format(kMessageCannotLoadPortLibrary, {{"file", CDeviceLink::PortLibraryPath()}}));
     return 0;
   }
   open_ = true;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "HelpTexts.h"
+#include "MessageTexts.h"
 #include "BulkFileService.h"
 #include "CliContext.h"
 #include "JsonText.h"
@@ -32,9 +34,10 @@ std::string Label(const CBulkItemDiff& item) {
 
 std::string Side(std::string name, int32_t blocks) {
   name = PrintableText(name);
-  char text[48];
-  std::snprintf(text, sizeof text, "%-8s %4d blocks", name.c_str(), static_cast<int>(blocks));
-  return text;
+  char padded[16], count[16];
+  std::snprintf(padded, sizeof padded, "%-8s", name.c_str());
+  std::snprintf(count, sizeof count, "%4d", static_cast<int>(blocks));
+  return Format(kNoticeDiffSide, {{"name", padded}, {"blocks", count}});
 }
 
 void PrintText(const CBulkFileDiff& diff, bool differencesOnly) {
@@ -42,28 +45,39 @@ void PrintText(const CBulkFileDiff& diff, bool differencesOnly) {
   for (const CBulkItemDiff& item : diff.items) {
     ++counts[static_cast<int>(item.change)];
     if (differencesOnly && item.change == EBulkChange::Same) continue;
-    std::string line = std::string(ChangeWord(item.change)) + std::string(9 - std::string(ChangeWord(item.change)).size(), ' ') +
-                       Label(item) + "  ";
+    std::string line;
     switch (item.change) {
-      case EBulkChange::Added: line += Side(item.nameB, item.blocksB); break;
+      case EBulkChange::Added:
+        line = Format(kNoticeDiffAdded, {{"item", Label(item)}, {"side", Side(item.nameB, item.blocksB)}});
+        break;
       case EBulkChange::Removed:
-      case EBulkChange::Same: line += Side(item.nameA, item.blocksA); break;
+        line = Format(kNoticeDiffRemoved, {{"item", Label(item)}, {"side", Side(item.nameA, item.blocksA)}});
+        break;
+      case EBulkChange::Same:
+        line = Format(kNoticeDiffSame, {{"item", Label(item)}, {"side", Side(item.nameA, item.blocksA)}});
+        break;
       case EBulkChange::Changed:
-        line += Side(item.nameA, item.blocksA) + " -> " + Side(item.nameB, item.blocksB);
-        if (item.firstDifferentBlock >= 0) line += " (from block " + std::to_string(item.firstDifferentBlock + 1) + ")";
+        line = Format(item.firstDifferentBlock >= 0 ? kNoticeDiffChangedFrom : kNoticeDiffChanged,
+                      {{"item", Label(item)},
+                       {"from", Side(item.nameA, item.blocksA)},
+                       {"to", Side(item.nameB, item.blocksB)},
+                       {"block", item.firstDifferentBlock + 1}});
         break;
     }
     std::printf("%s\n", line.c_str());
   }
-  if (!diff.systemBlocksSame) std::printf("changed  system blocks\n");
+  if (!diff.systemBlocksSame) std::printf("%s\n", Tr(kNoticeDiffSystemBlocks));
   if (!differencesOnly && (diff.otherRecordsA || diff.otherRecordsB)) {
-    std::printf("records that are no data blocks: %d in A, %d in B\n", diff.otherRecordsA, diff.otherRecordsB);
+    std::printf("%s\n", Format(kNoticeDiffOtherRecords, {{"a", diff.otherRecordsA}, {"b", diff.otherRecordsB}}).c_str());
   }
   if (diff.Same()) {
-    std::printf("same data\n");
+    std::printf("%s\n", Tr(kNoticeDiffSameData));
   } else {
-    std::printf("%d added, %d removed, %d changed, %d same\n", counts[1], counts[2],
-                counts[3] + (diff.systemBlocksSame ? 0 : 1), counts[0]);
+    std::printf("%s\n", Format(kNoticeDiffCounts, {{"added", counts[1]},
+                                                   {"removed", counts[2]},
+                                                   {"changed", counts[3] + (diff.systemBlocksSame ? 0 : 1)},
+                                                   {"same", counts[0]}})
+                            .c_str());
   }
 }
 
@@ -104,12 +118,11 @@ void PrintBulkDiff(const CBulkFileDiff& diff, bool json, bool differencesOnly) {
 void AddDiffCommand(CLI::App& app, CCliContext& context) {
   auto* command = app.add_subcommand(
       "diff",
-      "Compare two bulk files: each song and user style added, removed, changed or the same, with names "
-      "and sizes in blocks; exit code 0 when both hold the same data, 1 when they differ (--json for scripts)");
+      Tr(kHelpDiff));
   auto first = std::make_shared<std::string>();
   auto second = std::make_shared<std::string>();
-  command->add_option("A.BLK", *first, "The older bulk file")->required();
-  command->add_option("B.BLK", *second, "The newer bulk file")->required();
+  command->add_option("A.BLK", *first, Tr(kHelpDiffABlk))->required();
+  command->add_option("B.BLK", *second, Tr(kHelpDiffBBlk))->required();
   command->callback([&context, first, second] {
     CBulkFileDiff diff;
     if (!CBulkFileService(context.frontEnd).Diff(*first, *second, diff)) {

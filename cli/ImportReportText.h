@@ -11,5 +11,5 @@
 // song holds everything of the file it can.
 inline void PrintImportReport(const CSmfImportReport& report) {
   for (const std::string& line : report.Lines()) std::printf("report: %s\n", line.c_str());
-  if (report.Lossless()) std::printf("report: %s\n", kNoticeLossNone);
+  if (report.Lossless()) std::printf("report: %s\n", Tr(kNoticeLossNone));
 }

@@ -17,6 +17,7 @@
 #include "JsonText.h"
 #include "LibraryItemTexts.h"
 #include "LibraryService.h"
+#include "HelpTexts.h"
 #include "MessageTexts.h"
 #include "NumberArgument.h"
 #include "PathText.h"
@@ -119,22 +120,21 @@ void PrintAdded(const std::vector<CLibraryFileAdded>& files, bool printReport, b
   if (json) {
     std::printf("%s\n", out.c_str());
   } else if (!files.empty()) {  // when every file failed, its messages said all there is
-    std::printf("%d%s%d%s\n", fresh, kNoticeNewItems, already, kNoticeAlreadyInLibrary);
+    std::printf("%s\n", Format(kNoticeNewItems, {{"new", fresh}, {"old", already}}).c_str());
   }
 }
 
 void AddAdd(CLI::App& library, CCliContext& context) {
   auto* command = library.add_subcommand(
-      "add", "Add backups (every song and user style in them) and MIDI files (encoded as smf2blk does); prints what "
-             "was new and what was already there");
+      "add", Tr(kHelpLibraryAdd));
   struct CArguments {
     std::vector<std::string> files;
     bool report = false;
   };
   auto arguments = std::make_shared<CArguments>();
-  command->add_option("FILE", arguments->files, "Bulk files (*.BLK) and Standard MIDI Files")->required();
+  command->add_option("FILE", arguments->files, Tr(kHelpLibraryAddFile))->required();
   command->add_flag("--report", arguments->report,
-                    "For MIDI files, also print what the song could not take over, counted by kind");
+                    Tr(kHelpLibraryAddReport));
   command->callback([&context, arguments] {
     CLibraryRun run(context);
     if (!run.Open()) return;
@@ -147,14 +147,14 @@ void AddAdd(CLI::App& library, CCliContext& context) {
 
 void AddList(CLI::App& library, CCliContext& context) {
   auto* command = library.add_subcommand(
-      "list", "One line per item: id, kind, name, size, how many sources and the newest of them");
+      "list", Tr(kHelpLibraryList));
   struct CArguments {
     std::string kind;
     std::string search;
   };
   auto arguments = std::make_shared<CArguments>();
-  command->add_option("--kind", arguments->kind, "Only songs or only styles")->check(CLI::IsMember({"song", "style"}));
-  command->add_option("--search", arguments->search, "Only items whose name or a source's path holds this text (any case)");
+  command->add_option("--kind", arguments->kind, Tr(kHelpLibraryListKind))->check(CLI::IsMember({"song", "style"}));
+  command->add_option("--search", arguments->search, Tr(kHelpLibraryListSearch));
   command->callback([&context, arguments] {
     CLibraryRun run(context);
     if (!run.Open()) return;
@@ -177,19 +177,20 @@ void AddList(CLI::App& library, CCliContext& context) {
       std::snprintf(line, sizeof line, "%6lld  %-5s  %-8s  %4d blocks  %3d source%s  ", static_cast<long long>(item.id),
                     LibraryKindName(item.kind), LibraryItemShownName(item.name).c_str(), static_cast<int>(item.blocks),
                     static_cast<int>(item.sourceCount), item.sourceCount == 1 ? " " : "s");
-      std::printf("%s\n", PrintableText(line + item.newestSource.path + SlotText(item.kind, item.newestSource.slot) +
-                                        ", added " + LibraryTimeText(item.newestSource.addedTime) +
-                                        (item.damage.empty() ? "" : kNoticeItemDamaged + item.damage))
-                              .c_str());
+      const std::string listed = PrintableText(line + item.newestSource.path + SlotText(item.kind, item.newestSource.slot) +
+                                               ", added " + LibraryTimeText(item.newestSource.addedTime));
+      std::printf("%s\n", item.damage.empty()
+                             ? listed.c_str()
+                             : Format(kNoticeItemDamaged, {{"line", listed}, {"damage", PrintableText(item.damage)}}).c_str());
     }
     run.Done(true);
   });
 }
 
 void AddShow(CLI::App& library, CCliContext& context) {
-  auto* command = library.add_subcommand("show", "The item and every source it was seen in");
+  auto* command = library.add_subcommand("show", Tr(kHelpLibraryShow));
   auto id = std::make_shared<int64_t>(0);
-  AddNumberOption(*command, "ID", *id, kItemIds, "The item's id, as library list shows it")->required();
+  AddNumberOption(*command, "ID", *id, kItemIds, Tr(kHelpLibraryShowId))->required();
   command->callback([&context, id] {
     CLibraryRun run(context);
     if (!run.Open()) return;
@@ -228,23 +229,23 @@ bool EndsWithBlk(const std::string& path) {
 
 void AddExport(CLI::App& library, CCliContext& context) {
   auto* command = library.add_subcommand(
-      "export", "A song as a Standard MIDI File (OUT.MID), or any item as song or style 1 of a bulk file (OUT.BLK)");
+      "export", Tr(kHelpLibraryExport));
   struct CArguments {
     int64_t id = 0;
     std::string out;
     bool kqHeader = false;
   };
   auto arguments = std::make_shared<CArguments>();
-  AddNumberOption(*command, "ID", arguments->id, kItemIds, "The item's id")->required();
+  AddNumberOption(*command, "ID", arguments->id, kItemIds, Tr(kHelpLibraryExportId))->required();
   command->add_option("OUT", arguments->out,
-                      "OUT.MID or OUT.BLK (by its extension); an existing file is replaced only with --yes, and only on success")
+                      Tr(kHelpLibraryExportOut))
       ->required();
   command->add_flag("--kq-header", arguments->kqHeader,
-                    "Begin the MIDI file with the KQ voice data header that sets up the tone generator");
+                    Tr(kHelpLibraryExportKqHeader));
   command->callback([&context, arguments] {
     const bool bulk = EndsWithBlk(arguments->out);
     if (bulk && arguments->kqHeader) {
-      std::fprintf(stderr, "lumodesk-cli: %s\n", kMessageKqHeaderOnlyForSmf);
+      std::fprintf(stderr, "lumodesk-cli: %s\n", Tr(kMessageKqHeaderOnlyForSmf));
       context.exitCode = kExitUsage;
       return;
     }
@@ -262,7 +263,7 @@ void AddExport(CLI::App& library, CCliContext& context) {
 CLibraryBuildSlot ParseSlot(const std::string& text, ELibraryKind kind) {
   const std::string where = std::string("--") + LibraryKindName(kind) + " " + text;
   const size_t equals = text.find('=');
-  if (equals == std::string::npos) throw CLI::ValidationError(where + kMessageGiveNumberAndId);
+  if (equals == std::string::npos) throw CLI::ValidationError(Format(kMessageGiveNumberAndId, {{"option", where}}));
   const CNumberKind& numbers = kind == ELibraryKind::Song ? kSongNumbers : kStyleNumbers;
   const int64_t number = NumberOfKind(where, std::string_view(text).substr(0, equals), numbers);
   const int64_t id = NumberOfKind(where, std::string_view(text).substr(equals + 1), kItemIds);
@@ -271,20 +272,20 @@ CLibraryBuildSlot ParseSlot(const std::string& text, ELibraryKind kind) {
 
 void AddBuild(CLI::App& library, CCliContext& context) {
   auto* command = library.add_subcommand(
-      "build", "A whole LUMO8 memory made of library items, as a bulk file that send can send back");
+      "build", Tr(kHelpLibraryBuild));
   struct CArguments {
     std::string out;
     std::vector<std::string> songs, styles;
     std::string systemFrom;
   };
   auto arguments = std::make_shared<CArguments>();
-  command->add_option("OUT.BLK", arguments->out, "The bulk file to write; an existing one is replaced only with --yes, and only on success")
+  command->add_option("OUT.BLK", arguments->out, Tr(kHelpLibraryBuildOutBlk))
       ->required();
-  command->add_option("--song", arguments->songs, "N=ID: song N (1-20) of the memory is item ID")->take_all();
-  command->add_option("--style", arguments->styles, "N=ID: user style N (1-64) of the memory is item ID")->take_all();
+  command->add_option("--song", arguments->songs, Tr(kHelpLibraryBuildSong))->take_all();
+  command->add_option("--style", arguments->styles, Tr(kHelpLibraryBuildStyle))->take_all();
   command->add_option("--system-from", arguments->systemFrom,
-                      "A backup whose system blocks the memory takes over (without it, the file holds none)");
-  command->footer("The songs and styles must fit the LUMO8's memory of 1000 blocks.");
+                      Tr(kHelpLibraryBuildSystemFrom));
+  command->footer(Tr(kHelpLibraryBuildFooter));
   command->callback([&context, arguments] {
     // Every pair is checked before the question about an existing output.
     std::vector<CLibraryBuildSlot> slots;
@@ -294,12 +295,12 @@ void AddBuild(CLI::App& library, CCliContext& context) {
       for (const std::string& text : *list) {
         slots.push_back(ParseSlot(text, kind));
         if (!taken.insert({kind, slots.back().number}).second)
-          throw CLI::ValidationError(std::string(LibraryKindName(kind)) + " " + std::to_string(slots.back().number) +
-                                     kMessageSlotGivenTwice);
+          throw CLI::ValidationError(Format(kind == ELibraryKind::Song ? kMessageSongGivenTwice : kMessageStyleGivenTwice,
+                                            {{"number", slots.back().number}}));
       }
     }
     if (slots.empty()) {
-      std::fprintf(stderr, "lumodesk-cli: %s\n", kMessageBuildNeedsItems);
+      std::fprintf(stderr, "lumodesk-cli: %s\n", Tr(kMessageBuildNeedsItems));
       context.exitCode = kExitUsage;
       return;
     }
@@ -328,14 +329,14 @@ int SendItem(CCliContext& context, int64_t id, const CTypedNumber& typedTo) {
     if (bulkPath.empty()) {
       const CFileError error = LastSystemFileError();
       const std::string pattern = Utf8FromPath(std::filesystem::temp_directory_path() / "lumodesk-library-XXXXXX.BLK");
-      ShowFileMessage(context.frontEnd, kMessageCannotOpenFile, pattern, error.reason);
+      ShowFileMessage(context.frontEnd, Tr(kMessageCannotOpenFile), pattern, error.reason);
       return kExitFailed;
     }
     CPlatformFile file;
     if (!file.CreateForWriting(bulkPath) || !file.Write(bytes.data(), bytes.size()) || !file.Close()) {
       const std::string reason = file.LastError().reason;
       RemoveFile(bulkPath);
-      ShowFileMessage(context.frontEnd, kMessageCannotWriteFile, bulkPath, reason);
+      ShowFileMessage(context.frontEnd, Tr(kMessageCannotWriteFile), bulkPath, reason);
       return kExitFailed;
     }
     const bool song = kind == ELibraryKind::Song;
@@ -372,30 +373,31 @@ int SendItem(CCliContext& context, int64_t id, const CTypedNumber& typedTo) {
 
 void AddSend(CLI::App& library, CCliContext& context) {
   auto* command = library.add_subcommand(
-      "send", "Send one song or user style of the library into a slot of the LUMO8, as send --song/--pattern does");
+      "send", Tr(kHelpLibrarySend));
   struct CArguments {
     int64_t id = 0;
     CTypedNumber to;  // its range is that of the item's kind
   };
   auto arguments = std::make_shared<CArguments>();
-  AddNumberOption(*command, "ID", arguments->id, kItemIds, "The item's id")->required();
-  AddTypedNumberOption(*command, "--to", arguments->to, "The song (1-20) or user style (1-64) of the LUMO8 to send it into")
+  AddNumberOption(*command, "ID", arguments->id, kItemIds, Tr(kHelpLibrarySendId))->required();
+  AddTypedNumberOption(*command, "--to", arguments->to, Tr(kHelpLibrarySendTo))
       ->required();
   command->callback([&context, arguments] { context.exitCode = SendItem(context, arguments->id, arguments->to); });
 }
 
 // "Remove item 7 "RAIN" (song, 2 sources) from the library?"
 std::string RemoveQuestion(const CLibraryItem& item) {
-  return kQuestionRemoveItem + LibraryItemLabel(item.id) + " \"" + LibraryItemShownName(item.name) + "\" (" +
-         LibraryKindName(item.kind) + ", " + std::to_string(item.sourceCount) + kQuestionRemoveItemSources +
-         (item.sourceCount == 1 ? "" : "s") + kQuestionRemoveItemEnd;
+  return Format(kQuestionRemoveItem, {{"item", LibraryItemLabel(item.id)},
+                                      {"name", LibraryItemShownName(item.name)},
+                                      {"kind", LibraryKindName(item.kind)},
+                                      {"count", item.sourceCount}});
 }
 
 void AddRemove(CLI::App& library, CCliContext& context) {
   auto* command = library.add_subcommand(
-      "remove", "Remove an item and its sources from the library (asks on a terminal; without one, needs --yes)");
+      "remove", Tr(kHelpLibraryRemove));
   auto id = std::make_shared<int64_t>(0);
-  AddNumberOption(*command, "ID", *id, kItemIds, "The item's id")->required();
+  AddNumberOption(*command, "ID", *id, kItemIds, Tr(kHelpLibraryRemoveId))->required();
   command->callback([&context, id] {
     CLibraryRun run(context);
     if (!run.Open()) return;
@@ -405,19 +407,18 @@ void AddRemove(CLI::App& library, CCliContext& context) {
     std::vector<CLibrarySource> sources;
     if (!run.service.Show(*id, item, sources)) return run.Done(false);
     if (!context.Confirmed(PrintableText(RemoveQuestion(item)))) {
-      context.Fail(kMessageNotConfirmed);
+      context.Fail(Tr(kMessageNotConfirmed));
       return;
     }
     const bool ok = run.service.Remove(*id);
-    if (ok && !context.options.quiet) std::printf("%s%s\n", kNoticeRemoved, LibraryItemLabel(*id).c_str());
+    if (ok && !context.options.quiet) std::printf("%s\n", Format(kNoticeRemoved, {{"item", LibraryItemLabel(*id)}}).c_str());
     run.Done(ok);
   });
 }
 
 void AddCheck(CLI::App& library, CCliContext& context) {
   auto* command = library.add_subcommand(
-      "check", "Every item whose blocks are damaged (taken in by an older version), one line each; exit code 1 when "
-               "there is one. With --yes they are removed");
+      "check", Tr(kHelpLibraryCheck));
   command->callback([&context] {
     CLibraryRun run(context);
     if (!run.Open()) return;
@@ -435,10 +436,11 @@ void AddCheck(CLI::App& library, CCliContext& context) {
         std::printf("%s\n", PrintableText(line + item.damage).c_str());
       }
       if (damaged.empty()) {
-        std::printf("%s\n", kNoticeNoDamagedItems);
+        std::printf("%s\n", Tr(kNoticeNoDamagedItems));
       } else {
-        std::printf("%zu%s%s%s\n", damaged.size(), kNoticeDamagedItem, damaged.size() == 1 ? "" : "s",
-                    context.options.yes ? "" : kNoticeCheckRemoves);
+        std::printf("%s\n", Format(context.options.yes ? kNoticeDamagedItem : kNoticeDamagedItemCheckRemoves,
+                                   {{"count", damaged.size()}})
+                                .c_str());
       }
     }
     if (damaged.empty()) return run.Done(true);
@@ -451,7 +453,7 @@ void AddCheck(CLI::App& library, CCliContext& context) {
         break;
       }
       if (!context.options.quiet && !context.options.json)
-        std::printf("%s%s\n", kNoticeRemoved, LibraryItemLabel(item.id).c_str());
+        std::printf("%s\n", Format(kNoticeRemoved, {{"item", LibraryItemLabel(item.id)}}).c_str());
     }
     run.Done(ok);
   });
@@ -466,14 +468,14 @@ int WriteSongPicture(CCliContext& context, const CSongNotes& notes, const std::s
 namespace {
 
 void AddLibraryPreview(CLI::App& library, CCliContext& context) {
-  auto* command = library.add_subcommand("preview", "A song's piano roll as a PNG picture");
+  auto* command = library.add_subcommand("preview", Tr(kHelpLibraryPreview));
   struct CArguments {
     int64_t id = 0;
     std::string out;
   };
   auto arguments = std::make_shared<CArguments>();
-  AddNumberOption(*command, "ID", arguments->id, kItemIds, "The song's id")->required();
-  command->add_option("OUT.PNG", arguments->out, "The picture to write; an existing one is replaced only with --yes")->required();
+  AddNumberOption(*command, "ID", arguments->id, kItemIds, Tr(kHelpLibraryPreviewId))->required();
+  command->add_option("OUT.PNG", arguments->out, Tr(kHelpLibraryPreviewOutPng))->required();
   command->callback([&context, arguments] {
     CLibraryRun run(context);
     if (!context.MayWriteOutput(arguments->out, {run.service.Path()})) return;
@@ -489,8 +491,7 @@ void AddLibraryPreview(CLI::App& library, CCliContext& context) {
 
 void AddLibraryCommand(CLI::App& app, CCliContext& context) {
   auto* library = app.add_subcommand(
-      "library", "The song and style library: every song and user style of the backups and MIDI files added to it, once "
-                 "each ($LUMODESK_LIBRARY, else ~/.local/share/lumodesk/library.sqlite)");
+      "library", Tr(kHelpLibrary));
   library->require_subcommand(1);
   AddAdd(*library, context);
   AddList(*library, context);

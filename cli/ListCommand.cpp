@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "HelpTexts.h"
 #include "BulkFileService.h"
 #include "CliContext.h"
 #include "DialogTexts.h"
@@ -32,10 +33,9 @@ std::string JsonEntries(const std::vector<CListedItem>& items) {
 void AddListCommand(CLI::App& app, CCliContext& context) {
   auto* command = app.add_subcommand(
       "list",
-      "Print the 20 songs and 64 patterns of a bulk file with their sizes, then the free memory they leave "
-      "(--json for scripts)");
+      Tr(kHelpList));
   auto file = std::make_shared<std::string>();
-  command->add_option("FILE.BLK", *file, "A bulk file saved from the LUMO8")->required();
+  command->add_option("FILE.BLK", *file, Tr(kHelpListFileBlk))->required();
   command->callback([&context, file] {
     if (!context.IsNoMidiFile(*file)) return;
     CBulkFileLists lists;

@@ -6,9 +6,9 @@
 #include "ShownRanges.h"
 #include "TerminalText.h"
 
-const CNumberKind kSongNumbers{"song", kFirstShownNumber, kLastShownSong, false};
-const CNumberKind kStyleNumbers{"user style", kFirstShownNumber, kLastShownStyle, false};
-const CNumberKind kItemIds{"item id", 1, std::numeric_limits<int64_t>::max(), true};
+const CNumberKind kSongNumbers{kMessageSongNumbersAre, kFirstShownNumber, kLastShownSong, false};
+const CNumberKind kStyleNumbers{kMessageStyleNumbersAre, kFirstShownNumber, kLastShownStyle, false};
+const CNumberKind kItemIds{kMessageItemIdsStartAt, 1, std::numeric_limits<int64_t>::max(), true};
 
 ENumberRead ReadDecimal(std::string_view text, int64_t low, int64_t high, int64_t& value) {
   const bool negative = !text.empty() && text.front() == '-';
@@ -35,8 +35,7 @@ namespace {
 
 // "songs are numbered 1-20", "item ids start at 1".
 std::string RangeText(const CNumberKind& kind) {
-  if (kind.openEnded) return kind.name + std::string(kMessageNumbersStartAt) + std::to_string(kind.low);
-  return kind.name + std::string(kMessageNumbersAre) + std::to_string(kind.low) + "-" + std::to_string(kind.high);
+  return Format(kind.range, {{"low", kind.low}, {"high", kind.high}});
 }
 
 // A typed argument may hold any byte.
@@ -46,10 +45,10 @@ std::string Typed(std::string_view typed) { return PrintableText(std::string(typ
 std::string CheckNumber(const std::string& where, std::string_view typed, const CNumberKind& kind, int64_t& value) {
   switch (ReadDecimal(typed, kind.low, kind.high, value)) {
     case ENumberRead::Ok: return {};
-    case ENumberRead::NotANumber: return where + ": " + Typed(typed) + kMessageNotADecimalNumber;
+    case ENumberRead::NotANumber: return Format(kMessageNotADecimalNumber, {{"option", where}, {"typed", Typed(typed)}});
     case ENumberRead::OutOfRange: break;
   }
-  return where + ": " + Typed(typed) + kMessageNumberOutOfRange + RangeText(kind);
+  return Format(kMessageNumberOutOfRange, {{"option", where}, {"typed", Typed(typed)}, {"range", RangeText(kind)}});
 }
 
 }  // namespace
@@ -94,7 +93,7 @@ CLI::Option* AddTypedNumberOption(CLI::App& command, const std::string& name, CT
         // Only whether it is a number: a number too long for any range is refused by its kind later.
         const ENumberRead read =
             ReadDecimal(text, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), value);
-        if (read == ENumberRead::NotANumber) throw CLI::ValidationError(name + ": " + Typed(text) + kMessageNotADecimalNumber);
+        if (read == ENumberRead::NotANumber) throw CLI::ValidationError(Format(kMessageNotADecimalNumber, {{"option", name}, {"typed", Typed(text)}}));
         target.typed = text;
       },
       description);

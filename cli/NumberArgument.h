@@ -16,7 +16,7 @@ ENumberRead ReadDecimal(std::string_view text, int64_t low, int64_t high, int64_
 
 // What a number names, with its range: "songs are numbered 1-20".
 struct CNumberKind {
-  const char* name;  // "song", "user style", "item id"
+  const char* range;  // the sentence of its range: kMessageSongNumbersAre, ...
   int64_t low;
   int64_t high;
   bool openEnded;  // high is only the type's limit, so the range reads "from 1"

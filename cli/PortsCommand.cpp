@@ -6,6 +6,7 @@
 
 #include "CliContext.h"
 #include "JsonText.h"
+#include "HelpTexts.h"
 #include "MessageTexts.h"
 #include "PortList.h"
 #include "SettingsFile.h"
@@ -17,7 +18,7 @@ namespace {
 void PrintText(const char* heading, int32_t count, int32_t chosen, std::optional<std::string> (*name)(const IPortList&, int32_t),
                const IPortList& ports) {
   std::printf("%s\n", heading);
-  if (count == 0) std::printf("  (none)\n");
+  if (count == 0) std::printf("  %s\n", Tr(kShownNoName));
   for (int32_t d = 0; d < count; ++d)
     std::printf("%c %2d  %s\n", d == chosen ? '*' : ' ', static_cast<int>(d),
                 PrintableText(name(ports, d).value_or("")).c_str());
@@ -39,7 +40,7 @@ std::optional<std::string> OutName(const IPortList& ports, int32_t d) { return p
 
 int RunPorts(CCliContext& context) {
   CSettingsFile settings;
-  if (!settings.Load()) return context.Fail(kMessageCannotReadSettings + settings.Path() + ".");
+  if (!settings.Load()) return context.Fail(Format(kMessageCannotReadSettings, {{"file", settings.Path()}}));
   CPortSelection stored;
   ReadPortNames(settings, stored);
   CSystemPortList ports;
@@ -48,8 +49,8 @@ int RunPorts(CCliContext& context) {
     std::printf("{\"in\":%s,\"out\":%s}\n", JsonList(ports.InCount(), stored.inIndex, InName, ports).c_str(),
                 JsonList(ports.OutCount(), stored.outIndex, OutName, ports).c_str());
   } else {
-    PrintText(kCaptionMidiInPort, ports.InCount(), stored.inIndex, InName, ports);
-    PrintText(kCaptionMidiOutPort, ports.OutCount(), stored.outIndex, OutName, ports);
+    PrintText(Tr(kCaptionMidiInPort), ports.InCount(), stored.inIndex, InName, ports);
+    PrintText(Tr(kCaptionMidiOutPort), ports.OutCount(), stored.outIndex, OutName, ports);
   }
   return kExitOk;
 }
@@ -58,6 +59,6 @@ int RunPorts(CCliContext& context) {
 
 void AddPortsCommand(CLI::App& app, CCliContext& context) {
   auto* command = app.add_subcommand(
-      "ports", "List the MIDI IN and OUT ports by number and product name; * marks the ports chosen in Device Setup");
+      "ports", Tr(kHelpPorts));
   command->callback([&context] { context.exitCode = RunPorts(context); });
 }

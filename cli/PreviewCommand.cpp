@@ -6,6 +6,7 @@
 #include "BulkFileService.h"
 #include "CliContext.h"
 #include "NumberArgument.h"
+#include "HelpTexts.h"
 #include "MessageTexts.h"
 #include "PianoRollPicture.h"
 #include "ShownNumber.h"
@@ -15,7 +16,7 @@
 int WriteSongPicture(CCliContext& context, const CSongNotes& notes, const std::string& path) {
   COffscreenGui gui;
   const std::vector<uint8_t> png = PianoRollPng(notes);
-  if (png.empty()) return context.Fail(kMessageCannotWriteFile);
+  if (png.empty()) return context.Fail(Tr(kMessageCannotWriteFile));
   if (const CFileWriteFailure failure = WriteFileSafely(path, png)) {
     ShowWriteFailure(context.frontEnd, path, failure);
     context.exitCode = kExitFailed;
@@ -26,16 +27,16 @@ int WriteSongPicture(CCliContext& context, const CSongNotes& notes, const std::s
 
 
 void AddPreviewCommand(CLI::App& app, CCliContext& context) {
-  auto* command = app.add_subcommand("preview", "Draw one song of a bulk file as a piano roll into a PNG picture");
+  auto* command = app.add_subcommand("preview", Tr(kHelpPreview));
   struct CArguments {
     std::string bulkFile;
     int song = 0;
     std::string out;
   };
   auto arguments = std::make_shared<CArguments>();
-  command->add_option("FILE.BLK", arguments->bulkFile, "A bulk file saved from the LUMO8")->required();
-  AddNumberOption(*command, "N", arguments->song, kSongNumbers, "The song number, 1-20")->required();
-  command->add_option("OUT.PNG", arguments->out, "The picture to write; an existing one is replaced only with --yes, and only on success")
+  command->add_option("FILE.BLK", arguments->bulkFile, Tr(kHelpPreviewFileBlk))->required();
+  AddNumberOption(*command, "N", arguments->song, kSongNumbers, Tr(kHelpPreviewN))->required();
+  command->add_option("OUT.PNG", arguments->out, Tr(kHelpPreviewOutPng))
       ->required();
   command->callback([&context, arguments] {
     if (!context.IsNoMidiFile(arguments->bulkFile) || !context.MayWriteOutput(arguments->out, {arguments->bulkFile}))

@@ -7,16 +7,17 @@
 #include "CliContext.h"
 #include "DeviceSession.h"
 #include "LibraryService.h"
+#include "HelpTexts.h"
 #include "MessageTexts.h"
 #include "PathText.h"
 #include "TerminalText.h"
 
 void AddSaveCommand(CLI::App& app, CCliContext& context) {
   auto* command = app.add_subcommand(
-      "save", "Save LUMO Data: receive everything the LUMO8 holds and store it as a bulk file (*.BLK)");
+      "save", Tr(kHelpSave));
   auto path = std::make_shared<std::string>();
   auto noLibrary = std::make_shared<bool>(false);
-  command->add_option("FILE.BLK", *path, "The bulk file to write; an existing one is replaced only with --yes")
+  command->add_option("FILE.BLK", *path, Tr(kHelpSaveFileBlk))
       ->required()
       ->check(CLI::Validator(
           [](std::string& name) -> std::string {
@@ -25,10 +26,10 @@ void AddSaveCommand(CLI::App& app, CCliContext& context) {
             if (!last.empty() && last != "." && last != "..") return {};
             std::string folder = name;
             if (folder.back() != '/') folder += '/';
-            return name + kMessageNamesAFolder + folder + kExampleBackupName;
+            return Format(kMessageNamesAFolder, {{"file", name}, {"folder", folder}});
           },
           ""));
-  command->add_flag("--no-library", *noLibrary, "Do not add the backup's songs and styles to the library");
+  command->add_flag("--no-library", *noLibrary, Tr(kHelpSaveNoLibrary));
   command->callback([&context, path, noLibrary] {
     CDeviceSession session(context);
     if (!session.Open()) {
@@ -39,7 +40,7 @@ void AddSaveCommand(CLI::App& app, CCliContext& context) {
     session.commands.onBulkFileSaved = [&context, &added, path, noLibrary](const std::string& saved) {
       // A name without an extension (a folder's name among them) was given one: say which file it is.
       if (saved != *path && !context.options.quiet)
-        std::printf("%s\n", PrintableText(kNoticeBackupWrittenTo + saved + ".").c_str());
+        std::printf("%s\n", Format(kNoticeBackupWrittenTo, {{"file", PrintableText(saved)}}).c_str());
       if (*noLibrary) return;
       added = CLibraryService(context.frontEnd).AddSavedBackup(saved);
     };

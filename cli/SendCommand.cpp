@@ -7,6 +7,7 @@
 #include "BulkItemSendDlg.h"
 #include "CliContext.h"
 #include "DeviceSession.h"
+#include "HelpTexts.h"
 #include "MessageTexts.h"
 #include "NumberArgument.h"
 #include "ReadBackReport.h"
@@ -67,36 +68,28 @@ int RunSend(const CSendRequest& request, CCliContext& context) {
 
 void AddSendCommand(CLI::App& app, CCliContext& context) {
   auto* command = app.add_subcommand(
-      "send", "Send LUMO Data: send a bulk file to the LUMO8, replacing all its data (asks unless --yes), or one song "
-              "or user style of it into a chosen slot (asks unless --yes when the slot holds data); then reads the LUMO8's "
-              "lists to check that everything arrived");
+      "send", Tr(kHelpSend));
   auto request = std::make_shared<CSendRequest>();
-  command->add_option("FILE.BLK", request->path, "A bulk file saved from the LUMO8")->required();
-  auto* song = AddNumberOption(*command, "--song", request->song, kSongNumbers, "Send only this song of the file (1-20)");
+  command->add_option("FILE.BLK", request->path, Tr(kHelpSendFileBlk))->required();
+  auto* song = AddNumberOption(*command, "--song", request->song, kSongNumbers, Tr(kHelpSendSong));
   auto* pattern =
-      AddNumberOption(*command, "--pattern", request->pattern, kStyleNumbers, "Send only this user style of the file (1-64)");
+      AddNumberOption(*command, "--pattern", request->pattern, kStyleNumbers, Tr(kHelpSendPattern));
   song->excludes(pattern);
   // The range depends on the kind, so the help says both and the callback checks it.
   AddTypedNumberOption(*command, "--to", request->to,
-                       "The slot of the LUMO8 to send it into: 1-20 for songs, 1-64 for user styles (default: the same "
-                       "number)");
+                       Tr(kHelpSendTo));
   command->add_flag("--verify", request->verify,
-                    "After the send, read back what the LUMO8 holds: with --song, the song's blocks compared with "
-                    "those sent (\"verified\" or the first block that differs); for a whole file, its memory "
-                    "saved to a temporary file and compared as diff does. A read-back that lost a block is asked for twice "
-                    "more; one that never came whole ends \"could not read the LUMO8 back\". Exit code 1 when they "
-                    "differ or the read-back failed");
+                    Tr(kHelpSendVerify));
   command->add_flag("--no-confirm", request->noConfirm,
-                    "Do not read the LUMO8's lists after the send to check that every song and user style sent "
-                    "arrived whole (one that did not is sent once more)");
+                    Tr(kHelpSendNoConfirm));
   command->callback([&context, request] {
     if (request->verify && request->pattern) {
-      std::fprintf(stderr, "lumodesk-cli: %s\n", kMessageVerifyNoStyle);
+      std::fprintf(stderr, "lumodesk-cli: %s\n", Tr(kMessageVerifyNoStyle));
       context.exitCode = kExitUsage;
       return;
     }
     if (request->to.Given() && !request->song && !request->pattern) {
-      std::fprintf(stderr, "lumodesk-cli: %s\n", kMessageToNeedsItem);
+      std::fprintf(stderr, "lumodesk-cli: %s\n", Tr(kMessageToNeedsItem));
       context.exitCode = kExitUsage;
       return;
     }

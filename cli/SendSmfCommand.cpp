@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "HelpTexts.h"
 #include "CliContext.h"
 #include "NumberArgument.h"
 #include "DeviceSession.h"
@@ -24,17 +25,14 @@ struct CSendSmfRequest {
 
 void AddSendSmfCommand(CLI::App& app, CCliContext& context) {
   auto* command = app.add_subcommand(
-      "send-smf", "Send SMF: convert a Standard MIDI File into the LUMO8's song data and send it into song N (1-20), "
-                  "if it fits into the free memory");
+      "send-smf", Tr(kHelpSendSmf));
   auto request = std::make_shared<CSendSmfRequest>();
-  command->add_option("IN.MID", request->path, "A Standard MIDI File, format 0 or 1")->required()->check(CLI::ExistingFile);
-  AddNumberOption(*command, "N", request->song, kSongNumbers, "The song number, 1-20")->required();
+  command->add_option("IN.MID", request->path, Tr(kHelpSendSmfInMid))->required()->check(CLI::ExistingFile);
+  AddNumberOption(*command, "N", request->song, kSongNumbers, Tr(kHelpSendSmfN))->required();
   command->add_flag("--report", request->report,
-                    "Also print what the song could not take over from the file, counted by kind; what is sent "
-                    "stays the same");
+                    Tr(kHelpSendSmfReport));
   command->add_flag("--verify", request->verify,
-                    "After the send, ask the LUMO8 for the song and compare its blocks with those sent: prints "
-                    "\"verified\" or the first block that differs (exit code 1)");
+                    Tr(kHelpSendSmfVerify));
   command->callback([&context, request] {
     CDeviceSession session(context);
     if (!session.Open()) {

@@ -6,6 +6,7 @@
 
 #include "CliContext.h"
 #include "DeviceSession.h"
+#include "HelpTexts.h"
 #include "MessageTexts.h"
 #include "PortSetupDlg.h"
 #include "TerminalText.h"
@@ -23,18 +24,18 @@ int RunSetup(CCliContext& context) {
   const std::string inName = !options.in.empty() ? options.in : options.port;
   const std::string outName = !options.out.empty() ? options.out : options.port;
   if (inName.empty() && outName.empty()) {
-    std::fprintf(stderr, "lumodesk-cli: %s\n", kMessageSetupNeedsPorts);
+    std::fprintf(stderr, "lumodesk-cli: %s\n", Tr(kMessageSetupNeedsPorts));
     return kExitUsage;
   }
   // A line break would end the entry in the settings file and start another one there.
   for (const std::string& name : {inName, outName}) {
     if (name.find_first_of("\r\n") == std::string::npos) continue;
-    std::fprintf(stderr, "lumodesk-cli: %s%s\"\n", kMessagePortNameLineBreak, PrintableText(name).c_str());
+    std::fprintf(stderr, "lumodesk-cli: %s\n", Format(kMessagePortNameLineBreak, {{"name", PrintableText(name)}}).c_str());
     return kExitUsage;
   }
   // Device Setup talks to no device, so the port library stays unbound.
   CDeviceSession session(context);
-  if (!session.settings.Load()) return context.Fail(kMessageCannotReadSettings + session.settings.Path() + ".");
+  if (!session.settings.Load()) return context.Fail(Format(kMessageCannotReadSettings, {{"file", session.settings.Path()}}));
   ReadPortNames(session.settings, session.state.PortSelection);
   ResolvePortNames(session.state.PortSelection, session.ports);
 
@@ -43,7 +44,7 @@ int RunSetup(CCliContext& context) {
     if (!inName.empty()) {
       int line = FindLine(dialog.InLines(), inName);
       if (line < 0) {
-        session.frontEnd.ShowMessage(kMessageNoInPortNamed + PrintableText(inName) + "\".");
+        session.frontEnd.ShowMessage(Format(kMessageNoInPortNamed, {{"name", PrintableText(inName)}}));
         known = false;
       }
       dialog.SelectIn(line);
@@ -51,7 +52,7 @@ int RunSetup(CCliContext& context) {
     if (!outName.empty()) {
       int line = FindLine(dialog.OutLines(), outName);
       if (line < 0) {
-        session.frontEnd.ShowMessage(kMessageNoOutPortNamed + PrintableText(outName) + "\".");
+        session.frontEnd.ShowMessage(Format(kMessageNoOutPortNamed, {{"name", PrintableText(outName)}}));
         known = false;
       }
       dialog.SelectOut(line);
@@ -64,10 +65,10 @@ int RunSetup(CCliContext& context) {
   if (!known) return kExitFailed;
 
   WritePortNames(session.settings, session.state.PortSelection);
-  if (!session.settings.Save()) return context.Fail(kMessageCannotWriteSettings + session.settings.Path() + ".");
+  if (!session.settings.Save()) return context.Fail(Format(kMessageCannotWriteSettings, {{"file", session.settings.Path()}}));
   if (!options.quiet)
-    std::printf("%s: %s\n%s: %s\n", kCaptionMidiInPort, PrintableText(session.state.PortSelection.inName).c_str(),
-                kCaptionMidiOutPort, PrintableText(session.state.PortSelection.outName).c_str());
+    std::printf("%s: %s\n%s: %s\n", Tr(kCaptionMidiInPort), PrintableText(session.state.PortSelection.inName).c_str(),
+                Tr(kCaptionMidiOutPort), PrintableText(session.state.PortSelection.outName).c_str());
   return kExitOk;
 }
 
@@ -75,7 +76,6 @@ int RunSetup(CCliContext& context) {
 
 void AddSetupCommand(CLI::App& app, CCliContext& context) {
   auto* command = app.add_subcommand(
-      "setup", "Device Setup: choose the MIDI IN and OUT ports (--in NAME --out NAME, or --port NAME for both) and store "
-               "them for every later run");
+      "setup", Tr(kHelpSetup));
   command->callback([&context] { context.exitCode = RunSetup(context); });
 }

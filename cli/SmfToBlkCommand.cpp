@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "HelpTexts.h"
 #include "CliContext.h"
 #include "NumberArgument.h"
 #include "ImportReportText.h"
@@ -35,19 +36,16 @@ int RunSmfToBlk(const CSmfToBlkArguments& arguments, CCliContext& context) {
 void AddSmfToBlkCommand(CLI::App& app, CCliContext& context) {
   auto* command = app.add_subcommand(
       "smf2blk",
-      "Convert a Standard MIDI File (format 0 or 1) into a bulk file holding it as one song, ready for "
-      "Send LUMO Data (One Song)");
+      Tr(kHelpSmf2blk));
   auto arguments = std::make_shared<CSmfToBlkArguments>();
-  command->add_option("IN.MID", arguments->midiFile, "The MIDI file to convert")->required();
-  AddNumberOption(*command, "N", arguments->songNumber, kSongNumbers, "The song number, 1-20, the bulk file lists it under")
+  command->add_option("IN.MID", arguments->midiFile, Tr(kHelpSmf2blkInMid))->required();
+  AddNumberOption(*command, "N", arguments->songNumber, kSongNumbers, Tr(kHelpSmf2blkN))
       ->required();
-  command->add_option("OUT.BLK", arguments->bulkFile, "The bulk file to write; an existing one is replaced only with --yes, and only on success")
+  command->add_option("OUT.BLK", arguments->bulkFile, Tr(kHelpSmf2blkOutBlk))
       ->required();
   command->add_flag("--report", arguments->report,
-                    "Also print what the song could not take over from the file, counted by kind");
+                    Tr(kHelpSmf2blkReport));
   command->footer(
-      "The song's size in blocks of 128 bytes must fit the LUMO8's memory of 1000 blocks.\n"
-      "Exit codes: 0 the bulk file was written; 1 the program said why not (\"Can't open the file.\", "
-      "\"No data to be converted.\", \"File size is too large.\"); 2 a usage error.");
+      Tr(kHelpSmf2blkFooter));
   command->callback([&context, arguments] { context.exitCode = RunSmfToBlk(*arguments, context); });
 }

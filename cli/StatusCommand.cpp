@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "HelpTexts.h"
 #include "CliContext.h"
 #include "ControlPanelDlg.h"
 #include "DeviceSession.h"
@@ -52,6 +53,6 @@ int RunStatus(CCliContext& context) {
 
 void AddStatusCommand(CLI::App& app, CCliContext& context) {
   auto* command = app.add_subcommand(
-      "status", "LUMO Control: show the LUMO8's free memory and its song and user style lists (--json for scripts)");
+      "status", Tr(kHelpStatus));
   command->callback([&context] { context.exitCode = RunStatus(context); });
 }

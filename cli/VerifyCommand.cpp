@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "HelpTexts.h"
+#include "MessageTexts.h"
 #include "BulkFileService.h"
 #include "CliContext.h"
 #include "JsonText.h"
@@ -22,19 +24,22 @@ void PrintText(const CBulkFileVerdict& verdict) {
   auto printItems = [](const std::vector<CBulkItemSummary>& items, const char* kind) {
     for (const CBulkItemSummary& item : items) {
       if (item.listBlocks == 0 && item.fileBlocks == 0) continue;
-      if (item.Complete()) {
-        std::printf("%s  %-8s  %4d blocks  complete\n", Label(kind, item.index).c_str(), PrintableText(item.name).c_str(),
-                    static_cast<int>(item.fileBlocks));
-      } else {
-        std::printf("%s  %-8s  %4d of %d blocks\n", Label(kind, item.index).c_str(), PrintableText(item.name).c_str(),
-                    static_cast<int>(item.fileBlocks), static_cast<int>(item.listBlocks));
-      }
+      char name[16], held[16];
+      std::snprintf(name, sizeof name, "%-8s", PrintableText(item.name).c_str());
+      std::snprintf(held, sizeof held, "%4d", static_cast<int>(item.fileBlocks));
+      const std::string line =
+          item.Complete()
+              ? Format(kNoticeVerifyItemComplete, {{"item", Label(kind, item.index)}, {"name", name}, {"blocks", held}})
+              : Format(kNoticeVerifyItemShort,
+                       {{"item", Label(kind, item.index)}, {"name", name}, {"held", held}, {"listed", item.listBlocks}});
+      std::printf("%s\n", line.c_str());
     }
   };
   printItems(verdict.songs, "song");
   printItems(verdict.styles, "ptrn");
-  std::printf("%d records, %d system blocks: %s\n", verdict.records, verdict.systemBlocks,
-              verdict.Clean() ? "clean" : (std::to_string(verdict.findings.size()) + " findings").c_str());
+  std::printf("%s\n", Format(verdict.Clean() ? kNoticeVerifyClean : kNoticeVerifyFindings,
+                             {{"records", verdict.records}, {"system", verdict.systemBlocks}, {"count", verdict.findings.size()}})
+                          .c_str());
 }
 
 std::string JsonItems(const std::vector<CBulkItemSummary>& items) {
@@ -72,13 +77,12 @@ void PrintJson(const CBulkFileVerdict& verdict) {
 void AddVerifyCommand(CLI::App& app, CCliContext& context) {
   auto* command = app.add_subcommand(
       "verify",
-      "Check a bulk file without the device: every record framed F0...F7, bulk dump headers, byte counts "
-      "and checksums, and whether each song and user style holds the blocks its list entry counts. Prints "
-      "one line per finding (record number, file offset), a summary per song and style; exit code 1 on "
-      "any finding (--json for scripts)");
+      Tr(kHelpVerify));
   auto file = std::make_shared<std::string>();
-  command->add_option("FILE.BLK", *file, "A bulk file saved from the LUMO8")->required();
+  command->add_option("FILE.BLK", *file, Tr(kHelpVerifyFileBlk))->required();
   command->callback([&context, file] {
+    // The findings' texts are values of the JSON, which scripts read: in the program's own words.
+    if (context.options.json) ShowTextsIn(CTextCatalogue::English());
     if (!context.IsNoMidiFile(*file)) return;
     CBulkFileVerdict verdict;
     if (!CBulkFileService(context.frontEnd).Verify(*file, verdict)) {

@@ -8,8 +8,12 @@
 #include "CliContext.h"
 #include "Console.h"
 #include "LumoVersion.h"
+#include "HelpTexts.h"
 #include "MessageTexts.h"
+#include "ShownHelp.h"
 #include "StopSignals.h"
+#include "TextFormat.h"
+#include "UserLanguages.h"
 
 namespace {
 
@@ -32,28 +36,28 @@ std::string UsageError(const CLI::App* app, const CLI::Error& error) {
   std::string path;
   for (const CLI::App* at = command; at != app; at = at->get_parent()) path = " " + at->get_name() + path;
   path = "lumodesk-cli" + path;
-  std::string text = error.what();
-  if (text == "A subcommand is required") {
+  std::string text = UsageErrorText(error);
+  if (std::string(error.what()) == "A subcommand is required") {
     // Words left over are what was typed in place of a command; global options fall through to the top.
     std::vector<std::string> rest = command->remaining();
     if (rest.empty()) rest = app->remaining();
-    text = rest.empty() ? kMessageCommandRequired + CommandNames(command)
-                        : kMessageUnknownCommand + rest.front() + kMessageUnknownCommandEnd + CommandNames(command);
+    text = rest.empty() ? Format(kMessageCommandRequired, {{"commands", CommandNames(command)}})
+                        : Format(kMessageUnknownCommand, {{"command", rest.front()}, {"commands", CommandNames(command)}});
   }
-  return "lumodesk-cli: " + text + "\nlumodesk-cli: " + kMessageSeeHelp + path + kMessageSeeHelpEnd + "\n";
+  return "lumodesk-cli: " + text + "\nlumodesk-cli: " + Format(kMessageSeeHelp, {{"command", path}}) + "\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"LUMO DATA DESK on the command line: back up, restore and convert the songs and user "
-               "styles of a LUMO8 sequencer."};
+  ShowTextsIn(CatalogueForLanguages(UserLanguages()));
+  CLI::App app{Tr(kHelpProgram)};
   app.add_flag_callback(
       "--version", [] {
         std::printf("lumodesk-cli %s\n", LUMO_VERSION);
         throw CLI::Success();
       },
-      "Print the version and exit");
+      Tr(kHelpVersion));
   app.require_subcommand(1);
   app.failure_message(UsageError);
   // Options are --name on every system: on Windows CLI11 would take /NAME too, and with it any
@@ -64,12 +68,12 @@ int main(int argc, char** argv) {
   PrepareConsole();
   CCliContext context;
   SetCurrentFrontEnd(&context.frontEnd);
-  app.add_flag("--quiet", context.options.quiet, "Print no completion notices or progress");
-  app.add_option("--port", context.options.port, "The MIDI IN and OUT ports by product name, for this run");
-  app.add_option("--in", context.options.in, "The MIDI IN port by product name, for this run");
-  app.add_option("--out", context.options.out, "The MIDI OUT port by product name, for this run");
-  app.add_flag("--yes", context.options.yes, "Confirm steps that replace or erase data without asking");
-  app.add_flag("--json", context.options.json, "Machine-readable output of the listing commands");
+  app.add_flag("--quiet", context.options.quiet, Tr(kHelpQuiet));
+  app.add_option("--port", context.options.port, Tr(kHelpPort));
+  app.add_option("--in", context.options.in, Tr(kHelpIn));
+  app.add_option("--out", context.options.out, Tr(kHelpOut));
+  app.add_flag("--yes", context.options.yes, Tr(kHelpYes));
+  app.add_flag("--json", context.options.json, Tr(kHelpJson));
   // Global options may follow the command's name as well.
   app.fallthrough();
 
@@ -92,6 +96,7 @@ int main(int argc, char** argv) {
 #ifdef LUMO_WITH_PREVIEW
   AddPreviewCommand(app, context);
 #endif
+  TranslateHelp(app);
 
   try {
     // In UTF-8 on every system: Windows hands argv over in its code page.
@@ -107,7 +112,7 @@ int main(int argc, char** argv) {
   if (const int signal = CStopSignals::Caught()) return 128 + signal;
   // Output that never arrived (a full disk, a closed pipe) is a failure, not a listing.
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    std::fprintf(stderr, "lumodesk-cli: %s\n", kMessageCannotWriteOutput);
+    std::fprintf(stderr, "lumodesk-cli: %s\n", Tr(kMessageCannotWriteOutput));
     return kExitFailed;
   }
   return context.exitCode;

@@ -8,15 +8,15 @@
 int CheckBulkFile(IFrontEnd& owner, const std::string& fileName) {
   CBulkRecordReader reader;
   if (!reader.Open(fileName)) {
-    ShowFileMessage(owner, kMessageCannotOpenFile, fileName, reader.LastError().reason);
+    ShowFileMessage(owner, Tr(kMessageCannotOpenFile), fileName, reader.LastError().reason);
     return 0;
   }
   if (reader.FileSize() > kMaxBulkFileBytes) {
-    owner.ShowMessage(kMessageBulkFileTooLarge);
+    owner.ShowMessage(Tr(kMessageBulkFileTooLarge));
     return 0;
   }
   if (reader.FileSize() <= static_cast<int64_t>(kBulkRecordsOffset)) {
-    owner.ShowMessage(kMessageBulkFileError);
+    owner.ShowMessage(Tr(kMessageBulkFileError));
     return 0;
   }
   // The file has no magic number, so it is taken for a bulk file of this device only when it
@@ -29,12 +29,12 @@ int CheckBulkFile(IFrontEnd& owner, const std::string& fileName) {
     if (IsBulkDumpRecord(record) && firstBulkRecord) {
       firstBulkRecord = false;
       if ((record[6] & 0xF0) != 0) {
-        owner.ShowMessage(kMessageNotForLumo8);
+        owner.ShowMessage(Tr(kMessageNotForLumo8));
         return 0;
       }
     }
     if (IsDeviceDataBlock(record.data(), read)) return 1;
   }
-  owner.ShowMessage(kMessageBulkFileError);
+  owner.ShowMessage(Tr(kMessageBulkFileError));
   return 0;
 }

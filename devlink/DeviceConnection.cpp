@@ -16,7 +16,7 @@ int FailConnection(CLumo8Link& link, std::unique_ptr<CNotice>& notice, const cha
 }
 
 const char* PortFailureMessage(int32_t device) {
-  return device == kNoDevice ? kMessageNoMidiDevice : kMessageMidiDeviceInUse;
+  return device == kNoDevice ? Tr(kMessageNoMidiDevice) : Tr(kMessageMidiDeviceInUse);
 }
 
 }  // namespace
@@ -39,9 +39,9 @@ int CLumo8Link::ConnectDevice() {
 
   switch (RunConnectionHandshake(*this)) {
     case HandshakeResult::NoIdentityReply:
-      return FailConnection(*this, notice, kMessageNoIdentityReply);
+      return FailConnection(*this, notice, Tr(kMessageNoIdentityReply));
     case HandshakeResult::BulkModeNotConfirmed:
-      return FailConnection(*this, notice, kMessageModeRefusesTransfer);
+      return FailConnection(*this, notice, Tr(kMessageModeRefusesTransfer));
     case HandshakeResult::Connected:
       break;
   }
@@ -56,7 +56,7 @@ int CLumo8Link::LeaveBulkMode() {
   int result = RunLeaveBulkMode(*this);
   if (!result) {
     owner.SetCursor(CursorKind::Arrow);
-    owner.ShowMessage(kMessageBulkModeError);
+    owner.ShowMessage(Tr(kMessageBulkModeError));
   }
   CloseMidiIn();
   CloseMidiOut();
@@ -74,7 +74,7 @@ void CLumo8Link::ExitBulkMode() {
 int CLumo8Link::RequestSongList(CSongListArea& list) {
   list.fill(0);
   if (const ListResult came = RunSongListExchange(*this, list.data()); came != ListResult::Received) {
-    frontEnd_->ShowMessage(came == ListResult::InputLost ? kMessageInputLost : kMessageListNotReceived);
+    frontEnd_->ShowMessage(Tr(came == ListResult::InputLost ? kMessageInputLost : kMessageListNotReceived));
     return 0;
   }
   return 1;
@@ -83,7 +83,7 @@ int CLumo8Link::RequestSongList(CSongListArea& list) {
 int CLumo8Link::RequestPatternList(CPatternListArea& list) {
   list.fill(0);
   if (const ListResult came = RunPatternListExchange(*this, list.data()); came != ListResult::Received) {
-    frontEnd_->ShowMessage(came == ListResult::InputLost ? kMessageInputLost : kMessageListNotReceived);
+    frontEnd_->ShowMessage(Tr(came == ListResult::InputLost ? kMessageInputLost : kMessageListNotReceived));
     return 0;
   }
   return 1;

@@ -31,8 +31,8 @@ int CLumo8Link::ReadBackSong(int song, std::vector<CBlockBytes>& blocks) {
   bool whole = false;
   for (int tries = 1; tries <= kDumpTries; ++tries) {
     if (tries > 1) {
-      owner.ShowTransferNote((dump == DumpResult::InputLost ? kNoteReadBackInputLost : kNoteReadBackShort) +
-                             std::to_string(tries) + kNoteTryOf + std::to_string(kDumpTries) + ").");
+      owner.ShowTransferNote(Format(dump == DumpResult::InputLost ? kNoteReadBackInputLost : kNoteReadBackShort,
+                                    {{"try", tries}, {"tries", kDumpTries}}));
     }
     blocks.clear();
     bool damaged = false;
@@ -57,7 +57,7 @@ int CLumo8Link::ReadBackSong(int song, std::vector<CBlockBytes>& blocks) {
   const int left = LeaveBulkMode();
   if (dump == DumpResult::Interrupted) return 0;
   if (!whole) {
-    owner.ShowMessage(dump == DumpResult::InputLost ? kMessageInputLost : kMessageBulkNotReceived);
+    owner.ShowMessage(Tr(dump == DumpResult::InputLost ? kMessageInputLost : kMessageBulkNotReceived));
     return 0;
   }
   return left;
@@ -65,10 +65,9 @@ int CLumo8Link::ReadBackSong(int song, std::vector<CBlockBytes>& blocks) {
 
 std::string DescribeReadBack(const std::vector<CBlockBytes>& sent, const std::vector<CBlockBytes>& received) {
   const int first = FirstDifferentBlock(sent, received);
-  if (first < 0) return kNoticeVerified;
+  if (first < 0) return Tr(kNoticeVerified);
   if (static_cast<size_t>(first) < sent.size() && static_cast<size_t>(first) < received.size()) {
-    return kMessageReadBackBlock + std::to_string(first + 1) + kMessageReadBackDiffers;
+    return Format(kMessageReadBackDiffers, {{"block", first + 1}});
   }
-  return kMessageReadBackDeviceHolds + std::to_string(received.size()) + kShownBlocks + ", " +
-         std::to_string(sent.size()) + kMessageReadBackWereSent;
+  return Format(kMessageReadBackDeviceHolds, {{"held", received.size()}, {"sent", sent.size()}});
 }

@@ -40,8 +40,8 @@ int CLumo8Link::ReceiveAndConvertSong(const std::string& path, int song, const C
     return 0;
   };
   if (dump == DumpResult::Interrupted) return fail(nullptr);
-  if (dump == DumpResult::InputLost) return fail(kMessageInputLost);
-  if (dump != DumpResult::Complete || received < expectedBlocks) return fail(kMessageBulkNotReceived);
+  if (dump == DumpResult::InputLost) return fail(Tr(kMessageInputLost));
+  if (dump != DumpResult::Complete || received < expectedBlocks) return fail(Tr(kMessageBulkNotReceived));
 
   notice->SetPos(expectedBlocks);
   DelayMs(kAfterLastBlockMs);
@@ -50,7 +50,7 @@ int CLumo8Link::ReceiveAndConvertSong(const std::string& path, int song, const C
   // Written beside the target and renamed over it only when the whole file is written.
   CAtomicFileWriter file(path);
   if (!file.Open()) {
-    ShowFileMessage(owner, kMessageCannotOpenFile, path, file.LastError().reason);
+    ShowFileMessage(owner, Tr(kMessageCannotOpenFile), path, file.LastError().reason);
     return fail(nullptr);
   }
   notice = owner.ShowNotice(NoticeKind::Convert);
@@ -60,7 +60,7 @@ int CLumo8Link::ReceiveAndConvertSong(const std::string& path, int song, const C
     const bool writeFailed = file.LastError().Failed();
     const std::string reason = file.LastError().reason;
     file.Abandon();
-    if (writeFailed) ShowFileMessage(owner, kMessageCannotWriteFile, path, reason);
+    if (writeFailed) ShowFileMessage(owner, Tr(kMessageCannotWriteFile), path, reason);
     return fail(nullptr);
   }
   notice.reset();

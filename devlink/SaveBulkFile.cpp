@@ -57,7 +57,7 @@ class CSaveRun {
 
   // The file could not be written (a full disk): the message with the file and the system's reason.
   int FailWrite() {
-    ShowFileMessage(owner_, kMessageCannotCreateBulkFile, fileName_, file_.LastError().reason);
+    ShowFileMessage(owner_, Tr(kMessageCannotCreateBulkFile), fileName_, file_.LastError().reason);
     return Fail(nullptr);
   }
 
@@ -86,7 +86,7 @@ int CLumo8Link::SaveBulkFile(const std::string& fileName, CSongListArea& deviceS
   // Written beside the target and renamed over it only when complete, so a failed save never
   // costs the user the previous backup of that name.
   if (!run.file_.Open()) {
-    ShowFileMessage(owner, kMessageCannotOpenFile, fileName, run.file_.LastError().reason);
+    ShowFileMessage(owner, Tr(kMessageCannotOpenFile), fileName, run.file_.LastError().reason);
     return run.Finish(0);
   }
   if (!RequestSongList(deviceSongList)) return run.Fail(nullptr);
@@ -135,11 +135,11 @@ int CLumo8Link::SaveBulkFile(const std::string& fileName, CSongListArea& deviceS
     // Stopped by the user: the backup is abandoned without a word, the old file stays as it was.
     if (dump == DumpResult::Interrupted) return run.Fail(nullptr);
     const bool inputLost = dump == DumpResult::InputLost;
-    if (dump != DumpResult::Complete && !inputLost) return run.Fail(kMessageBulkNotReceived);
+    if (dump != DumpResult::Complete && !inputLost) return run.Fail(Tr(kMessageBulkNotReceived));
     if (!inputLost && !damaged && tally.MatchesLists(deviceSongList, devicePatternList)) break;
-    if (tries == kDumpTries) return run.Fail(inputLost ? kMessageInputLost : kMessageBulkNotReceived);
-    owner.ShowTransferNote((inputLost ? kNoteBackupInputLost : kNoteBackupShort) + std::to_string(tries + 1) +
-                           kNoteTryOf + std::to_string(kDumpTries) + ").");
+    if (tries == kDumpTries) return run.Fail(Tr(inputLost ? kMessageInputLost : kMessageBulkNotReceived));
+    owner.ShowTransferNote(
+        Format(inputLost ? kNoteBackupInputLost : kNoteBackupShort, {{"try", tries + 1}, {"tries", kDumpTries}}));
     run.notice_->SetPos(0);
   }
 
@@ -148,8 +148,7 @@ int CLumo8Link::SaveBulkFile(const std::string& fileName, CSongListArea& deviceS
   }
   if (!run.file_.Commit()) return run.FailWrite();
   if (tries > 1) {
-    owner.AddCompletionRemark(kRemarkBackupOnTry + std::to_string(tries) + kNoteTryOf + std::to_string(kDumpTries) +
-                              ".");
+    owner.AddCompletionRemark(Format(kRemarkBackupOnTry, {{"try", tries}, {"tries", kDumpTries}}));
   }
 
   run.notice_->SetPos(maximum);

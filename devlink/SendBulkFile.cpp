@@ -48,32 +48,26 @@ bool ItemIsWhole(const std::string& fileName, BulkItemKind kind, int index, int3
     if (!IsItemRecord(reader.Record(), kind, index)) continue;
     if (!IsDeviceDataBlock(reader.Record().data(), read) || !HasRightChecksum(reader.Record().data())) {
       const int64_t offset = static_cast<int64_t>(kBulkRecordsOffset + kBulkRecordSize * static_cast<size_t>(record - 1));
-      fault = kMessageFindingRecord + std::to_string(record) + kMessageFindingOffset + std::to_string(offset) + "): " +
-              kMessageFindingDamagedBlock + item;
+      fault = Format(kMessageFindingInRecord, {{"record", record},
+                                               {"offset", offset},
+                                               {"finding", Format(kMessageFindingDamagedBlock, {{"item", item}})}});
       return false;
     }
     ++blocks;
   }
   // One block more is as wrong as one less: the device would hold another song than the list says.
   if (blocks == listed) return true;
-  fault = std::string(item) + kMessageFindingListCounts + std::to_string(listed) + kMessageFindingFileHoldsBlocks +
-          std::to_string(blocks);
+  fault = Format(kMessageFindingListCounts, {{"item", item}, {"listed", listed}, {"held", blocks}});
   return false;
 }
 
 // The port refused the message: it is gone (interface unplugged, JACK server stopped). What
 // follows would vanish too, and the user must not read that it was sent.
 int FailSend(IFrontEnd& owner) {
-  owner.ShowMessage(kMessageNoIdentityReply);
+  owner.ShowMessage(Tr(kMessageNoIdentityReply));
   return 0;
 }
 
-// "Song 5", "user style 12": an item as people number it, for the sentences below.
-std::string ItemName(BulkItemKind kind, int index, bool sentenceStart) {
-  const char* word = kind == BulkItemKind::Song ? (sentenceStart ? kWordSongStart : kWordSong)
-                                                : (sentenceStart ? kWordStyleStart : kWordStyle);
-  return word + std::to_string(ShownNumber(index));
-}
 
 // One song or style a send moved: item `index` of the file into slot `target` of the device.
 struct CSentItem {
@@ -115,13 +109,13 @@ int ClearHalfItem(CLumo8Link& link, const CSentItem& item) {
   } else {
     link.ClearUserStyle(item.target);
   }
-  link.FrontEnd().ShowMessage(kMessageStoppedCleared + ItemName(item.kind, item.target, false) +
-                              kMessageStoppedClearedSince + ItemName(item.kind, item.index, false) + ".");
+  link.FrontEnd().ShowMessage(Format(item.kind == BulkItemKind::Song ? kMessageStoppedSongCleared : kMessageStoppedStyleCleared,
+                                     {{"target", ShownNumber(item.target)}, {"source", ShownNumber(item.index)}}));
   return 0;
 }
 
 int StoppedInFile(CLumo8Link& link) {
-  link.FrontEnd().ShowMessage(kMessageStoppedPartOfFile);
+  link.FrontEnd().ShowMessage(Tr(kMessageStoppedPartOfFile));
   return 0;
 }
 
@@ -135,7 +129,7 @@ int ReadDeviceLists(CLumo8Link& link, CSongListArea& songs, CPatternListArea& pa
     if (came == ListResult::Received) came = RunPatternListExchange(link, patterns.data());
     if (came == ListResult::Received) return 1;
   }
-  link.FrontEnd().ShowMessage(came == ListResult::InputLost ? kMessageInputLost : kMessageListNotReceived);
+  link.FrontEnd().ShowMessage(Tr(came == ListResult::InputLost ? kMessageInputLost : kMessageListNotReceived));
   return 0;
 }
 
@@ -143,11 +137,16 @@ int32_t DeviceSize(const CSentItem& item, const CSongListArea& songs, const CPat
   return ListEntry::At(item.kind == BulkItemKind::Song ? songs.data() : patterns.data(), item.target).Size();
 }
 
-// "Song 5 of the LUMO8 holds 80 of its 81 blocks", or "... holds 82 blocks, not the 81 it was sent".
-std::string HoldsText(const CSentItem& item, int32_t held) {
-  std::string text = ItemName(item.kind, item.target, true) + kMessageOfTheLumo8Holds + std::to_string(held);
-  if (held < item.blocks) return text + kMessageHoldsOfIts + std::to_string(item.blocks) + kMessageHoldsBlocks;
-  return text + kMessageHoldsBlocksNot + std::to_string(item.blocks) + kMessageHoldsItWasSent;
+// "Song 5 of the LUMO8 holds 80 of its 81 blocks; ...", or "... holds 82 blocks, not the 81 it was
+// sent; ...": the message that gives up, or the note that sends again.
+std::string HoldsText(const CSentItem& item, int32_t held, bool again) {
+  const bool song = item.kind == BulkItemKind::Song;
+  const bool fewer = held < item.blocks;
+  const char* text = again ? (song ? (fewer ? kNoteSongHoldsFewer : kNoteSongHoldsMore)
+                                   : (fewer ? kNoteStyleHoldsFewer : kNoteStyleHoldsMore))
+                           : (song ? (fewer ? kMessageSongHoldsFewer : kMessageSongHoldsMore)
+                                   : (fewer ? kMessageStyleHoldsFewer : kMessageStyleHoldsMore));
+  return Format(text, {{"number", ShownNumber(item.target)}, {"held", held}, {"blocks", item.blocks}});
 }
 
 // The device acknowledges nothing, so a block lost on the way (a busy MIDI service drops one
@@ -170,17 +169,17 @@ int ConfirmSentItems(CLumo8Link& link, const std::string& fileName, const std::v
     }
     if (differing.empty()) {
       for (const CSentItem* item : resent) {
-        owner.AddCompletionRemark(ItemName(item->kind, item->target, true) + kRemarkSentAgain);
+        owner.AddCompletionRemark(Format(item->kind == BulkItemKind::Song ? kRemarkSongSentAgain : kRemarkStyleSentAgain,
+                                         {{"number", ShownNumber(item->target)}}));
       }
       return 1;
     }
     if (round == 1) {
-      owner.ShowMessage(HoldsText(*differing.front(), DeviceSize(*differing.front(), songs, patterns)) +
-                        kMessageSendItAgain);
+      owner.ShowMessage(HoldsText(*differing.front(), DeviceSize(*differing.front(), songs, patterns), false));
       return 0;
     }
     for (const CSentItem* item : differing) {
-      owner.ShowTransferNote(HoldsText(*item, DeviceSize(*item, songs, patterns)) + kNoteSendingAgain);
+      owner.ShowTransferNote(HoldsText(*item, DeviceSize(*item, songs, patterns), true));
       int32_t sent = 0;
       if (!wholeFile) notice.SetPos(0);
       switch (SendItemBlocks(link, fileName, *item, wholeFile ? nullptr : &notice, sent)) {
@@ -214,14 +213,14 @@ int CheckBulkFileForSend(IFrontEnd& owner, const std::string& fileName) {
   CBulkFileVerdict verdict;
   CFileError error;
   if (!VerifyBulkFile(fileName, verdict, &error)) {
-    ShowFileMessage(owner, kMessageCannotOpenFile, fileName, error.reason);
+    ShowFileMessage(owner, Tr(kMessageCannotOpenFile), fileName, error.reason);
     return 0;
   }
   // The preamble erases the device, so the file must be whole before it goes: every record one
   // of the device's data blocks with its checksum, every song and style as long as its list
   // entry. Anything less would leave the device with less than the user meant to send.
   if (!verdict.Clean()) {
-    owner.ShowMessage(kMessageBulkFileError);
+    owner.ShowMessage(Tr(kMessageBulkFileError));
     owner.ShowMessageDetail(verdict.findings.front().Describe());
     return 0;
   }
@@ -234,14 +233,14 @@ int CLumo8Link::SendBulkFile(const std::string& fileName) {
   CBulkRecordReader reader;
   // Checked again here: the file may have changed while the questions were open.
   if (!reader.Open(fileName)) {
-    ShowFileMessage(owner, kMessageCannotOpenFile, fileName, reader.LastError().reason);
+    ShowFileMessage(owner, Tr(kMessageCannotOpenFile), fileName, reader.LastError().reason);
     return 0;
   }
   if (!CheckBulkFileForSend(owner, fileName)) return 0;
   CSongListArea fileSongs{};
   CPatternListArea filePatterns{};
   if (!ReadFileLists(fileName, fileSongs, filePatterns)) {
-    owner.ShowMessage(kMessageCannotOpenFile);
+    owner.ShowMessage(Tr(kMessageCannotOpenFile));
     return 0;
   }
   const int64_t fileSize = reader.FileSize();
@@ -289,14 +288,14 @@ int CLumo8Link::SendBulkItem(const std::string& fileName, BulkItemKind kind, int
   std::unique_ptr<CNotice> notice = owner.ShowNotice(NoticeKind::SendProgress);
   CBulkRecordReader reader;
   if (!reader.Open(fileName)) {
-    ShowFileMessage(owner, kMessageCannotOpenFile, fileName, reader.LastError().reason);
+    ShowFileMessage(owner, Tr(kMessageCannotOpenFile), fileName, reader.LastError().reason);
     return 0;
   }
   const int32_t size = ListEntry::At(song ? fileSongList.data() : filePatternList.data(), index).Size();
   std::string fault;
   if (!ItemIsWhole(fileName, kind, index, size, fault)) {
     notice.reset();
-    owner.ShowMessage(kMessageBulkFileError);
+    owner.ShowMessage(Tr(kMessageBulkFileError));
     owner.ShowMessageDetail(fault);
     return 0;
   }

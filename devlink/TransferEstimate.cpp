@@ -22,12 +22,8 @@ int64_t TransferMsLeft(ETransferDirection direction, int32_t done, int32_t total
 
 std::string FormatTimeLeft(int64_t milliseconds) {
   const int64_t seconds = milliseconds <= 0 ? 0 : (milliseconds + 999) / 1000;
-  char text[48];
-  if (seconds < 60) {
-    std::snprintf(text, sizeof text, "%lld%s", static_cast<long long>(seconds), kNoticeSecondsLeft);
-  } else {
-    std::snprintf(text, sizeof text, "%lld%s%02lld%s", static_cast<long long>(seconds / 60), kNoticeMinutes,
-                  static_cast<long long>(seconds % 60), kNoticeSecondsLeft);
-  }
-  return text;
+  if (seconds < 60) return Format(kNoticeSecondsLeft, {{"seconds", seconds}});
+  char twoDigits[8];
+  std::snprintf(twoDigits, sizeof twoDigits, "%02lld", static_cast<long long>(seconds % 60));
+  return Format(kNoticeMinutesLeft, {{"minutes", seconds / 60}, {"seconds", std::string_view(twoDigits)}});
 }

@@ -36,8 +36,7 @@ void NotADataBlock(const uint8_t* bytes, size_t length, CBulkFileVerdict& verdic
   ++verdict.otherRecords;
   std::string head;
   for (size_t i = 0; i < std::min<size_t>(length, 4); ++i) head += (i ? " " : "") + Hex(bytes[i]).substr(2);
-  problems.push_back(kMessageFindingNotADataBlock + std::to_string(length) + kMessageFindingBytesBeginning + head +
-                     ")");
+  problems.push_back(Format(kMessageFindingNotADataBlock, {{"bytes", length}, {"head", head}}));
 }
 
 // The message of one record: framing, and for bulk dumps header, byte count and checksum.
@@ -45,12 +44,11 @@ void NotADataBlock(const uint8_t* bytes, size_t length, CBulkFileVerdict& verdic
 void CheckRecord(const uint8_t* bytes, size_t length, bool truncated, CBulkFileVerdict& verdict,
                  std::vector<std::string>& problems) {
   if (truncated) {
-    problems.push_back(kMessageFindingFileEndsInRecord + std::to_string(length) + kMessageFindingOf +
-                       std::to_string(kBulkRecordSize) + kMessageFindingBytes);
+    problems.push_back(Format(kMessageFindingFileEndsInRecord, {{"read", length}, {"size", kBulkRecordSize}}));
   }
   if (length == 0) return;
   if (bytes[0] != 0xF0) {
-    problems.push_back(kMessageFindingNoF0 + Hex(bytes[0]));
+    problems.push_back(Format(kMessageFindingNoF0, {{"byte", Hex(bytes[0])}}));
     return;
   }
   // The first status byte after F0 must be the F7 that ends the message; what follows it is
@@ -58,12 +56,11 @@ void CheckRecord(const uint8_t* bytes, size_t length, bool truncated, CBulkFileV
   size_t end = 1;
   while (end < length && bytes[end] < 0x80) ++end;
   if (end == length) {
-    problems.push_back(kMessageFindingNoF7);
+    problems.push_back(Tr(kMessageFindingNoF7));
     return;
   }
   if (bytes[end] != 0xF7) {
-    problems.push_back(kMessageFindingBrokenOff + Hex(bytes[end]) + kMessageFindingAtByte + std::to_string(end) +
-                       kMessageFindingBeforeF7);
+    problems.push_back(Format(kMessageFindingBrokenOff, {{"byte", Hex(bytes[end])}, {"at", end}}));
     return;
   }
   const bool bulkDump = length >= 4 && bytes[1] == kMakerId && bytes[2] == 0x00 && bytes[3] == kModelId;
@@ -72,33 +69,31 @@ void CheckRecord(const uint8_t* bytes, size_t length, bool truncated, CBulkFileV
     return;
   }
   if (length < 11 || end < 10) {
-    problems.push_back(kMessageFindingShortHeader);
+    problems.push_back(Tr(kMessageFindingShortHeader));
     return;
   }
   const size_t count = static_cast<size_t>(bytes[4]) * 128 + bytes[5];
   const size_t expectedEnd = count + 10;
   if (end != expectedEnd) {
-    problems.push_back(kMessageFindingByteCount + std::to_string(count) + kMessageFindingGivesMessageOf +
-                       std::to_string(count + 11) + kMessageFindingRecordHolds + std::to_string(end + 1) +
-                       kMessageFindingBytes);
+    problems.push_back(
+        Format(kMessageFindingByteCount, {{"count", count}, {"length", count + 11}, {"held", end + 1}}));
     return;
   }
   const uint8_t checksum = BlockChecksum(bytes, 4, count + 8);
   if (bytes[count + 9] != checksum) {
-    problems.push_back(kMessageFindingChecksum + Hex(bytes[count + 9]) + kMessageFindingBytesGive + Hex(checksum));
+    problems.push_back(Format(kMessageFindingChecksum, {{"found", Hex(bytes[count + 9])}, {"expected", Hex(checksum)}}));
   }
   const uint8_t high = bytes[6];
   const uint8_t middle = bytes[7];
   if (high == kAddressSong || high == kAddressPattern) {
     if (count != kPackedDataSize) {
-      problems.push_back(kMessageFindingBlockByteCount + std::to_string(count) + kMessageFindingInsteadOf +
-                         std::to_string(kPackedDataSize));
+      problems.push_back(Format(kMessageFindingBlockByteCount, {{"count", count}, {"expected", kPackedDataSize}}));
       return;
     }
     auto& items = high == kAddressSong ? verdict.songs : verdict.styles;
     if (middle >= items.size()) {
-      problems.push_back(kMessageFindingBlockFor + std::string(high == kAddressSong ? "song" : "style") +
-                         kMessageFindingNumber + std::to_string(ShownNumber(middle)) + kMessageFindingNoSuchItem);
+      problems.push_back(Format(high == kAddressSong ? kMessageFindingNoSuchSong : kMessageFindingNoSuchStyle,
+                                {{"number", ShownNumber(middle)}}));
       return;
     }
     ++items[middle].fileBlocks;
@@ -124,7 +119,7 @@ CBulkFileVerdict VerifyBulkImage(std::span<const uint8_t> file) {
     verdict.songs = std::vector<CBulkItemSummary>(kSongCount);
     verdict.styles = std::vector<CBulkItemSummary>(kPatternCount);
     verdict.findings.push_back(
-        {0, 0, kMessageFindingFileHolds + std::to_string(file.size()) + kMessageFindingTooFewBytes});
+        {0, 0, Format(kMessageFindingFileHolds, {{"bytes", file.size()}})});
     return verdict;
   }
   verdict.songs = ListSummaries(file.data() + kBulkSongListOffset, kSongCount);
@@ -144,9 +139,10 @@ CBulkFileVerdict VerifyBulkImage(std::span<const uint8_t> file) {
     for (const CBulkItemSummary& item : items) {
       if (item.Complete()) continue;
       verdict.findings.push_back({0, static_cast<int64_t>(listOffset + static_cast<size_t>(item.index) * kListEntrySize),
-                                  ItemLabel(label, item.index) + " \"" + item.name + "\"" + kMessageFindingListCounts +
-                                      std::to_string(item.listBlocks) + kMessageFindingFileHoldsBlocks +
-                                      std::to_string(item.fileBlocks)});
+                                  Format(kMessageFindingNamedListCounts, {{"item", ItemLabel(label, item.index)},
+                                                                          {"name", item.name},
+                                                                          {"listed", item.listBlocks},
+                                                                          {"held", item.fileBlocks}})});
     }
   };
   // A backup holds the device's three system blocks once each; a file made from a MIDI file holds
@@ -157,13 +153,14 @@ CBulkFileVerdict VerifyBulkImage(std::span<const uint8_t> file) {
     std::string held;
     for (int i = 0; i < kSystemBlockCount; ++i) {
       if (verdict.systemBlockCopies[static_cast<size_t>(i)] == 0) continue;
-      held += (held.empty() ? "" : ", ") + std::to_string(ShownNumber(i));
-      if (verdict.systemBlockCopies[static_cast<size_t>(i)] > 1)
-        held += " (" + std::to_string(verdict.systemBlockCopies[static_cast<size_t>(i)]) + kMessageFindingTimes;
+      const int copies = verdict.systemBlockCopies[static_cast<size_t>(i)];
+      if (!held.empty()) held += Tr(kTextListSeparator);
+      held += copies > 1 ? Format(kMessageFindingSystemBlockTimes, {{"block", ShownNumber(i)}, {"times", copies}})
+                         : std::to_string(ShownNumber(i));
     }
     verdict.findings.push_back({0, static_cast<int64_t>(kBulkRecordsOffset),
-                                kMessageFindingSystemBlocks + (held.empty() ? std::string("none") : held) +
-                                    kMessageFindingSystemBlocksEnd});
+                                Format(kMessageFindingSystemBlocks,
+                                       {{"blocks", held.empty() ? std::string(Tr(kMessageFindingNoSystemBlocks)) : held}})});
   }
   checkItems(verdict.songs, "song", kBulkSongListOffset);
   checkItems(verdict.styles, "ptrn", kBulkPatternListOffset);
@@ -172,10 +169,9 @@ CBulkFileVerdict VerifyBulkImage(std::span<const uint8_t> file) {
 
 std::string CBulkFinding::Describe() const {
   if (record > 0) {
-    return kMessageFindingRecord + std::to_string(record) + kMessageFindingOffset + std::to_string(offset) + "): " +
-           text;
+    return Format(kMessageFindingInRecord, {{"record", record}, {"offset", offset}, {"finding", text}});
   }
-  return kMessageFindingAtOffset + std::to_string(offset) + ": " + text;
+  return Format(kMessageFindingAtOffset, {{"offset", offset}, {"finding", text}});
 }
 
 int VerifyBulkFile(const std::string& fileName, CBulkFileVerdict& verdict, CFileError* error) {

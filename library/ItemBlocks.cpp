@@ -7,7 +7,7 @@
 const char* LibraryKindName(ELibraryKind kind) { return kind == ELibraryKind::Song ? "song" : "style"; }
 
 std::string LibraryItemShownName(const std::string& name) {
-  return name.find_first_not_of(' ') == std::string::npos ? kShownNoName : name;
+  return name.find_first_not_of(' ') == std::string::npos ? Tr(kShownNoName) : name;
 }
 
 void MoveBlockToSlot(std::vector<uint8_t>& message, uint8_t slot) {

@@ -17,31 +17,28 @@ std::string Hex(uint8_t value) {
 // What is wrong with one block, empty when nothing.
 std::string BlockDamage(ELibraryKind kind, const uint8_t* block, size_t size) {
   if (size < kDataBlockSize) {
-    return kMessageItemBlockEndsAfter + std::to_string(size) + kMessageFindingOf + std::to_string(kDataBlockSize) +
-           kMessageFindingBytes;
+    return Format(kMessageItemBlockEndsAfter, {{"read", size}, {"size", kDataBlockSize}});
   }
   if (size > kDataBlockSize) {
-    return kMessageItemBlockHolds + std::to_string(size) + kMessageFindingBytes + kMessageFindingInsteadOf +
-           std::to_string(kDataBlockSize);
+    return Format(kMessageItemBlockHolds, {{"size", size}, {"expected", kDataBlockSize}});
   }
   const uint8_t address = kind == ELibraryKind::Song ? kAddressSong : kAddressPattern;
   const uint8_t head[] = {0xF0, kMakerId, 0x00, kModelId, 0x01, 0x13, address};
   for (size_t i = 0; i < sizeof head; ++i) {
-    if (block[i] != head[i]) return kMessageItemBlockNotOfKind + std::string(LibraryKindName(kind));
+    if (block[i] != head[i]) return Format(kMessageItemBlockNotOfKind, {{"kind", LibraryKindName(kind)}});
   }
   // One pass over the bytes for the usual sound block; where a high bit is looked for only then.
   uint8_t high = 0;
   for (size_t i = 1; i + 1 < kDataBlockSize; ++i) high |= block[i];
   for (size_t i = 1; (high & 0x80) && i + 1 < kDataBlockSize; ++i) {
     if (block[i] >= 0x80) {
-      return kMessageFindingBrokenOff + Hex(block[i]) + kMessageFindingAtByte + std::to_string(i) +
-             kMessageFindingBeforeF7;
+      return Format(kMessageFindingBrokenOff, {{"byte", Hex(block[i])}, {"at", i}});
     }
   }
-  if (block[kDataBlockSize - 1] != 0xF7) return kMessageFindingNoF7;
+  if (block[kDataBlockSize - 1] != 0xF7) return Tr(kMessageFindingNoF7);
   const uint8_t checksum = BlockChecksum(block, 4, kDataBlockChecksumOffset - 1);
   if (block[kDataBlockChecksumOffset] != checksum) {
-    return kMessageFindingChecksum + Hex(block[kDataBlockChecksumOffset]) + kMessageFindingBytesGive + Hex(checksum);
+    return Format(kMessageFindingChecksum, {{"found", Hex(block[kDataBlockChecksumOffset])}, {"expected", Hex(checksum)}});
   }
   return {};
 }
@@ -49,12 +46,11 @@ std::string BlockDamage(ELibraryKind kind, const uint8_t* block, size_t size) {
 }  // namespace
 
 std::string ItemDamage(ELibraryKind kind, const CItemBlocks& blocks) {
-  if (blocks.empty()) return kMessageItemHoldsNoBlocks;
+  if (blocks.empty()) return Tr(kMessageItemHoldsNoBlocks);
   for (size_t i = 0; i < blocks.size(); ++i) {
     std::string damage = BlockDamage(kind, blocks[i].data(), blocks[i].size());
     if (!damage.empty()) {
-      return kMessageItemBlock + std::to_string(i + 1) + kMessageFindingOf + std::to_string(blocks.size()) + ": " +
-             damage;
+      return Format(kMessageItemBlock, {{"block", i + 1}, {"blocks", blocks.size()}, {"damage", damage}});
     }
   }
   return {};
@@ -64,16 +60,16 @@ std::string PackedItemDamage(ELibraryKind kind, const uint8_t* packed, size_t si
   // Looked at where they are: a list of thousands of items takes no copy of any.
   size_t count = 0;
   for (size_t at = 0; at < size; at += 1 + packed[at]) {
-    if (packed[at] == 0 || at + 1 + packed[at] > size) return kMessageItemHoldsNoWholeBlocks;
+    if (packed[at] == 0 || at + 1 + packed[at] > size) return Tr(kMessageItemHoldsNoWholeBlocks);
     ++count;
   }
-  if (count == 0) return kMessageItemHoldsNoBlocks;
+  if (count == 0) return Tr(kMessageItemHoldsNoBlocks);
   size_t number = 0;
   for (size_t at = 0; at < size; at += 1 + packed[at]) {
     ++number;
     std::string damage = BlockDamage(kind, packed + at + 1, packed[at]);
     if (!damage.empty()) {
-      return kMessageItemBlock + std::to_string(number) + kMessageFindingOf + std::to_string(count) + ": " + damage;
+      return Format(kMessageItemBlock, {{"block", number}, {"blocks", count}, {"damage", damage}});
     }
   }
   return {};

@@ -22,10 +22,13 @@ std::string TitleText(const CSongNotes& song) {
   const int seconds = static_cast<int>(std::lround(song.figures.seconds));
   std::string name = song.name;
   while (!name.empty() && name.back() == ' ') name.pop_back();  // names are space-padded
-  char text[128];
-  std::snprintf(text, sizeof text, "%s  %d.%d%s  %d%s  %d:%02d", name.empty() ? kShownNoName : name.c_str(), tempo / 10,
-                tempo % 10, kCaptionBpm, song.figures.bars, kCaptionBars, seconds / 60, seconds % 60);
-  return text;
+  char tempoText[24], timeText[24];
+  std::snprintf(tempoText, sizeof tempoText, "%d.%d", tempo / 10, tempo % 10);
+  std::snprintf(timeText, sizeof timeText, "%d:%02d", seconds / 60, seconds % 60);
+  return Format(kCaptionSongTitle, {{"name", name.empty() ? std::string(Tr(kShownNoName)) : name},
+                                    {"tempo", std::string_view(tempoText)},
+                                    {"bars", song.figures.bars},
+                                    {"time", std::string_view(timeText)}});
 }
 
 // The tick at `seconds` into the song, under its tempo changes (the last one lasts for ever).
@@ -127,7 +130,7 @@ CPianoRollLayout LayoutPianoRoll(const CSongNotes& song, int width, int height) 
       layout.keyLabels.push_back({{0, y, kRollKeyColumn - 4, kLabelHeight}, "C" + std::to_string(key / 12 - 1)});
     }
   }
-  if (anyDrums) layout.drumLabel = {{0, layout.drumLane.y, kRollKeyColumn - 2, layout.drumLane.height}, kCaptionDrums};
+  if (anyDrums) layout.drumLabel = {{0, layout.drumLane.y, kRollKeyColumn - 2, layout.drumLane.height}, Tr(kCaptionDrums)};
 
   const int32_t length = std::max<int32_t>(song.lengthTicks, 1);
   auto xAt = [&](double tick) {
@@ -234,15 +237,9 @@ CPianoRollLayout LayoutPianoRoll(const CSongNotes& song, int width, int height) 
     entry.part = part.part;
     entry.swatch = {legendX, y + 1, 12, 12};
     entry.label.box = {legendX + 18, y, std::max(0, width - legendX - 18 - 2), std::min(14, spacing)};
-    char text[48];
-    if (part.drums) {
-      std::snprintf(text, sizeof text, "%s%d%s", kCaptionPart, part.part + 1, kCaptionPartDrums);
-    } else if (part.program >= 0) {
-      std::snprintf(text, sizeof text, "%s%d%s%d", kCaptionPart, part.part + 1, kCaptionPartProgram, part.program + 1);
-    } else {
-      std::snprintf(text, sizeof text, "%s%d", kCaptionPart, part.part + 1);
-    }
-    entry.label.text = text;
+    entry.label.text = part.drums          ? Format(kCaptionPartDrums, {{"part", part.part + 1}})
+                       : part.program >= 0 ? Format(kCaptionPartProgram, {{"part", part.part + 1}, {"program", part.program + 1}})
+                                           : Format(kCaptionPart, {{"part", part.part + 1}});
     layout.legend.push_back(std::move(entry));
     y += spacing;
   }

@@ -22,9 +22,9 @@ namespace {
 // tables but no id, belongs to someone else.
 constexpr int32_t kApplicationId = 0x4C554D4F;
 
-// "The library PATH could not be opened (REASON)."
+// "The library PATH could not be opened (REASON).": one of the sentences about the library's file.
 std::string CouldNot(const std::string& path, const char* what, const std::string& reason) {
-  return kMessageLibrary + path + kMessageLibraryCouldNot + what + " (" + reason + ").";
+  return Format(what, {{"file", path}, {"reason", reason}});
 }
 
 // Each step brings the schema from version i to i + 1; new steps are only ever appended.
@@ -135,18 +135,16 @@ void CSongLibrary::Close() {
 std::string CSongLibrary::Failure(const char* what) {
   const int code = db_ ? (sqlite3_extended_errcode(db_) & 0xFF) : SQLITE_ERROR;
   busy_ = code == SQLITE_BUSY || code == SQLITE_LOCKED;
-  const std::string reason = db_ ? sqlite3_errmsg(db_) : kMessageLibraryOutOfMemory;
-  if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
-    return kMessageLibrary + path_ + kMessageLibraryDamaged + reason + kMessageLibraryLeftAsItIs;
-  if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-    return kMessageLibrary + path_ + kMessageLibraryBusy + reason + kMessageLibraryTryAgain;
-  if (code == SQLITE_READONLY) return kMessageLibraryReadOnly + path_ + " (" + reason + ").";
+  const std::string reason = db_ ? sqlite3_errmsg(db_) : Tr(kMessageLibraryOutOfMemory);
+  if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) return CouldNot(path_, kMessageLibraryDamaged, reason);
+  if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return CouldNot(path_, kMessageLibraryBusy, reason);
+  if (code == SQLITE_READONLY) return CouldNot(path_, kMessageLibraryReadOnly, reason);
   return CouldNot(path_, what, reason);
 }
 
 bool CSongLibrary::Writable(std::string& error) const {
   if (!readOnly_) return true;
-  error = kMessageLibraryReadOnly + path_ + " (" + readOnlyReason_ + ").";
+  error = CouldNot(path_, kMessageLibraryReadOnly, readOnlyReason_);
   return false;
 }
 
@@ -249,7 +247,7 @@ bool CSongLibrary::CreateLibraryFile(const std::string& path, std::string& error
   steps += "PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; COMMIT;";
   bool made = sqlite3_open_v2(temporary.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
               sqlite3_exec(db, steps.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-  if (!made) error = CouldNot(path, kMessageLibraryBeMade, db ? sqlite3_errmsg(db) : kMessageLibraryOutOfMemory);
+  if (!made) error = CouldNot(path, kMessageLibraryBeMade, db ? sqlite3_errmsg(db) : Tr(kMessageLibraryOutOfMemory));
   made = sqlite3_close(db) == SQLITE_OK && made;
   if (made && !PublishNewFile(temporary, path) && errno != EEXIST) {
     error = CouldNot(path, kMessageLibraryBeMade, std::strerror(errno));
@@ -261,7 +259,7 @@ bool CSongLibrary::CreateLibraryFile(const std::string& path, std::string& error
 
 bool CSongLibrary::OpenExisting(const std::string& path, std::string& error) {
   Close();
-  const std::string foreign = kMessageTheFile + path + kMessageNotALibrary;
+  const std::string foreign = Format(kMessageNotALibrary, {{"file", path}});
   std::error_code code;
   const std::uintmax_t size = std::filesystem::file_size(PathFromUtf8(path), code);
   if (code) {
@@ -281,7 +279,7 @@ bool CSongLibrary::OpenExisting(const std::string& path, std::string& error) {
   const int opened = readOnly_ ? sqlite3_open_v2(ReadOnlyUri(path).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
                                : sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
   if (opened != SQLITE_OK) {
-    error = CouldNot(path, kMessageLibraryBeOpened, db_ ? sqlite3_errmsg(db_) : kMessageLibraryOutOfMemory);
+    error = CouldNot(path, kMessageLibraryBeOpened, db_ ? sqlite3_errmsg(db_) : Tr(kMessageLibraryOutOfMemory));
     Close();
     return false;
   }
@@ -308,7 +306,7 @@ bool CSongLibrary::OpenExisting(const std::string& path, std::string& error) {
     Close();
     return false;
   };
-  const std::string newer = kMessageLibrary + path + kMessageLibraryNewer;
+  const std::string newer = Format(kMessageLibraryNewer, {{"file", path}});
   int64_t applicationId = 0, version = 0, objects = 0;
   std::string reason;
   if (!readHeader(applicationId, version, objects, reason)) return fail(reason);
@@ -324,11 +322,11 @@ bool CSongLibrary::OpenExisting(const std::string& path, std::string& error) {
       // "*** in database main ***\nPage 2: ...": the first line says nothing here.
       if (verdict.rfind("***", 0) == 0 && verdict.find('\n') != std::string::npos) verdict.erase(0, verdict.find('\n') + 1);
       for (char& c : verdict) c = c == '\n' ? ' ' : c;
-      return fail(kMessageLibrary + path + kMessageLibraryDamaged + verdict + kMessageLibraryLeftAsItIs);
+      return fail(CouldNot(path, kMessageLibraryDamaged, verdict));
     }
   }
   if (readOnly_) {
-    if (version < kSchemaVersion) return fail(kMessageLibraryReadOnly + path + " (" + readOnlyReason_ + ").");
+    if (version < kSchemaVersion) return fail(CouldNot(path, kMessageLibraryReadOnly, readOnlyReason_));
     return true;
   }
   if (!Execute("PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON", error)) return fail(error);
@@ -496,7 +494,7 @@ bool CSongLibrary::List(const CLibraryQuery& query, std::vector<CLibraryItem>& i
   }
   list.Bind(1, query.anyKind ? std::string() : KindText(query.kind));
   list.Bind(2, LikePattern(query.search));
-  list.Bind(3, std::string(kShownNoName));
+  list.Bind(3, std::string(Tr(kShownNoName)));
   int step;
   while ((step = list.Step()) == SQLITE_ROW) {
     CLibraryItem item;
@@ -578,8 +576,7 @@ bool CSongLibrary::Blocks(int64_t id, CItemBlocks& blocks, bool& found, std::str
     return false;
   }
   if (!UnpackItemBlocks(bytes, size, blocks)) {
-    error = kMessageLibrary + path_ + kMessageLibraryItemDamaged + std::to_string(id) + kMessageLibraryItemNoBlocks +
-            kMessageLibraryLeftAsItIs;
+    error = Format(kMessageLibraryItemDamaged, {{"file", path_}, {"id", id}});
     return false;
   }
   found = true;

@@ -44,7 +44,7 @@ int CPlatformFile::OpenForReading(const std::string& path) {
     }
     // The system has no word for a FIFO or device refused here; EINVAL would read "Invalid argument".
     errno = EINVAL;
-    error_ = {EINVAL, kReasonNotARegularFile};
+    error_ = {EINVAL, Tr(kReasonNotARegularFile)};
     return 0;
   }
   const int flags = ::fcntl(fd, F_GETFL);

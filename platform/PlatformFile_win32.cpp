@@ -78,7 +78,7 @@ int CPlatformFile::OpenForReading(const std::string& path) {
     ::CloseHandle(handle);
     errno = folder ? EISDIR : EINVAL;
     if (folder) return Failed();
-    error_ = {EINVAL, kReasonNotARegularFile};
+    error_ = {EINVAL, Tr(kReasonNotARegularFile)};
     return 0;
   }
   file_ = StreamOf(handle, _O_RDONLY, "rb");

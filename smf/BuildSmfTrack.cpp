@@ -12,7 +12,7 @@ void DeleteListWithEvents(CPtrBlock* list) {
 }
 
 CSmfTrack* ReportNoMemory() {
-  CurrentFrontEnd().ShowMessage(kMessageNotEnoughMemory);
+  CurrentFrontEnd().ShowMessage(Tr(kMessageNotEnoughMemory));
   return nullptr;
 }
 

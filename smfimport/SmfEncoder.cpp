@@ -283,7 +283,7 @@ int EncodeSmfFile(const std::string& path, CSongData& song, CSmfImportReport* re
   if (report) *report = CSmfImportReport{};
   song.ClearTracks(-1);
   if (RegularFileSize(path) > kMaxSmfFileBytes) {
-    CurrentFrontEnd().ShowMessage(kMessageSmfTooLarge);
+    CurrentFrontEnd().ShowMessage(Tr(kMessageSmfTooLarge));
     return 0;
   }
   CSmfEventStore file;

@@ -45,64 +45,59 @@ void CSmfImportReport::PlaceLosses() {
 
 namespace {
 
-// " at offset 23", " at offsets 23, 31", " at offsets 1, 2, ... 8 and 4 more".
-std::string Offsets(int64_t count, const std::vector<uint64_t>& offsets) {
-  if (offsets.empty()) return {};
+// "3 tempo values clamped at offset 23", "... at offsets 23, 31", "... at offsets 1, 2, ... 8 and 4 more".
+std::string WithOffsets(const std::string& loss, int64_t count, const std::vector<uint64_t>& offsets) {
+  if (offsets.empty()) return loss;
   const size_t shown = std::min(offsets.size(), CSmfReadFlaws::kOffsetsKept);
-  std::string text = shown == 1 ? kNoticeLossAtOffset : kNoticeLossAtOffsets;
-  for (size_t i = 0; i < shown; ++i) text += (i ? ", " : "") + std::to_string(offsets[i]);
+  std::string list;
+  for (size_t i = 0; i < shown; ++i) list += (i ? Tr(kTextListSeparator) : "") + std::to_string(offsets[i]);
   const int64_t more = count - static_cast<int64_t>(shown);
-  if (more > 0) text += kNoticeLossAnd + std::to_string(more) + kNoticeLossMore;
-  return text;
+  const char* text = shown == 1 ? (more > 0 ? kNoticeLossAtOffsetAndMore : kNoticeLossAtOffset)
+                                : (more > 0 ? kNoticeLossAtOffsetsAndMore : kNoticeLossAtOffsets);
+  return Format(text, {{"loss", loss}, {"offset", list}, {"offsets", list}, {"more", more}});
 }
 
-std::string Counted(int64_t count, const char* one, const char* many) {
-  return count == 1 ? std::string("1 ") + one : std::to_string(count) + " " + many;
-}
-
-void AddFlaw(std::vector<std::string>& lines, const CSmfReadFlaws& flaws, ESmfReadFlaw kind, const char* one,
-             const char* many) {
+void AddFlaw(std::vector<std::string>& lines, const CSmfReadFlaws& flaws, ESmfReadFlaw kind, const PluralText& text) {
   const int64_t count = flaws.Count(kind);
   if (count == 0) return;
-  lines.push_back(Counted(count, one, many) + Offsets(count, flaws.Offsets(kind)));
+  lines.push_back(WithOffsets(Format(text, {{"count", count}}), count, flaws.Offsets(kind)));
 }
 
 }  // namespace
 
 std::vector<std::string> CSmfImportReport::Lines() const {
   std::vector<std::string> lines;
-  auto add = [&](ESmfLoss kind, const char* one, const char* many) {
+  auto add = [&](ESmfLoss kind, const PluralText& text) {
     const int32_t count = CountOf(kind);
-    if (count > 0) lines.push_back(Counted(count, one, many) + Offsets(count, lossOffsets[static_cast<size_t>(kind)]));
+    if (count > 0)
+      lines.push_back(WithOffsets(Format(text, {{"count", count}}), count, lossOffsets[static_cast<size_t>(kind)]));
   };
-  AddFlaw(lines, readFlaws, ESmfReadFlaw::StrayByte, kNoticeLossStrayByteOne, kNoticeLossStrayByteMany);
-  AddFlaw(lines, readFlaws, ESmfReadFlaw::BadDataByte, kNoticeLossBadDataByteOne, kNoticeLossBadDataByteMany);
-  AddFlaw(lines, readFlaws, ESmfReadFlaw::LongNumber, kNoticeLossLongNumberOne, kNoticeLossLongNumberMany);
-  AddFlaw(lines, readFlaws, ESmfReadFlaw::Unreadable, kNoticeLossUnreadableOne, kNoticeLossUnreadableMany);
-  AddFlaw(lines, readFlaws, ESmfReadFlaw::CutShort, kNoticeLossCutShortOne, kNoticeLossCutShortMany);
-  AddFlaw(lines, readFlaws, ESmfReadFlaw::CutByStatus, kNoticeLossCutByStatusOne, kNoticeLossCutByStatusMany);
-  AddFlaw(lines, readFlaws, ESmfReadFlaw::Resync, kNoticeLossResyncOne, kNoticeLossResyncMany);
-  AddFlaw(lines, readFlaws, ESmfReadFlaw::TrackMissing, kNoticeLossTrackMissingOne, kNoticeLossTrackMissingMany);
-  add(ESmfLoss::NoteOnWithoutNoteOff, kNoticeLossNoNoteOffOne, kNoticeLossNoNoteOffMany);
-  add(ESmfLoss::NotStored, kNoticeLossNotStoredOne, kNoticeLossNotStoredMany);
-  add(ESmfLoss::FirstTrackChannelEvent, kNoticeLossFirstTrackChannelOne, kNoticeLossFirstTrackChannelMany);
-  add(ESmfLoss::TrackBeyondSeventeenth, kNoticeLossTrackBeyondOne, kNoticeLossTrackBeyondMany);
-  add(ESmfLoss::EventOfTrackBeyondSeventeenth, kNoticeLossEventOfTrackBeyondOne, kNoticeLossEventOfTrackBeyondMany);
-  add(ESmfLoss::TempoClamped, kNoticeLossTempoClampedOne, kNoticeLossTempoClampedMany);
-  add(ESmfLoss::MeterDropped, kNoticeLossMeterDroppedOne, kNoticeLossMeterDroppedMany);
-  add(ESmfLoss::SysExCut, kNoticeLossSysExCutOne, kNoticeLossSysExCutMany);
-  add(ESmfLoss::SysExDropped, kNoticeLossSysExDroppedOne, kNoticeLossSysExDroppedMany);
-  add(ESmfLoss::EscapeEvent, kNoticeLossEscapeOne, kNoticeLossEscapeMany);
-  add(ESmfLoss::FormatZeroLaterTrackEvent, kNoticeLossFormatZeroOne, kNoticeLossFormatZeroMany);
+  AddFlaw(lines, readFlaws, ESmfReadFlaw::StrayByte, kNoticeLossStrayByte);
+  AddFlaw(lines, readFlaws, ESmfReadFlaw::BadDataByte, kNoticeLossBadDataByte);
+  AddFlaw(lines, readFlaws, ESmfReadFlaw::LongNumber, kNoticeLossLongNumber);
+  AddFlaw(lines, readFlaws, ESmfReadFlaw::Unreadable, kNoticeLossUnreadable);
+  AddFlaw(lines, readFlaws, ESmfReadFlaw::CutShort, kNoticeLossCutShort);
+  AddFlaw(lines, readFlaws, ESmfReadFlaw::CutByStatus, kNoticeLossCutByStatus);
+  AddFlaw(lines, readFlaws, ESmfReadFlaw::Resync, kNoticeLossResync);
+  AddFlaw(lines, readFlaws, ESmfReadFlaw::TrackMissing, kNoticeLossTrackMissing);
+  add(ESmfLoss::NoteOnWithoutNoteOff, kNoticeLossNoNoteOff);
+  add(ESmfLoss::NotStored, kNoticeLossNotStored);
+  add(ESmfLoss::FirstTrackChannelEvent, kNoticeLossFirstTrackChannel);
+  add(ESmfLoss::TrackBeyondSeventeenth, kNoticeLossTrackBeyond);
+  add(ESmfLoss::EventOfTrackBeyondSeventeenth, kNoticeLossEventOfTrackBeyond);
+  add(ESmfLoss::TempoClamped, kNoticeLossTempoClamped);
+  add(ESmfLoss::MeterDropped, kNoticeLossMeterDropped);
+  add(ESmfLoss::SysExCut, kNoticeLossSysExCut);
+  add(ESmfLoss::SysExDropped, kNoticeLossSysExDropped);
+  add(ESmfLoss::EscapeEvent, kNoticeLossEscape);
+  add(ESmfLoss::FormatZeroLaterTrackEvent, kNoticeLossFormatZero);
   if (nameCut) {
-    lines.push_back(kNoticeLossName + fullName + kNoticeLossNameCut +
-                    (nameOffset >= 0 ? kNoticeLossAtOffset + std::to_string(nameOffset) : std::string()));
+    const std::string cut = Format(kNoticeLossNameCut, {{"name", fullName}});
+    lines.push_back(nameOffset >= 0 ? Format(kNoticeLossAtOffset, {{"loss", cut}, {"offset", nameOffset}}) : cut);
   }
-  AddFlaw(lines, readFlaws, ESmfReadFlaw::DamagedNoteOff, kNoticeFlawDamagedNoteOffOne, kNoticeFlawDamagedNoteOffMany);
-  AddFlaw(lines, readFlaws, ESmfReadFlaw::RunningAfterMeta, kNoticeFlawRunningAfterMetaOne,
-          kNoticeFlawRunningAfterMetaMany);
-  AddFlaw(lines, readFlaws, ESmfReadFlaw::RunningAfterSysEx, kNoticeFlawRunningAfterSysExOne,
-          kNoticeFlawRunningAfterSysExMany);
-  AddFlaw(lines, readFlaws, ESmfReadFlaw::HeaderLength, kNoticeFlawHeaderLengthOne, kNoticeFlawHeaderLengthMany);
+  AddFlaw(lines, readFlaws, ESmfReadFlaw::DamagedNoteOff, kNoticeFlawDamagedNoteOff);
+  AddFlaw(lines, readFlaws, ESmfReadFlaw::RunningAfterMeta, kNoticeFlawRunningAfterMeta);
+  AddFlaw(lines, readFlaws, ESmfReadFlaw::RunningAfterSysEx, kNoticeFlawRunningAfterSysEx);
+  AddFlaw(lines, readFlaws, ESmfReadFlaw::HeaderLength, kNoticeFlawHeaderLength);
   return lines;
 }

@@ -338,7 +338,7 @@ int EncodeEvents(const Events& events, CSongData& song, int track, CSmfImportRep
     return song.AddTrackData(track, stream.data(), static_cast<int32_t>(stream.size()));
   } catch (const std::bad_alloc&) {
     // The stream could not grow, as when the song's own buffer cannot.
-    CurrentFrontEnd().ShowMessage(kMessageNotEnoughMemory);
+    CurrentFrontEnd().ShowMessage(Tr(kMessageNotEnoughMemory));
     return 0;
   }
 }

@@ -3,4 +3,4 @@
 #include "FrontEnd.h"
 #include "MessageTexts.h"
 
-void ReportError(const char* text) { CurrentFrontEnd().ShowMessage(text ? text : kMessageNotEnoughMemory); }
+void ReportError(const char* text) { CurrentFrontEnd().ShowMessage(text ? text : Tr(kMessageNotEnoughMemory)); }

@@ -14,7 +14,7 @@ namespace {
 constexpr size_t kTrackGrowthStep = 2048;
 constexpr int kHeaderSlices = 6;  // five of 128 bytes and one of 14
 
-void ShowNotEnoughMemory() { CurrentFrontEnd().ShowMessage(kMessageNotEnoughMemory); }
+void ShowNotEnoughMemory() { CurrentFrontEnd().ShowMessage(Tr(kMessageNotEnoughMemory)); }
 
 }  // namespace
 

@@ -51,7 +51,7 @@ CBulkItemSendDlg::CBulkItemSendDlg(::CBulkItemSendDlg& logic, QWidget* parent)
 void CBulkItemSendDlg::ShowPreview() {
   CSongNotes notes;
   if (!logic_.SourceSongNotes(notes)) return;  // it said why
-  CSongPictureDlg picture(notes, kCaptionSong + QString::number(ShownNumber(logic_.SourceIndex())), this);
+  CSongPictureDlg picture(notes, QString::fromStdString(Format(kCaptionSong, {{"number", ShownNumber(logic_.SourceIndex())}})), this);
   picture.exec();
 }
 

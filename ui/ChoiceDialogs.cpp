@@ -52,7 +52,7 @@ CSendChoiceDlg::CSendChoiceDlg(QWidget* parent) : CTemplateDialog(108, 205, 132,
 CReplaceWarningDlg::CReplaceWarningDlg(const CAppState& state, QWidget* parent)
     : CTemplateDialog(109, 262, 80, {}, parent), state_(state) {
   AddIcon(-1, 144, QPoint(15, 12));
-  AddStatic(113, QString(kQuestionReplaceAllData) + kQuestionShowList, QRect(59, 12, 193, 34));
+  AddStatic(113, kQuestionReplaceAllDataShowList, QRect(59, 12, 193, 34));
   auto* dontShow = AddButton(1, kButtonDontShow, QRect(180, 59, 56, 12), true);
   auto* showList = AddButton(104, kButtonShowList, QRect(39, 59, 79, 12));
   AddButton(2, kButtonReturn, QRect(127, 59, 44, 12));

@@ -258,7 +258,7 @@ void CLibraryWindow::ExportSelected() {
   exportFolder_ = QFileInfo(path).absolutePath();
   const std::string target = path.toLocal8Bit().toStdString();
   if (SameFile(target, library_.Path())) {
-    frontEnd_.ShowMessage(target + kMessageIsTheInputFile);
+    frontEnd_.ShowMessage(Format(kMessageIsTheInputFile, {{"file", target}}));
     return;
   }
   const ELibraryExport kind = KindOfName(path).value_or(kindOfFilter(dialog.selectedNameFilter()));

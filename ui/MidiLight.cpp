@@ -12,10 +12,14 @@ namespace {
 constexpr QPoint kLampCentre(296, 20);
 constexpr int kLampRadius = 6;
 
-QString PortLine(const char* caption, const std::string& name, bool chosen, bool present) {
-  if (!chosen) return QString(caption) + kNoticeNoPortChosen;
-  return QString(caption) + FromBytes(name) + (present ? kNoticePortPresent : kNoticePortMissing);
+// One line of the tooltip: the present, the missing and the unchosen port each their sentence.
+QString PortLine(const char* const (&texts)[3], const std::string& name, bool chosen, bool present) {
+  if (!chosen) return FromBytes(Tr(texts[2]));
+  return FromBytes(Format(texts[present ? 0 : 1], {{"port", name}}));
 }
+
+constexpr const char* kInLines[3] = {kCaptionLightIn, kCaptionLightInMissing, kCaptionLightInNone};
+constexpr const char* kOutLines[3] = {kCaptionLightOut, kCaptionLightOutMissing, kCaptionLightOutNone};
 
 }  // namespace
 
@@ -29,8 +33,8 @@ void CMidiLight::Show(const CPortSelection& chosen, const CPortPresence& presenc
   const State state = !presence.inChosen && !presence.outChosen ? State::NoneChosen
                       : presence.AllPresent()                    ? State::Present
                                                                  : State::Missing;
-  setToolTip(PortLine(kCaptionLightIn, chosen.inName, presence.inChosen, presence.inPresent) + "\n" +
-             PortLine(kCaptionLightOut, chosen.outName, presence.outChosen, presence.outPresent));
+  setToolTip(PortLine(kInLines, chosen.inName, presence.inChosen, presence.inPresent) + "\n" +
+             PortLine(kOutLines, chosen.outName, presence.outChosen, presence.outPresent));
   if (state == state_) return;
   state_ = state;
   update();

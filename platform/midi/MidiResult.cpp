@@ -8,19 +8,19 @@ namespace {
 
 const char* Describe(int32_t result) {
   switch (result) {
-    case kMidiOk: return kMessageMidiOk;
-    case kMidiError: return kMessageMidiError;
-    case kMidiBadDeviceId: return kMessageMidiBadDeviceId;
-    case kMidiNotEnabled: return kMessageMidiNotEnabled;
-    case kMidiAllocated: return kMessageMidiAllocated;
-    case kMidiInvalidHandle: return kMessageMidiInvalidHandle;
-    case kMidiNoMemory: return kMessageMidiNoMemory;
-    case kMidiInvalidParam: return kMessageMidiInvalidParam;
-    case kMidiUnprepared: return kMessageMidiUnprepared;
-    case kMidiStillPlaying: return kMessageMidiStillPlaying;
-    case kMidiNotReady: return kMessageMidiNotReady;
-    case kMidiInputLost: return kMessageMidiInputLost;
-    default: return kMessageMidiUnknown;
+    case kMidiOk: return Tr(kMessageMidiOk);
+    case kMidiError: return Tr(kMessageMidiError);
+    case kMidiBadDeviceId: return Tr(kMessageMidiBadDeviceId);
+    case kMidiNotEnabled: return Tr(kMessageMidiNotEnabled);
+    case kMidiAllocated: return Tr(kMessageMidiAllocated);
+    case kMidiInvalidHandle: return Tr(kMessageMidiInvalidHandle);
+    case kMidiNoMemory: return Tr(kMessageMidiNoMemory);
+    case kMidiInvalidParam: return Tr(kMessageMidiInvalidParam);
+    case kMidiUnprepared: return Tr(kMessageMidiUnprepared);
+    case kMidiStillPlaying: return Tr(kMessageMidiStillPlaying);
+    case kMidiNotReady: return Tr(kMessageMidiNotReady);
+    case kMidiInputLost: return Tr(kMessageMidiInputLost);
+    default: return Tr(kMessageMidiUnknown);
   }
 }
 

@@ -360,7 +360,8 @@ TEST(LinkWithSimulator, ASaveWhoseInputReportedLostDataAsksForTheDumpAgain) {
   EXPECT_TRUE(rig.frontEnd.messages.empty());
   EXPECT_EQ(Contents(folder / "BACKUP.BLK"), device.model.Memory().SaveBulkFile());
   EXPECT_EQ(rig.frontEnd.notes,
-            (std::vector<std::string>{std::string(kNoteBackupInputLost) + "2 of 3).",
+            (std::vector<std::string>{"The MIDI input lost received data (its buffer overran); asking the LUMO8 for its "
+                                      "data again (try 2 of 3).",
                                       "remark The whole backup came on try 2 of 3."}));
 }
 

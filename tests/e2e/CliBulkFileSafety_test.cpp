@@ -118,7 +118,7 @@ TEST_F(CliBulkFileSafety, FilesThatAreNoBulkFileOfTheDeviceAreRefusedByEverySend
       const CProcessResult run = Cli(send);
       EXPECT_EQ(run.exitCode, 1);
       // A MIDI file is named as one, with the commands that take it.
-      EXPECT_EQ(run.err, std::string(file.what) == "a MIDI file" ? "lumodesk-cli: " + path + kMessageIsAMidiFile + "\n" : kBulkFileError);
+      EXPECT_EQ(run.err, std::string(file.what) == "a MIDI file" ? "lumodesk-cli: " + Format(kMessageIsAMidiFile, {{"file", path}}) + "\n" : kBulkFileError);
       EXPECT_EQ(run.out, "");
     }
   }

@@ -339,7 +339,7 @@ int main(int argc, char** argv) {
   Save(help, "help-how-to-use");
 
   SaveLibraryWindow("library");
-  CSongPictureDlg songPicture(demoSong, QString(kCaptionSong) + "1", nullptr);
+  CSongPictureDlg songPicture(demoSong, QString::fromStdString(Format(kCaptionSong, {{"number", 1}})), nullptr);
   Save(songPicture, "song-picture");
 
   const size_t written = g_written.size();

@@ -25,11 +25,11 @@ QString DemoMemoryPath(const QString& programFolder) {
 
 std::string CDemoDevice::Start(const QString& programFolder) {
   const QString simulator = programFolder + "/lumo8-sim";
-  if (!QFileInfo(simulator).isExecutable()) return kMessageDemoNoSimulator + simulator.toStdString();
+  if (!QFileInfo(simulator).isExecutable()) return Format(kMessageDemoNoSimulator, {{"file", simulator.toStdString()}});
   const QString memory = DemoMemoryPath(programFolder);
-  if (memory.isEmpty()) return kMessageDemoNoMemory;
+  if (memory.isEmpty()) return Tr(kMessageDemoNoMemory);
   run_ = std::make_unique<QTemporaryDir>();
-  if (!run_->isValid()) return kMessageDemoNoFolder + run_->errorString().toStdString();
+  if (!run_->isValid()) return Format(kMessageDemoNoFolder, {{"reason", run_->errorString().toStdString()}});
 
   const QString sockets = run_->path() + "/sockets";
   QDir().mkpath(sockets);
@@ -45,7 +45,7 @@ std::string CDemoDevice::Start(const QString& programFolder) {
   CPortSelection ports;
   ports.inName = ports.outName = kPortName;
   WritePortNames(settings, ports);
-  if (!settings.Save()) return kMessageDemoNoFolder + copy.toStdString();
+  if (!settings.Save()) return Format(kMessageDemoNoFolder, {{"reason", copy.toStdString()}});
 
   simulator_.setProgram(simulator);
   // It ends with this program even when this one is killed and never gets to stop it.
@@ -59,7 +59,7 @@ std::string CDemoDevice::Start(const QString& programFolder) {
     if (said.startsWith("listening") || said.contains("\nlistening")) return {};
   }
   said += simulator_.readAll();
-  return kMessageDemoSimulatorFailed + said.trimmed().toStdString();
+  return Format(kMessageDemoSimulatorFailed, {{"reason", said.trimmed().toStdString()}});
 }
 
 CDemoDevice::~CDemoDevice() {

@@ -221,7 +221,7 @@ void CDesktopApp::OpenFile(const QString& path) {
   const QString suffix = QFileInfo(path).suffix().toLower();
   const bool bulk = suffix == "blk";
   if (!bulk && suffix != "mid" && suffix != "midi") {
-    frontEnd_.ShowMessage((path + kMessageNotAFileToOpen).toLocal8Bit().toStdString());
+    frontEnd_.ShowMessage(Format(kMessageNotAFileToOpen, {{"file", path.toLocal8Bit().toStdString()}}));
     return;
   }
   RememberRecentFile(QFileInfo(path).absoluteFilePath());
