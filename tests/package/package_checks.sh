@@ -43,8 +43,10 @@ case $check in
       usr/share/lumodesk/manual/index.html usr/share/lumodesk/manual/manual.css
       usr/share/lumodesk/manual/library-window.png usr/share/lumodesk/manual/song-preview.png
       usr/share/lumodesk/manual/library-window@2x.png usr/share/lumodesk/manual/song-preview@2x.png
+      usr/share/lumodesk/manual/ja/index.html
       usr/share/lumodesk/demo.BLK usr/share/lintian/overrides/lumodesk
       usr/share/man/man1/lumodesk.1.gz usr/share/man/man1/lumodesk-cli.1.gz usr/share/man/man1/lumo8-sim.1.gz
+      usr/share/man/ja/man1/lumodesk.1.gz usr/share/man/ja/man1/lumodesk-cli.1.gz usr/share/man/ja/man1/lumo8-sim.1.gz
       usr/share/bash-completion/completions/lumodesk-cli
       usr/share/applications/lumodesk.desktop usr/share/mime/packages/lumodesk.xml
       usr/share/metainfo/org.lumodesk.lumodesk.metainfo.xml
@@ -63,6 +65,10 @@ case $check in
     [[ -z $unexpected ]] || fail "files nobody asked for: $unexpected"
     # The program finds the manual two folders above its own.
     [[ -f $root/usr/libexec/lumodesk/../../share/lumodesk/manual/index.html ]] || fail "manual not beside the program"
+    # The Japanese pages show the English folder's pictures and style: each one they name is there.
+    while read -r shared; do
+      [[ -f $root/usr/share/lumodesk/manual/ja/$shared ]] || fail "the Japanese manual names $shared, which is not installed"
+    done < <(grep -o -E '(src|href)="[^"#:]+"' "$root/usr/share/lumodesk/manual/ja/index.html" | sed -E 's/^[a-z]+="(.*)"$/\1/')
     # Every icon file is the size its folder says.
     for size in 16 22 24 32 48 64 128 256; do
       png=$root/usr/share/icons/hicolor/${size}x$size/apps/lumodesk.png
@@ -77,6 +83,8 @@ case $check in
     for library in libqt6widgets6 libqt6gui6 libqt6core6 librtmidi6 libasound2 libc6 libstdc++6; do
       grep -q "\b$library\b" <<<"$depends" || fail "Depends lacks $library: $depends"
     done
+    # A font that draws Japanese, so the window and the Japanese manual are not boxes.
+    grep -q "\bfonts-noto-cjk\b" <<<"$depends" || fail "Depends lacks a Japanese font: $depends"
     echo "Depends: $depends"
     ;;
 
@@ -138,6 +146,22 @@ case $check in
       grep -q "^NAME" <<<"$text" && grep -q "$page" <<<"$text" || fail "man $page has no NAME section"
       grep -q "$version" <<<"$text" || fail "man $page does not carry the version"
     done
+    # The Japanese pages, where `man -L ja` finds them; read in a UTF-8 locale that every system has.
+    for page in lumodesk lumodesk-cli lumo8-sim; do
+      file=$root/usr/share/man/ja/man1/$page.1.gz
+      found=$(MANPATH=$root/usr/share/man man -L ja -w "$page" 2>/dev/null) || fail "man -L ja does not find $page"
+      [[ $found == "$file" ]] || fail "man -L ja $page finds $found, not $file"
+      text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$file" 2>"$scratch/man.err") || fail "man ja/$page failed"
+      [[ ! -s $scratch/man.err ]] || fail "man ja/$page: $(cat "$scratch/man.err")"
+      grep -q "^名前" <<<"$text" && grep -q "^説明" <<<"$text" || fail "man ja/$page has no 名前 or 説明 section"
+      grep -q "$page - " <<<"$text" || fail "man ja/$page does not name $page"
+      grep -q "$version" <<<"$text" || fail "man ja/$page does not carry the version"
+      # Japanese lines are broken by the Japanese rules, so none runs past the page's width.
+      too_wide=$(/usr/bin/python3 -c 'import sys, unicodedata as u
+for line in sys.stdin.read().splitlines():
+    if sum(2 if u.east_asian_width(c) in "WF" else 1 for c in line) > 80: print(line)' <<<"$text")
+      [[ -z $too_wide ]] || fail "man ja/$page has lines wider than the page: $too_wide"
+    done
     echo "man pages read"
     ;;
 
@@ -154,11 +178,21 @@ kind = tree.parse(sys.argv[1]).getroot().find(ns + "mime-type")
 assert kind.get("type") == "application/x-lumo8-bulk"
 assert {g.get("pattern") for g in kind.findall(ns + "glob")} >= {"*.blk", "*.BLK"}
 PY
+    for key in 'Name\[ja\]' 'Comment\[ja\]'; do
+      grep -q "^$key=." "$root/usr/share/applications/lumodesk.desktop" || fail "the desktop entry has no $key"
+    done
     echo "desktop entry valid"
     ;;
 
   metainfo)
     appstreamcli validate --no-net "$root/usr/share/metainfo/org.lumodesk.lumodesk.metainfo.xml"
+    /usr/bin/python3 - "$root/usr/share/metainfo/org.lumodesk.lumodesk.metainfo.xml" <<'PY' || fail "the metainfo is not in Japanese too"
+import sys, xml.etree.ElementTree as tree
+ja = {"{http://www.w3.org/XML/1998/namespace}lang": "ja"}
+component = tree.parse(sys.argv[1]).getroot()
+for path in ("name", "summary", "description/p"):
+    assert any(e.attrib == ja and e.text.strip() for e in component.findall(path)), path
+PY
     ;;
 
   lintian)

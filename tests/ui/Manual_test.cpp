@@ -1,5 +1,6 @@
-// The manual as the help window shows it: every message it quotes is one the program shows, every
-// link to a section of it leads there, every picture it shows is beside it.
+// The manual as the help window shows it, in English and in Japanese: every message it quotes is
+// one the program shows, every link to a section of it leads there, every picture it shows is
+// beside it.
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
@@ -27,7 +28,12 @@
 
 namespace {
 
-const QString kManual = QString(LUMO_SOURCE_DIR) + "/docs/manual/index.html";
+// The English page and its Japanese translation, which quotes the same messages as the program
+// shows them and takes the English folder's pictures.
+class ManualPage : public testing::TestWithParam<const char*> {
+ protected:
+  static QString Manual() { return QString(LUMO_SOURCE_DIR) + "/docs/manual/" + GetParam(); }
+};
 
 QString ReadText(const QString& path) {
   QFile file(path);
@@ -133,7 +139,7 @@ bool ProgramShows(const std::string& message, const std::vector<std::string>& te
   return message.find_first_not_of(kValue) != std::string::npos && from(0);
 }
 
-TEST(ManualTest, EveryMessageTheManualQuotesIsOneTheProgramShows) {
+TEST(ManualTest, TheMessageCheckTellsTheProgramsTextsFromOthers) {
   const std::vector<std::string> texts = CatalogueTexts();
   ASSERT_GT(texts.size(), 300u) << "the catalogue was read";
   // The check itself: a text changed by a word, or one made up, is not the program's.
@@ -144,8 +150,12 @@ TEST(ManualTest, EveryMessageTheManualQuotesIsOneTheProgramShows) {
   for (const char* sentence : {"Song {song} holds {held} blocks.", "Song %1 holds %2 blocks.", "Song %s holds %d blocks."})
     EXPECT_TRUE(ProgramShows("Song \1 holds \1 blocks.", {sentence})) << sentence;
   EXPECT_FALSE(ProgramShows("Song 5 holds \1 blocks.", {"Song {song} holds {held} blocks."}));
+}
 
-  const std::vector<std::string> quoted = QuotedMessages(ReadText(kManual));
+TEST_P(ManualPage, EveryMessageTheManualQuotesIsOneTheProgramShows) {
+  const std::vector<std::string> texts = CatalogueTexts();
+  ASSERT_GT(texts.size(), 300u) << "the catalogue was read";
+  const std::vector<std::string> quoted = QuotedMessages(ReadText(Manual()));
   ASSERT_GE(quoted.size(), 25u) << "the troubleshooting section quotes the messages it explains";
   for (const std::string& message : quoted) EXPECT_TRUE(ProgramShows(message, texts)) << message;
 }
@@ -175,21 +185,21 @@ std::vector<std::pair<QString, QString>> SectionLinks(QTextDocument& document) {
   return links;
 }
 
-class ManualInTheHelpWindow : public testing::Test {
+class ManualInTheHelpWindow : public ManualPage {
  protected:
   void SetUp() override {
     window.resize(700, 400);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.ShowPage(QUrl::fromLocalFile(kManual));
+    window.ShowPage(QUrl::fromLocalFile(Manual()));
   }
   QTextBrowser& Browser() { return *window.Browser(); }
 
   CHelpWindow window;
 };
 
-TEST(ManualTest, TheNavigationBeginsWithTheBackupTaskAndNamesEverySection) {
-  const QString html = ReadText(kManual);
+TEST_P(ManualPage, TheNavigationBeginsWithTheBackupTaskAndNamesEverySection) {
+  const QString html = ReadText(Manual());
   const QString nav = QRegularExpression("<nav>(.*?)</nav>", QRegularExpression::DotMatchesEverythingOption)
                           .match(html)
                           .captured(1);
@@ -204,7 +214,7 @@ TEST(ManualTest, TheNavigationBeginsWithTheBackupTaskAndNamesEverySection) {
   EXPECT_EQ(navigation, sections) << "each section in the navigation, in the page's order";
 }
 
-TEST_F(ManualInTheHelpWindow, EveryLinkToASectionScrollsTheWindowToIt) {
+TEST_P(ManualInTheHelpWindow, EveryLinkToASectionScrollsTheWindowToIt) {
   QTextDocument& document = *Browser().document();
   const std::map<QString, qreal> anchors = Anchors(document);
   const auto links = SectionLinks(document);
@@ -213,7 +223,7 @@ TEST_F(ManualInTheHelpWindow, EveryLinkToASectionScrollsTheWindowToIt) {
   for (const auto& [target, text] : links) {
     ASSERT_TRUE(anchors.contains(target)) << "#" << target.toStdString() << " (" << text.toStdString() << ")";
     if (!clicked.insert(target).second) continue;
-    window.ShowPage(QUrl::fromLocalFile(kManual));
+    window.ShowPage(QUrl::fromLocalFile(Manual()));
     // Click the link's text, as a user would.
     QTextCursor link = document.find(text);
     while (!link.isNull() && link.charFormat().anchorHref() != "#" + target) link = document.find(text, link);
@@ -234,14 +244,17 @@ TEST_F(ManualInTheHelpWindow, EveryLinkToASectionScrollsTheWindowToIt) {
   }
 }
 
-TEST(ManualTest, EveryPictureTheManualShowsIsBesideIt) {
-  const QString html = ReadText(kManual);
+TEST_P(ManualPage, EveryPictureTheManualShowsIsBesideIt) {
+  const QString html = ReadText(Manual());
   int pictures = 0;
   for (const QRegularExpressionMatch& match : QRegularExpression("<img src=\"([^\"]+)\"").globalMatch(html)) {
     ++pictures;
-    EXPECT_TRUE(QFile::exists(QFileInfo(kManual).absolutePath() + "/" + match.captured(1))) << match.captured(1).toStdString();
+    EXPECT_TRUE(QFile::exists(QFileInfo(Manual()).absolutePath() + "/" + match.captured(1))) << match.captured(1).toStdString();
   }
   EXPECT_GE(pictures, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(EnglishAndJapanese, ManualPage, testing::Values("index.html", "ja/index.html"));
+INSTANTIATE_TEST_SUITE_P(EnglishAndJapanese, ManualInTheHelpWindow, testing::Values("index.html", "ja/index.html"));
 
 }  // namespace

@@ -73,7 +73,7 @@ const char* const kPictures[] = {
     "bulk-saved-retried", "connect-notice", "send-progress", "receive-progress", "convert-notice",
     "receive-progress-note", "send-progress-note", "control-panel-songs", "control-panel-user-styles", "send-choice",
     "replace-warning", "bulk-list", "bulk-list-opened", "song-send", "pattern-send", "convert-select", "kq-header",
-    "smf-send", "help", "help-how-to-use", "library", "song-picture"};
+    "smf-send", "help", "help-how-to-use", "help-ja", "help-ja-library", "library", "song-picture"};
 // The manual's own: the library window and a demo song's piano roll.
 const char* const kManualPictures[] = {"library-window", "song-preview"};
 
@@ -337,6 +337,11 @@ int main(int argc, char** argv) {
   Save(help, "help");
   help.ShowPage(QUrl::fromLocalFile(LUMO_SOURCE_DIR "/docs/manual/index.html"), "using-this-manual");
   Save(help, "help-how-to-use");
+  // The Japanese manual, its pictures taken from the English folder.
+  help.ShowPage(QUrl::fromLocalFile(LUMO_SOURCE_DIR "/docs/manual/ja/index.html"));
+  Save(help, "help-ja");
+  help.ShowPage(QUrl::fromLocalFile(LUMO_SOURCE_DIR "/docs/manual/ja/index.html"), "library");
+  Save(help, "help-ja-library");
 
   SaveLibraryWindow("library");
   CSongPictureDlg songPicture(demoSong, QString::fromStdString(Format(kCaptionSong, {{"number", 1}})), nullptr);

@@ -18,6 +18,7 @@
 #include "Clock.h"
 #include "HelpWindow.h"
 #include "Lumo8View.h"
+#include "ManualLocation.h"
 #include "MainFrame.h"
 #include "MidiLight.h"
 #include "MessageTexts.h"
@@ -40,15 +41,6 @@ void ShowSplashFor(CAboutDlg& splash, uint32_t ms) {
 }
 
 }  // namespace
-
-QString ManualPath() {
-  const QString programDir = QCoreApplication::applicationDirPath();
-  for (const char* up : {"/..", "/../.."}) {
-    const QString path = QFileInfo(programDir + up + "/share/lumodesk/manual/index.html").canonicalFilePath();
-    if (!path.isEmpty()) return path;
-  }
-  return {};
-}
 
 CDesktopApp::CDesktopApp()
     : link_(state_, frontEnd_), app_(state_, link_, settings_), commands_(state_, link_, frontEnd_, ports_) {
@@ -163,7 +155,7 @@ void CDesktopApp::OnLibrary() {
 }
 
 void CDesktopApp::ShowHelp(const QString& anchor) {
-  const QString path = ManualPath();
+  const QString path = ManualPath(ManualLanguage());
   if (path.isEmpty()) {
     frontEnd_.ShowMessage(kMessageNoManual);
     return;

@@ -78,8 +78,3 @@ class CDesktopApp {
   bool inCommand_ = false;
   QTimer* portCheck_ = nullptr;
 };
-
-// The shipped manual's first page: share/lumodesk/manual beside the program's folder (in the build
-// tree), or two folders up (an installation's libexec/lumodesk/).
-// Empty when it is in neither place.
-QString ManualPath();

@@ -585,6 +585,30 @@ TEST_F(DesktopCommands, HelpShowsTheShippedManualInTheProgramsOwnWindow) {
   EXPECT_EQ(program.ShutDown(), 0);
 }
 
+// The program's language picks the manual: Japanese shows the Japanese pages, at the same sections.
+TEST_F(DesktopCommands, HelpShowsTheJapaneseManualWhenTheLanguageIsJapanese) {
+  const QByteArray saved = qgetenv("LC_ALL");
+  const bool wasSet = qEnvironmentVariableIsSet("LC_ALL");
+  qputenv("LC_ALL", "ja_JP.UTF-8");
+  CDesktopApp program;
+  ASSERT_TRUE(program.StartUp());
+  QAction* usingHelp = HelpEntry(program, "How to &Use Help");
+  ASSERT_TRUE(usingHelp);
+  usingHelp->trigger();
+  if (wasSet)
+    qputenv("LC_ALL", saved);
+  else
+    qunsetenv("LC_ALL");
+  ASSERT_TRUE(program.HelpWindow());
+  QTextBrowser* browser = program.HelpWindow()->Browser();
+  EXPECT_TRUE(browser->source().path().endsWith("/share/lumodesk/manual/ja/index.html")) << browser->source().path().toStdString();
+  EXPECT_EQ(browser->source().fragment(), "using-this-manual");
+  EXPECT_TRUE(browser->toPlainText().contains("このマニュアルの使い方"));
+  EXPECT_GT(browser->verticalScrollBar()->value(), 0) << "scrolled to the section";
+  EXPECT_FALSE(QApplication::activeModalWidget()) << "no message when the manual is there";
+  EXPECT_EQ(program.ShutDown(), 0);
+}
+
 TEST_F(DesktopCommands, SaveAddsTheBackupToTheLibraryUnlessTurnedOff) {
   StartSimulator(kFixtures + "song1004.blk");
   StorePort();

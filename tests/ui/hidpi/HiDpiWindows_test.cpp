@@ -3,6 +3,7 @@
 // and the list, texts and notices painted at the screen's own resolution.
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -155,14 +156,17 @@ TEST(HiDpiWindows, TheSongsPianoRollIsPaintedAtTheScreensResolution) {
 }
 
 // The manual's pictures come from their 2x files: shown in the help window, each device pixel of
-// the piano roll's picture is the 2x file's own, not a 1x pixel enlarged.
-TEST(HiDpiWindows, TheHelpWindowShowsTheManualsTwiceSizePictures) {
+// the piano roll's picture is the 2x file's own, not a 1x pixel enlarged. The Japanese pages name
+// the English folder's pictures (../song-preview.png) and get the same.
+class HiDpiManual : public testing::TestWithParam<const char*> {};
+
+TEST_P(HiDpiManual, TheHelpWindowShowsTheManualsTwiceSizePictures) {
   const QString manual = LUMO_SOURCE_DIR "/docs/manual/";
   const QImage twice = Plain(QImage(manual + "song-preview@2x.png"));
   ASSERT_EQ(twice.size(), QSize(1920, 1080));
   CHelpWindow help;
   help.resize(1100, 800);
-  help.ShowPage(QUrl::fromLocalFile(manual + "index.html"));
+  help.ShowPage(QUrl::fromLocalFile(manual + GetParam()));
   help.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&help));
   QTextBrowser* browser = help.Browser();
@@ -171,7 +175,7 @@ TEST(HiDpiWindows, TheHelpWindowShowsTheManualsTwiceSizePictures) {
   for (QTextBlock block = browser->document()->begin(); block.isValid() && at.isNull(); block = block.next()) {
     for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
       const QTextCharFormat format = fragment.fragment().charFormat();
-      if (format.isImageFormat() && format.toImageFormat().name() == "song-preview.png") {
+      if (format.isImageFormat() && QFileInfo(format.toImageFormat().name()).fileName() == "song-preview.png") {
         at = QTextCursor(browser->document());
         at.setPosition(fragment.fragment().position());
         break;
@@ -204,6 +208,8 @@ TEST(HiDpiWindows, TheHelpWindowShowsTheManualsTwiceSizePictures) {
   EXPECT_GT(fromTwice, 300 * 200 * 98 / 100);
   EXPECT_GT(fromTwice, bestMatch(enlarged));
 }
+
+INSTANTIATE_TEST_SUITE_P(EnglishAndJapanese, HiDpiManual, testing::Values("index.html", "ja/index.html"));
 
 // Fonts are hinted at the screen's resolution, so a text that fits at 1x may not at 2x.
 TEST(HiDpiWindows, EveryTextFitsItsBox) {
