@@ -58,8 +58,8 @@ AwaitResult AwaitDumpMessage(CLumo8Link& link, uint8_t* buffer208, int32_t& leng
   }
 }
 
-DumpResult ReceiveDump(CLumo8Link& link, int32_t expectedBlocks, uint8_t* buffer208,
-                       const DumpMessageHandler& onMessage) {
+DumpResult ReceiveDumpMessages(CLumo8Link& link, int32_t expectedBlocks, uint8_t* buffer208,
+                               const DumpMessageHandler& onMessage) {
   const uint32_t start = link.MillisecondClock();
   const uint32_t deadline = start + DumpTimeLimitMs(expectedBlocks);
   DumpResult ended = DumpResult::Complete;
@@ -83,6 +83,14 @@ DumpResult ReceiveDump(CLumo8Link& link, int32_t expectedBlocks, uint8_t* buffer
         break;
     }
   }
+}
+
+// However the dump ended, data the input lost on the way makes it one that cannot be trusted.
+DumpResult ReceiveDump(CLumo8Link& link, int32_t expectedBlocks, uint8_t* buffer208,
+                       const DumpMessageHandler& onMessage) {
+  const DumpResult ended = ReceiveDumpMessages(link, expectedBlocks, buffer208, onMessage);
+  if (ended != DumpResult::Interrupted && link.TakeInputLoss()) return DumpResult::InputLost;
+  return ended;
 }
 
 }  // namespace
@@ -122,28 +130,37 @@ void RunLeaveAtExit(CLumo8Link& link) {
   Send(link, kBulkModeOff);
 }
 
-int RunSongListExchange(CLumo8Link& link, uint8_t* list320) {
+// A list reply waited for, judged with what the input port says of its way here.
+ListResult AwaitListReply(CLumo8Link& link, uint8_t* buffer, ReplyKind kind) {
+  const bool came = Await(link, buffer, kind) == AwaitResult::Matched;
+  if (link.TakeInputLoss()) return ListResult::InputLost;
+  return came ? ListResult::Received : ListResult::NotReceived;
+}
+
+ListResult RunSongListExchange(CLumo8Link& link, uint8_t* list320) {
   std::array<uint8_t, 336> reply{};
   link.DelayMs(kBeforeRequestMs);
   Send(link, kSongListRequest);
-  if (Await(link, reply.data(), ReplyKind::SongList) != AwaitResult::Matched) return 0;
+  if (ListResult came = AwaitListReply(link, reply.data(), ReplyKind::SongList); came != ListResult::Received)
+    return came;
   std::memcpy(list320, reply.data() + kListReplyDataOffset, kSongListSize);
-  return 1;
+  return ListResult::Received;
 }
 
-int RunPatternListExchange(CLumo8Link& link, uint8_t* list1040) {
+ListResult RunPatternListExchange(CLumo8Link& link, uint8_t* list1040) {
   std::array<uint8_t, 1040> reply{};
   link.DelayMs(kBeforePatternListMs);
   for (int half = 0; half < 2; ++half) {
     if (half == 1) link.DelayMs(kBetweenPatternHalvesMs);
     Send(link, MakePatternListRequest(half));
-    if (Await(link, reply.data(), ReplyKind::PatternList) != AwaitResult::Matched) return 0;
+    if (ListResult came = AwaitListReply(link, reply.data(), ReplyKind::PatternList); came != ListResult::Received)
+      return came;
     // Stored in the half that was asked for, whatever half the reply names.
     std::memcpy(list1040 + half * kPatternListHalfBytes, reply.data() + kListReplyDataOffset,
                 kPatternListHalfBytes);
   }
   StripRealtimeBytes(list1040, 1040);
-  return 1;
+  return ListResult::Received;
 }
 
 void RunClearExchange(CLumo8Link& link, const CMessageBuffer& message) {

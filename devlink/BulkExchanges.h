@@ -31,11 +31,17 @@ HandshakeResult RunConnectionHandshake(CLumo8Link& link);
 int RunLeaveBulkMode(CLumo8Link& link);
 // Bulk mode off at exit, no answer awaited.
 void RunLeaveAtExit(CLumo8Link& link);
-// The 320 list bytes of the Song List Reply into list320; 1 when received.
-int RunSongListExchange(CLumo8Link& link, uint8_t* list320);
-// Both halves of the pattern list into the first 1024 bytes of list1040; 1 when both came.
+enum class ListResult {
+  Received,
+  NotReceived,  // no reply in time
+  InputLost,    // the input port lost received data meanwhile, so a reply may be spoilt or gone
+};
+
+// The 320 list bytes of the Song List Reply into list320.
+ListResult RunSongListExchange(CLumo8Link& link, uint8_t* list320);
+// Both halves of the pattern list into the first 1024 bytes of list1040; Received when both came.
 // What arrived before a failure stays in the list.
-int RunPatternListExchange(CLumo8Link& link, uint8_t* list1040);
+ListResult RunPatternListExchange(CLumo8Link& link, uint8_t* list1040);
 // Sends a clear message with its waits.
 void RunClearExchange(CLumo8Link& link, const CMessageBuffer& message);
 
@@ -45,6 +51,7 @@ enum class DumpResult {
   Stopped,      // the receiver asked to stop
   TooLong,      // still going when the time the dump could need at most was up
   Interrupted,  // the user asked the program to stop (the link's stop request)
+  InputLost,    // the input port lost received data on the way (its buffer overran)
 };
 
 // Called with each message of a dump in the receive buffer (realtime bytes removed over the whole

@@ -73,8 +73,8 @@ void CLumo8Link::ExitBulkMode() {
 
 int CLumo8Link::RequestSongList(CSongListArea& list) {
   list.fill(0);
-  if (!RunSongListExchange(*this, list.data())) {
-    frontEnd_->ShowMessage(Tr(kMessageListNotReceived));
+  if (const ListResult came = RunSongListExchange(*this, list.data()); came != ListResult::Received) {
+    frontEnd_->ShowMessage(Tr(came == ListResult::InputLost ? kMessageInputLost : kMessageListNotReceived));
     return 0;
   }
   return 1;
@@ -82,8 +82,8 @@ int CLumo8Link::RequestSongList(CSongListArea& list) {
 
 int CLumo8Link::RequestPatternList(CPatternListArea& list) {
   list.fill(0);
-  if (!RunPatternListExchange(*this, list.data())) {
-    frontEnd_->ShowMessage(Tr(kMessageListNotReceived));
+  if (const ListResult came = RunPatternListExchange(*this, list.data()); came != ListResult::Received) {
+    frontEnd_->ShowMessage(Tr(came == ListResult::InputLost ? kMessageInputLost : kMessageListNotReceived));
     return 0;
   }
   return 1;

@@ -3,6 +3,8 @@
 #include <array>
 #include <atomic>
 
+#include "MidiResult.h"
+
 namespace {
 
 // The library's receive callback carries no argument to tell whose input it is, so each open
@@ -76,6 +78,13 @@ int32_t CLumo8Link::CloseMidiIn() {
   const int32_t result = library_->in.close() != 0 ? kPortOk : kPortFailed;
   ReleaseInputSlot();
   return result;
+}
+
+bool CLumo8Link::TakeInputLoss() {
+  if (!library_ || library_->in.getLastResult(library_->in.portKind) != kMidiInputLost) return false;
+  library_->in.stop();
+  library_->in.start();
+  return true;
 }
 
 int32_t CLumo8Link::OpenMidiOut(int32_t device) {

@@ -88,6 +88,9 @@ class CLumo8Link {
   // message taken, after realtime bytes were removed from it.
   AwaitResult AwaitReply(uint8_t* buffer, int32_t capacity, const CAwaitOptions& options,
                          int32_t* messageLength = nullptr);
+  // Whether the input port reported received data lost (its service's buffer overran) since the
+  // port opened or this last said so; then restarts the input, so the next exchange starts clean.
+  bool TakeInputLoss();
   // The ring the input port feeds, for tests that play the input thread.
   CReceiveRing& Ring() { return ring_; }
 

@@ -31,7 +31,8 @@ int CLumo8Link::ReadBackSong(int song, std::vector<CBlockBytes>& blocks) {
   bool whole = false;
   for (int tries = 1; tries <= kDumpTries; ++tries) {
     if (tries > 1) {
-      owner.ShowTransferNote(Format(kNoteReadBackShort, {{"try", tries}, {"tries", kDumpTries}}));
+      owner.ShowTransferNote(Format(dump == DumpResult::InputLost ? kNoteReadBackInputLost : kNoteReadBackShort,
+                                    {{"try", tries}, {"tries", kDumpTries}}));
     }
     blocks.clear();
     bool damaged = false;
@@ -50,13 +51,13 @@ int CLumo8Link::ReadBackSong(int song, std::vector<CBlockBytes>& blocks) {
     });
     // An empty song answers with silence; that is a complete, empty read-back.
     whole = dump == DumpResult::Complete && !damaged && blocks.size() == static_cast<size_t>(expectedBlocks);
-    if (whole || dump != DumpResult::Complete) break;
+    if (whole || (dump != DumpResult::Complete && dump != DumpResult::InputLost)) break;
   }
   owner.SetCursor(CursorKind::Arrow);
   const int left = LeaveBulkMode();
   if (dump == DumpResult::Interrupted) return 0;
   if (!whole) {
-    owner.ShowMessage(Tr(kMessageBulkNotReceived));
+    owner.ShowMessage(Tr(dump == DumpResult::InputLost ? kMessageInputLost : kMessageBulkNotReceived));
     return 0;
   }
   return left;

@@ -45,6 +45,7 @@ int CLumo8Link::ReceiveAndConvertSong(const std::string& path, int song, const C
   };
   if (outOfMemory) return fail(Tr(kMessageNotEnoughMemory));
   if (dump == DumpResult::Interrupted) return fail(nullptr);
+  if (dump == DumpResult::InputLost) return fail(Tr(kMessageInputLost));
   if (dump != DumpResult::Complete || received < expectedBlocks) return fail(Tr(kMessageBulkNotReceived));
 
   notice->SetPos(expectedBlocks);

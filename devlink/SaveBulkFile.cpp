@@ -134,10 +134,12 @@ int CLumo8Link::SaveBulkFile(const std::string& fileName, CSongListArea& deviceS
     });
     // Stopped by the user: the backup is abandoned without a word, the old file stays as it was.
     if (dump == DumpResult::Interrupted) return run.Fail(nullptr);
-    if (dump != DumpResult::Complete) return run.Fail(Tr(kMessageBulkNotReceived));
-    if (!damaged && tally.MatchesLists(deviceSongList, devicePatternList)) break;
-    if (tries == kDumpTries) return run.Fail(Tr(kMessageBulkNotReceived));
-    owner.ShowTransferNote(Format(kNoteBackupShort, {{"try", tries + 1}, {"tries", kDumpTries}}));
+    const bool inputLost = dump == DumpResult::InputLost;
+    if (dump != DumpResult::Complete && !inputLost) return run.Fail(Tr(kMessageBulkNotReceived));
+    if (!inputLost && !damaged && tally.MatchesLists(deviceSongList, devicePatternList)) break;
+    if (tries == kDumpTries) return run.Fail(Tr(inputLost ? kMessageInputLost : kMessageBulkNotReceived));
+    owner.ShowTransferNote(
+        Format(inputLost ? kNoteBackupInputLost : kNoteBackupShort, {{"try", tries + 1}, {"tries", kDumpTries}}));
     run.notice_->SetPos(0);
   }
 

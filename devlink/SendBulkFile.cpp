@@ -122,12 +122,15 @@ int StoppedInFile(CLumo8Link& link) {
 
 // Both lists of the device, a lost reply asked for once more; 0 after the list message.
 int ReadDeviceLists(CLumo8Link& link, CSongListArea& songs, CPatternListArea& patterns) {
+  ListResult came = ListResult::NotReceived;
   for (int attempt = 0; attempt < 2; ++attempt) {
     songs.fill(0);
     patterns.fill(0);
-    if (RunSongListExchange(link, songs.data()) && RunPatternListExchange(link, patterns.data())) return 1;
+    came = RunSongListExchange(link, songs.data());
+    if (came == ListResult::Received) came = RunPatternListExchange(link, patterns.data());
+    if (came == ListResult::Received) return 1;
   }
-  link.FrontEnd().ShowMessage(Tr(kMessageListNotReceived));
+  link.FrontEnd().ShowMessage(Tr(came == ListResult::InputLost ? kMessageInputLost : kMessageListNotReceived));
   return 0;
 }
 
@@ -150,9 +153,11 @@ std::string HoldsText(const CSentItem& item, int32_t held, bool again) {
 // The device acknowledges nothing, so a block lost on the way (a busy MIDI service drops one
 // now and then) shows only in its lists: each item the send touched must be as long there as in
 // the file. One that is not is sent once more; if it still differs, the send has failed.
-// `wholeFile` says what a stop during a second send leaves behind.
+// `wholeFile` says what a stop during a second send leaves behind. The send's progress notice stays
+// open meanwhile, so its notes show where the user is looking and Cancel still stops; a one-slot
+// send's bar starts over for the second send.
 int ConfirmSentItems(CLumo8Link& link, const std::string& fileName, const std::vector<CSentItem>& items,
-                     bool wholeFile) {
+                     bool wholeFile, CNotice& notice) {
   IFrontEnd& owner = link.FrontEnd();
   CSongListArea songs{};
   CPatternListArea patterns{};
@@ -177,7 +182,8 @@ int ConfirmSentItems(CLumo8Link& link, const std::string& fileName, const std::v
     for (const CSentItem* item : differing) {
       owner.ShowTransferNote(HoldsText(*item, DeviceSize(*item, songs, patterns), true));
       int32_t sent = 0;
-      switch (SendItemBlocks(link, fileName, *item, nullptr, sent)) {
+      if (!wholeFile) notice.SetPos(0);
+      switch (SendItemBlocks(link, fileName, *item, wholeFile ? nullptr : &notice, sent)) {
         case ItemSendEnd::Sent:
           break;
         case ItemSendEnd::PortFailed:
@@ -186,6 +192,7 @@ int ConfirmSentItems(CLumo8Link& link, const std::string& fileName, const std::v
           if (wholeFile) return StoppedInFile(link);
           return sent > 0 ? ClearHalfItem(link, *item) : 0;
       }
+      if (!wholeFile) notice.SetPos(item->blocks);
       link.DelayMs(kAfterLastBlockMs);
       resent.push_back(item);
     }
@@ -261,7 +268,6 @@ int CLumo8Link::SendBulkFile(const std::string& fileName) {
 
   notice->SetPos(ProgressValue(fileSize));
   DelayMs(kAfterLastBlockMs);
-  notice.reset();
   if (!confirmSends_) return 1;
   std::vector<CSentItem> items;
   for (int i = 0; i < kSongCount; ++i) {
@@ -270,7 +276,7 @@ int CLumo8Link::SendBulkFile(const std::string& fileName) {
   for (int i = 0; i < kPatternCount; ++i) {
     items.push_back({EItemKind::Style, i, i, ListEntry::At(filePatterns.data(), i).Size()});
   }
-  return ConfirmSentItems(*this, fileName, items, true);
+  return ConfirmSentItems(*this, fileName, items, true, *notice);
 }
 
 int CLumo8Link::SendBulkItem(const std::string& fileName, EItemKind kind, int index, int target,
@@ -310,8 +316,7 @@ int CLumo8Link::SendBulkItem(const std::string& fileName, EItemKind kind, int in
 
   notice->SetPos(size);
   DelayMs(kAfterLastBlockMs);
-  notice.reset();
   // An empty entry sent nothing, so the slot is as it was and there is nothing to confirm.
   if (!confirmSends_ || size == 0) return 1;
-  return ConfirmSentItems(*this, fileName, {item}, false);
+  return ConfirmSentItems(*this, fileName, {item}, false, *notice);
 }

@@ -24,6 +24,9 @@ void InputThreadMain(CMidiInPort* port) {
     }
     if (message->id == kMidiInLongDataMessage) {
       port->HandleInputBuffer(reinterpret_cast<MidiHeader*>(message->param1));
+    } else if (message->id == kMidiInLostDataMessage) {
+      // The program learns of it through the port's last result.
+      port->lastResult_ = kMidiInputLost;
     } else if (message->id == kThreadCloseMessage) {
       return;
     }
@@ -60,7 +63,7 @@ int32_t CMidiInPort::Open(PortLinkReceiveCallback callback, int32_t device) {
   if (Record(CMidiInDevice::Open(static_cast<uint32_t>(deviceId_), queue_, device_)) != kMidiOk) return 0;
   if (!QueueBuffers()) {
     // Closing rather than keeping a device without buffers lets the next open try again.
-    int32_t failure = lastResult_ != kMidiOk ? lastResult_ : kMidiNoMemory;
+    int32_t failure = lastResult_ != kMidiOk ? lastResult_.load() : kMidiNoMemory;
     Close();
     lastResult_ = failure;
     return 0;

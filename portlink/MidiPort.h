@@ -1,7 +1,9 @@
 #pragma once
 // What the input and the output port share: the device number they open, and the result code
-// of the MIDI service's last call in their last operation.
+// of the MIDI service's last call in their last operation (on the input port, kMidiInputLost
+// once the device reported received data lost since then).
 
+#include <atomic>
 #include <cstdint>
 
 class CMidiPort {
@@ -37,5 +39,6 @@ class CMidiPort {
 
   int32_t kind_;
   int32_t deviceId_ = 0;
-  int32_t lastResult_ = 0;
+  // The input thread sets it too, when the device reports lost input.
+  std::atomic<int32_t> lastResult_{0};
 };

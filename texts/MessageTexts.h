@@ -27,6 +27,11 @@ inline constexpr const char kMessageBulkFileError[] = "An error found in the bul
 // What the transfers say when a block was lost on the way and they tried again.
 // "A block of the backup was lost or damaged on the way; asking the LUMO8 for its data again (try 2 of 3)."
 inline constexpr const char kNoteBackupShort[] = "A block of the backup was lost or damaged on the way; asking the LUMO8 for its data again (try {try} of {tries}).";
+// "The MIDI input lost received data (its buffer overran); asking the LUMO8 for its data again (try 2 of 3)."
+inline constexpr const char kNoteBackupInputLost[] = "The MIDI input lost received data (its buffer overran); asking the LUMO8 for its data again (try {try} of {tries}).";
+// "The MIDI input lost received data (its buffer overran); asking the LUMO8 for the song again (try 2 of 3)."
+inline constexpr const char kNoteReadBackInputLost[] = "The MIDI input lost received data (its buffer overran); asking the LUMO8 for the song again (try {try} of {tries}).";
+inline constexpr const char kMessageInputLost[] = "The MIDI input lost received data (its buffer overran); try again with fewer programs running.";
 // The kinds of item as the library and its command lines name them: "song", "style".
 inline constexpr const char kKindWordSong[] = "song";
 inline constexpr const char kKindWordStyle[] = "style";
@@ -176,6 +181,7 @@ inline constexpr const char kMessageMidiUnprepared[] = "The MIDI buffer was not 
 inline constexpr const char kMessageMidiStillPlaying[] = "MIDI buffers are still in use.";
 inline constexpr const char kMessageMidiNotReady[] = "The MIDI device is busy.";
 inline constexpr const char kMessageMidiUnknown[] = "Unknown MIDI error.";
+inline constexpr const char kMessageMidiInputLost[] = "The MIDI input lost received data: its buffer overran.";
 
 // What the song library says about its file: "The library PATH is damaged (REASON); it was left
 // as it is.", "The library PATH could not be read (REASON).", and so on.

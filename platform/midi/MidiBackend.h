@@ -15,6 +15,9 @@ class IMidiByteSink {
  public:
   virtual ~IMidiByteSink() = default;
   virtual void OnMidiBytes(const uint8_t* bytes, size_t count) = 0;
+  // Received data was lost before the connection could read it (the service's buffer overran):
+  // what follows may lack bytes of the messages around it.
+  virtual void OnMidiInputLost() = 0;
 };
 
 // An open input port. It calls its sink from its own thread until it is destroyed; the

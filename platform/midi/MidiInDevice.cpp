@@ -98,6 +98,14 @@ void CMidiInDevice::OnMidiBytes(const uint8_t* bytes, size_t count) {
   FillBuffers();
 }
 
+void CMidiInDevice::OnMidiInputLost() {
+  std::lock_guard lock(mutex_);
+  if (!started_) return;
+  // After what arrived before the loss, so the port's owner can tell which data it touched.
+  FillBuffers();
+  notify_.Post({kMidiInLostDataMessage, 0, 0});
+}
+
 void CMidiInDevice::OnShortMessage(uint32_t packed) {
   FillBuffers();  // what came before it is reported before it
   notify_.Post({kMidiInDataMessage, packed, 0});

@@ -2,7 +2,8 @@
 // An open MIDI input device. The caller queues buffers; System Exclusive data fills them in
 // order, and a buffer comes back (done flag set, a kMidiInLongDataMessage on the caller's thread
 // queue) when it holds a whole message up to its F7, when it is full, or when Stop or Reset hands
-// it back. Short messages arrive on the same queue as kMidiInDataMessage. Nothing is received
+// it back. Short messages arrive on the same queue as kMidiInDataMessage, and a loss the port's
+// service reported (received data it dropped) as kMidiInLostDataMessage. Nothing is received
 // before Start.
 //
 // All operations are safe to call from any thread; the caller's buffers are touched only while
@@ -43,6 +44,7 @@ class CMidiInDevice : private IMidiByteSink, private IMidiParserOutput {
   explicit CMidiInDevice(CThreadMessageQueue& notify);
 
   void OnMidiBytes(const uint8_t* bytes, size_t count) override;
+  void OnMidiInputLost() override;
   void OnShortMessage(uint32_t packed) override;
   void OnSysExByte(uint8_t byte) override;
   void OnSysExCutShort() override;

@@ -19,6 +19,7 @@ const char* Describe(int32_t result) {
     case kMidiUnprepared: return Tr(kMessageMidiUnprepared);
     case kMidiStillPlaying: return Tr(kMessageMidiStillPlaying);
     case kMidiNotReady: return Tr(kMessageMidiNotReady);
+    case kMidiInputLost: return Tr(kMessageMidiInputLost);
     default: return Tr(kMessageMidiUnknown);
   }
 }

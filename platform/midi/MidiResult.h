@@ -16,6 +16,7 @@ enum MidiResult : int32_t {
   kMidiUnprepared = 64,     // the header was not prepared
   kMidiStillPlaying = 65,   // buffers are still queued or being sent
   kMidiNotReady = 67,
+  kMidiInputLost = 72,      // the input service lost received data (its buffer overran)
 };
 
 // Copies the description of a result code into text (at most size bytes, always terminated when

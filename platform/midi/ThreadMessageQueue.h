@@ -20,6 +20,7 @@ enum ThreadMessageId : uint32_t {
   kMidiInCloseMessage = 0x3C2,
   kMidiInDataMessage = 0x3C3,       // param1: the short message packed into a word
   kMidiInLongDataMessage = 0x3C4,   // param1: the MidiHeader* that came back
+  kMidiInLostDataMessage = 0x3C6,   // received data was lost before it reached a buffer
   kMidiOutDoneMessage = 0x3C9,      // output completion: the long message's header is free again
 };
 

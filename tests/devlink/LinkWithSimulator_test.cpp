@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "BackupImages.h"
+#include "BulkMessages.h"
 #include "BulkRecordReader.h"
 #include "ConvertSongToSmf.h"
 #include "DataBlock.h"
@@ -314,6 +315,85 @@ INSTANTIATE_TEST_SUITE_P(Blocks, SaveLosingABlock,
                                            LostBlockCase{"StyleBlock", "lose-sent:16"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// --- Input that lost data -----------------------------------------------------------------------
+
+// The wire brings a message in many deliveries: true after the one that ends a message `ends` says
+// yes to.
+std::function<bool(const Bytes&)> AfterMessage(std::function<bool(const Bytes& message)> ends) {
+  auto message = std::make_shared<Bytes>();
+  return [message, ends](const Bytes& delivered) {
+    bool found = false;
+    for (uint8_t byte : delivered) {
+      if (byte == 0xF0) message->clear();
+      message->push_back(byte);
+      if (byte == 0xF7 && ends(*message)) found = true;
+    }
+    return found;
+  };
+}
+
+bool IsDataBlock(const Bytes& message) { return message.size() == kDataBlockSize; }
+
+bool IsSongListReply(const Bytes& message) {
+  return message.size() > kSongListReplyHead.size() &&
+         std::equal(kSongListReplyHead.begin(), kSongListReplyHead.end(), message.begin());
+}
+
+// Every block arrives, yet the input said it lost data meanwhile: the dump cannot be trusted, so
+// the save asks again, as for a block it knows is missing.
+TEST(LinkWithSimulator, ASaveWhoseInputReportedLostDataAsksForTheDumpAgain) {
+  CSimulatedDevice device;
+  device.model.Memory() = BackupMemory();
+  CTempFolder folder;
+  CLinkRig rig(&device);
+  bool reported = false;
+  rig.ports.inputLosesDataAfter = AfterMessage([&](const Bytes& message) {
+    if (reported || !IsDataBlock(message)) return false;
+    return reported = true;
+  });
+  CSongListArea songs;
+  CPatternListArea patterns;
+  ASSERT_EQ(rig.link.ConnectDevice(), 1);
+  EXPECT_EQ(rig.link.SaveBulkFile(folder / "BACKUP.BLK", songs, patterns), 1);
+  EXPECT_EQ(rig.link.LeaveBulkMode(), 1);
+  EXPECT_TRUE(rig.frontEnd.messages.empty());
+  EXPECT_EQ(Contents(folder / "BACKUP.BLK"), device.model.Memory().SaveBulkFile());
+  EXPECT_EQ(rig.frontEnd.notes,
+            (std::vector<std::string>{"The MIDI input lost received data (its buffer overran); asking the LUMO8 for its "
+                                      "data again (try 2 of 3).",
+                                      "remark The whole backup came on try 2 of 3."}));
+}
+
+struct InputLossCase {
+  const char* name;
+  bool (*lossAfter)(const Bytes& message);
+};
+
+class InputThatKeepsLosingData : public ::testing::TestWithParam<InputLossCase> {};
+
+// Each dump (or the song list's reply) comes with the input's report: the save fails saying so,
+// with no file, the earlier backup kept.
+TEST_P(InputThatKeepsLosingData, FailsTheSaveSayingSoAndKeepsTheEarlierFile) {
+  CSimulatedDevice device;
+  device.model.Memory() = BackupMemory();
+  CTempFolder folder;
+  const std::string path = folder.Write("BACKUP.BLK", {1, 2, 3});
+  CLinkRig rig(&device);
+  rig.ports.inputLosesDataAfter = AfterMessage(GetParam().lossAfter);
+  CSongListArea songs;
+  CPatternListArea patterns;
+  ASSERT_EQ(rig.link.ConnectDevice(), 1);
+  EXPECT_EQ(rig.link.SaveBulkFile(path, songs, patterns), 0);
+  EXPECT_EQ(rig.frontEnd.messages, std::vector<std::string>{kMessageInputLost});
+  EXPECT_EQ(Contents(path), (std::vector<uint8_t>{1, 2, 3}));
+  EXPECT_EQ(FolderContents(folder), std::vector<std::string>{"BACKUP.BLK"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, InputThatKeepsLosingData,
+    ::testing::Values(InputLossCase{"InEveryDump", IsDataBlock}, InputLossCase{"InTheSongList", IsSongListReply}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Song 4 of the backup sent into song 8 of `target`; `path` is the backup.
 int SendSong4AsSong8(CLinkRig& rig, const std::string& path) {
   const std::vector<uint8_t> file = Contents(path);
@@ -329,6 +409,21 @@ std::vector<sim::CBlock> MovedTo(std::vector<sim::CBlock> blocks, uint8_t to) {
   return blocks;
 }
 
+// Remembers, for each transfer note, whether a notice was open to show it.
+class CNoteWatchingFrontEnd : public CLinkFrontEnd {
+ public:
+  std::vector<bool> noteInOpenNotice;
+  void ShowTransferNote(std::string_view note) override {
+    const auto opened = std::count_if(events.begin(), events.end(), [](const std::string& event) {
+      return event.rfind("notice ", 0) == 0 && event != "notice closed";
+    });
+    noteInOpenNotice.push_back(opened > std::count(events.begin(), events.end(), "notice closed"));
+    CLinkFrontEnd::ShowTransferNote(note);
+  }
+};
+
+// The send goes on with its progress notice open until the device's lists confirm it, so the
+// note about a second send shows where the user is looking.
 TEST(LinkWithSimulator, ASendThatLostABlockSendsThatItemAgainAndEndsEqual) {
   CSimulatedDevice original;
   original.model.Memory() = BackupMemory();
@@ -339,13 +434,16 @@ TEST(LinkWithSimulator, ASendThatLostABlockSendsThatItemAgainAndEndsEqual) {
   CSimulatedDevice whole(CSimulatedDevice::WithFault("lose-received:5"));
   {
     CLinkRig rig(&whole);
+    CNoteWatchingFrontEnd user;
+    rig.link.SetFrontEnd(user);
     ASSERT_EQ(rig.link.ConnectDevice(), 1);
     EXPECT_EQ(rig.link.SendBulkFile(path), 1);
     EXPECT_EQ(rig.link.LeaveBulkMode(), 1);
-    EXPECT_TRUE(rig.frontEnd.messages.empty());
-    EXPECT_EQ(rig.frontEnd.notes,
+    EXPECT_TRUE(user.messages.empty());
+    EXPECT_EQ(user.notes,
               (std::vector<std::string>{"Song 4 of the LUMO8 holds 13 of its 14 blocks; sending it again.",
                                         "remark Song 4 was sent again: a block had been lost on the way."}));
+    EXPECT_EQ(user.noteInOpenNotice, std::vector<bool>{true});
   }
   EXPECT_EQ(whole.model.Stats().blocksLost, 1u);
   EXPECT_EQ(whole.model.Memory().SaveBulkFile(), original.model.Memory().SaveBulkFile());
@@ -355,11 +453,20 @@ TEST(LinkWithSimulator, ASendThatLostABlockSendsThatItemAgainAndEndsEqual) {
   CSimulatedDevice one(CSimulatedDevice::WithFault("lose-received:1"));
   {
     CLinkRig rig(&one);
+    CNoteWatchingFrontEnd user;
+    rig.link.SetFrontEnd(user);
     ASSERT_EQ(rig.link.ConnectDevice(), 1);
     EXPECT_EQ(SendSong4AsSong8(rig, path), 1);
     EXPECT_EQ(rig.link.LeaveBulkMode(), 1);
-    EXPECT_TRUE(rig.frontEnd.messages.empty());
-    EXPECT_EQ(rig.frontEnd.notes.size(), 2u);
+    EXPECT_TRUE(user.messages.empty());
+    EXPECT_EQ(user.notes.size(), 2u);
+    EXPECT_EQ(user.noteInOpenNotice, std::vector<bool>{true});
+    // Its bar starts over for the second send and ends full.
+    const auto full = std::find(user.positions.begin(), user.positions.end(), 14);
+    ASSERT_NE(full, user.positions.end());
+    ASSERT_NE(full + 1, user.positions.end());
+    EXPECT_EQ(*(full + 1), 0);
+    EXPECT_EQ(user.positions.back(), 14);
   }
   EXPECT_EQ(one.model.Memory().Blocks({sim::EItemKind::Song, 7}),
             MovedTo(original.model.Memory().Blocks({sim::EItemKind::Song, 3}), 7));

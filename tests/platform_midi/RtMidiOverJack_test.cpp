@@ -48,6 +48,8 @@ class CCollectingSink : public IMidiByteSink {
     bytes_.insert(bytes_.end(), bytes, bytes + count);
     changed_.notify_all();
   }
+  void OnMidiInputLost() override { ++losses; }
+  std::atomic<int> losses{0};  // JACK's input reports none
   Bytes WaitFor(size_t count, int timeoutMs = 3000) {
     std::unique_lock lock(mutex_);
     changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return bytes_.size() >= count; });

@@ -58,13 +58,13 @@ std::vector<std::string> SharedMemoryFiles(const std::string& part) {
   return names;
 }
 
-bool CJackServer::Start(bool synchronous) {
+bool CJackServer::Start(bool synchronous, int periodFrames) {
   static std::atomic<int> started{0};
   name_ = "lumo-test-" + std::to_string(getpid()) + "-" + std::to_string(started++);
   failure_.clear();
   std::vector<std::string> args{"--no-realtime"};
   if (synchronous) args.push_back("-S");
-  args.insert(args.end(), {"-n", name_, "-d", "dummy", "-r", "48000", "-p", "256"});
+  args.insert(args.end(), {"-n", name_, "-d", "dummy", "-r", "48000", "-p", std::to_string(periodFrames)});
   madeRegistry_ = !std::filesystem::exists(kRegistry);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartWithinMs);
   int tries = 0;

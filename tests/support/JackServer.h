@@ -19,8 +19,8 @@ class CJackServer {
 
   // Starts jackd and waits until a client can connect. False when jackd is missing or did not
   // come up in time; Failure() then says which. synchronous=false starts it in JACK's default
-  // (asynchronous) mode.
-  bool Start(bool synchronous = true);
+  // (asynchronous) mode; periodFrames is the frames of one cycle at 48 kHz.
+  bool Start(bool synchronous = true, int periodFrames = 256);
   const std::string& Failure() const { return failure_; }
   // Ends the server (SIGTERM, as a user's Ctrl+C would); its clients see it go.
   void Stop();

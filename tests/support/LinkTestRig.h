@@ -18,6 +18,7 @@
 #include "FrontEnd.h"
 #include "Lumo8Link.h"
 #include "MidiPortLibrary.h"
+#include "MidiResult.h"
 #include "RecordingFrontEnd.h"
 
 namespace linktest {
@@ -120,6 +121,11 @@ struct CFakePorts {
   std::vector<CSentMessage> sent;
   IFakeDevice* device = nullptr;
   CFakeClock* clock = nullptr;
+  // The input port's last result, as the library's input thread leaves it.
+  int32_t inLastResult = 0;
+  // True for a delivery after which the input port reports received data lost (as an overrun
+  // of the system's input buffer would); the delivery itself arrives whole.
+  std::function<bool(const Bytes& delivered)> inputLosesDataAfter;
 
   void Pump(uint32_t now) {
     if (!device) return;
@@ -129,6 +135,9 @@ struct CFakePorts {
     for (size_t at = 0; at < out.size(); at += 1024) {
       const size_t n = std::min<size_t>(1024, out.size() - at);
       callback(out.data() + at, static_cast<int32_t>(n));
+      if (inputLosesDataAfter && inputLosesDataAfter(Bytes(out.begin() + static_cast<long>(at),
+                                                           out.begin() + static_cast<long>(at + n))))
+        inLastResult = kMidiInputLost;
     }
   }
 };
@@ -145,7 +154,7 @@ struct CFakeExports {
   static int32_t SetDeviceId(int32_t, int32_t) { return 0; }
   static int32_t GetDeviceId(int32_t kind) { return kind == 1 ? Ports().inDevice : Ports().outDevice; }
   static int32_t GetErrorText(int32_t, char*, int32_t) { return 0; }
-  static int32_t GetLastResult(int32_t) { return 0; }
+  static int32_t GetLastResult(int32_t kind) { return kind == 1 ? Ports().inLastResult : 0; }
   static int32_t InOpen(PortReceiveCallback callback, int32_t device) {
     CFakePorts& p = Ports();
     p.calls.push_back("inOpen " + std::to_string(device));
@@ -166,11 +175,13 @@ struct CFakeExports {
   static int32_t InStart() {
     Ports().calls.push_back("inStart");
     Ports().inStarted = Ports().inOpen;
+    Ports().inLastResult = 0;
     return 1;
   }
   static int32_t InStop() {
     Ports().calls.push_back("inStop");
     Ports().inStarted = false;
+    Ports().inLastResult = 0;
     return 1;
   }
   static int32_t OutOpen(int32_t device) {

@@ -71,9 +71,9 @@ const char* const kPictures[] = {
     "main-window", "about", "port-setup", "port-setup-no-ports", "receive-ready", "send-ready", "smf-send-ready",
     "send-ready-replacing", "bulk-saved", "send-complete", "smf-created", "smf-sent", "bulk-saved-file",
     "bulk-saved-retried", "connect-notice", "send-progress", "receive-progress", "convert-notice",
-    "receive-progress-note", "control-panel-songs", "control-panel-user-styles", "send-choice", "replace-warning",
-    "bulk-list", "bulk-list-opened", "song-send", "pattern-send", "convert-select", "kq-header", "smf-send", "help",
-    "help-how-to-use", "help-ja", "help-ja-library", "library", "song-picture"};
+    "receive-progress-note", "send-progress-note", "control-panel-songs", "control-panel-user-styles", "send-choice",
+    "replace-warning", "bulk-list", "bulk-list-opened", "song-send", "pattern-send", "convert-select", "kq-header",
+    "smf-send", "help", "help-how-to-use", "help-ja", "help-ja-library", "library", "song-picture"};
 // The manual's own: the library window and a demo song's piano roll.
 const char* const kManualPictures[] = {"library-window", "song-preview"};
 
@@ -283,6 +283,15 @@ int main(int argc, char** argv) {
     retrying.ShowNote("A block of the backup was lost or damaged on the way; asking the LUMO8 for its data again "
                       "(try 2 of 3).");
     Save(retrying, "receive-progress-note");
+  }
+  {
+    // A whole-file send that the device's lists showed short: its bar is full, the note says why
+    // it goes on.
+    CTransferNoticeDlg resending(NoticeKind::SendProgress, nullptr);
+    resending.SetRange(0, 100);
+    resending.SetPos(100);
+    resending.ShowNote("Song 5 of the LUMO8 holds 80 of its 81 blocks; sending it again.");
+    Save(resending, "send-progress-note");
   }
 
   ::CControlPanelDlg panelLogic(state, device, frontEnd);

@@ -26,6 +26,10 @@ int32_t CRtMidiInputConnection::Open(const CSystemMidiPort& port, IMidiByteSink&
     } else {
       unsigned number = 0;
       if (!FindRtMidiPortNumber(client, port.rtmidiName, number)) return kMidiBadDeviceId;
+      if (port.api == RtMidi::LINUX_ALSA) {
+        IMidiByteSink& lossSink = connection->sink_;
+        connection->lossWatch_ = std::make_unique<CRtMidiInputLossWatch>([&lossSink] { lossSink.OnMidiInputLost(); });
+      }
       client.openPort(number, portName);
       if (connection->latch_.Failed() || !client.isPortOpen()) return kMidiAllocated;
     }
@@ -49,6 +53,7 @@ CRtMidiInputConnection::~CRtMidiInputConnection() {
   } catch (const RtMidiError&) {
   }
   input_.reset();
+  lossWatch_.reset();
 }
 
 void CRtMidiInputConnection::OnMessage(double, std::vector<unsigned char>* message, void* user) {

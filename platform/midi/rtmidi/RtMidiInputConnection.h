@@ -10,6 +10,7 @@
 #include "../MidiBackend.h"
 #include "JackPortWatch.h"
 #include "RtMidiErrorLatch.h"
+#include "RtMidiInputLossWatch.h"
 #include "SystemMidiPorts.h"
 
 class CRtMidiInputConnection : public IMidiInputConnection {
@@ -26,5 +27,7 @@ class CRtMidiInputConnection : public IMidiInputConnection {
   std::unique_ptr<CJackPortWatch> jackWatch_;  // on JACK only
   CRtMidiErrorLatch latch_;
   std::unique_ptr<RtMidiIn> input_;
+  // On the ALSA sequencer: RtMidi's reports of an overrun, which reach std::cerr only.
+  std::unique_ptr<CRtMidiInputLossWatch> lossWatch_;
   IMidiByteSink& sink_;
 };
