@@ -257,9 +257,7 @@ bool CLibraryService::Remove(int64_t id) {
   return found;
 }
 
-bool CLibraryService::ItemBlocks(int64_t id, CLibraryItem& item, CItemBlocks& blocks) {
-  std::vector<CLibrarySource> sources;
-  if (!Show(id, item, sources)) return false;
+bool CLibraryService::LoadBlocks(int64_t id, CItemBlocks& blocks) {
   std::string error;
   bool found = false;
   if (!library_.Blocks(id, blocks, found, error)) {
@@ -270,6 +268,13 @@ bool CLibraryService::ItemBlocks(int64_t id, CLibraryItem& item, CItemBlocks& bl
     Fail(Format(kMessageNoLibraryItem, {{"id", id}}));
     return false;
   }
+  return true;
+}
+
+bool CLibraryService::ItemBlocks(int64_t id, CLibraryItem& item, CItemBlocks& blocks) {
+  std::vector<CLibrarySource> sources;
+  if (!Show(id, item, sources)) return false;
+  if (!LoadBlocks(id, blocks)) return false;
   // An older version took in items that are not whole; none of them leaves the library.
   if (const std::string damage = ItemDamage(item.kind, blocks); !damage.empty()) {
     Fail(Format(kMessageItemIsDamaged, {{"id", id}, {"name", Printable(Quoted(item.name))}, {"damage", Printable(damage)}}));
@@ -439,16 +444,7 @@ bool CLibraryService::PictureNotes(int64_t id, CSongNotes& notes, std::string& w
     return false;
   }
   CItemBlocks blocks;
-  std::string error;
-  bool found = false;
-  if (!library_.Blocks(id, blocks, found, error)) {
-    Fail(error);
-    return false;
-  }
-  if (!found) {
-    Fail(Format(kMessageNoLibraryItem, {{"id", id}}));
-    return false;
-  }
+  if (!LoadBlocks(id, blocks)) return false;
   if (const std::string damage = ItemDamage(item.kind, blocks); !damage.empty()) {
     whyNot = Format(kHintSongDamaged, {{"damage", Printable(damage)}});
     return false;

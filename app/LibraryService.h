@@ -92,6 +92,8 @@ class CLibraryService {
   bool AddFile(const std::string& path, CLibraryFileAdded& added);
   // A sound item's blocks; false after a message when it is missing or damaged.
   bool ItemBlocks(int64_t id, CLibraryItem& item, CItemBlocks& blocks);
+  // The item's blocks; a missing item or a failed read is shown and gives false.
+  bool LoadBlocks(int64_t id, CItemBlocks& blocks);
   bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
   // Writes a bulk file, reads it back and renames it into place only when it passes verify;
   // `items` name the items by slot in the message when it does not.
